@@ -1,0 +1,49 @@
+# Shared set-up for the scripts: installs the Debian packages the build needs (only those that
+# are missing) and configures a build folder. Sourced, not run.
+
+CB_PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang
+  libsqlite3-dev qt6-base-dev libgl-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev libgps-dev gpsd gpsd-clients libcpp-httplib-dev
+  fonts-dejavu-core
+)
+
+cb_missing_packages() {
+  local missing=() p
+  for p in "${CB_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  echo "${missing[@]}"
+}
+
+cb_install_packages() {
+  local missing
+  missing=$(cb_missing_packages)
+  [ -z "$missing" ] && return 0
+  local line="apt-get update && apt-get install -y --no-install-recommends $missing"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo="sudo -n"
+    else
+      echo "These packages are missing; as root, run:" >&2
+      echo "  $line" >&2
+      exit 1
+    fi
+  fi
+  echo "Installing: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y -q --no-install-recommends $missing
+}
+
+# cb_configure BUILD_DIR [cmake options...]
+cb_configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+}

@@ -1,0 +1,126 @@
+#include "store/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/locale.h"
+
+namespace cb {
+namespace {
+
+uint32_t gRoundOptions = 0;
+bool gRoundOptionsExist = false;
+
+std::u16string wideFromBytes(const std::vector<uint8_t>& bytes, size_t count) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < count; i += 2) {
+    char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    if (c == 0) break;
+    text += c;
+  }
+  return text;
+}
+
+// Reads wide text of at most maxBytes bytes; nothing when missing, too long or unreadable.
+std::optional<std::u16string> readWide(RegRoot root, const char* key, const char* name,
+                                       uint32_t maxBytes) {
+  std::vector<uint8_t> buffer(maxBytes + 2, 0);
+  if (!readSetting(root, key, name, buffer.data(), maxBytes)) return std::nullopt;
+  return wideFromBytes(buffer, maxBytes);
+}
+
+}  // namespace
+
+uint32_t readDwordSetting(const char* name, uint32_t defaultValue) {
+  uint32_t value = defaultValue;
+  if (!readSetting(RegRoot::currentUser, kSettingsKey, name, &value, sizeof value)) {
+    value = defaultValue;
+  }
+  return value;
+}
+
+int writeDwordSetting(const char* name, uint32_t value) {
+  return writeSetting(RegRoot::currentUser, kSettingsKey, name, kRegDword, &value, sizeof value);
+}
+
+std::u16string readTextSetting(const char* name, const std::u16string& defaultValue,
+                               uint32_t maxBytes) {
+  return readWide(RegRoot::currentUser, kSettingsKey, name, maxBytes).value_or(defaultValue);
+}
+
+int writeTextSetting(const char* name, const std::u16string& value) {
+  std::vector<uint8_t> bytes;
+  for (char16_t c : value) {
+    bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  bytes.push_back(0);
+  bytes.push_back(0);
+  return writeSetting(RegRoot::currentUser, kSettingsKey, name, kRegSz, bytes.data(),
+                      static_cast<uint32_t>(bytes.size()));
+}
+
+std::string portSetting(const char* name, const char* environmentVariable,
+                        const std::string& defaultValue) {
+  if (environmentVariable != nullptr) {
+    const char* env = std::getenv(environmentVariable);
+    if (env != nullptr && *env != '\0') return env;
+  }
+  auto stored = readWide(RegRoot::currentUser, kSettingsKey, name, 2048);
+  if (stored && !stored->empty()) return wideToUtf8(*stored);
+  return defaultValue;
+}
+
+uint32_t portDwordSetting(const char* name, const char* environmentVariable,
+                          uint32_t defaultValue) {
+  if (environmentVariable != nullptr) {
+    const char* env = std::getenv(environmentVariable);
+    if (env != nullptr && *env != '\0') {
+      char* end = nullptr;
+      unsigned long value = std::strtoul(env, &end, 10);
+      if (end != env && *end == '\0' && value <= 0xFFFFFFFFul) return static_cast<uint32_t>(value);
+    }
+  }
+  return readDwordSetting(name, defaultValue);
+}
+
+std::u16string deviceOwnerName() {
+  if (auto stored = readWide(RegRoot::currentUser, kOwnerKey, kOwnerValue, 256)) return *stored;
+  // The Linux user's full name: the first field of the account's comment.
+  if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_gecos != nullptr) {
+    std::string gecos = pw->pw_gecos;
+    std::string full = gecos.substr(0, gecos.find(','));
+    if (!full.empty()) return utf8ToWide(full);
+  }
+  return {};
+}
+
+bool loadRoundOptions() {
+  uint32_t value = 0;
+  gRoundOptionsExist =
+      readSetting(RegRoot::currentUser, kSettingsKey, kRoundOptionsValue, &value, sizeof value) ==
+      1;
+  gRoundOptions = gRoundOptionsExist ? value : 0;
+  return gRoundOptionsExist;
+}
+
+uint32_t roundOptions() { return gRoundOptions; }
+bool roundOptionsExist() { return gRoundOptionsExist; }
+
+int setRoundOptions(uint32_t mask, bool on) {
+  return writeRoundOptions(on ? (gRoundOptions | mask) : (gRoundOptions & ~mask));
+}
+
+int writeRoundOptions(uint32_t value) {
+  gRoundOptions = value;
+  int ok = writeDwordSetting(kRoundOptionsValue, value);
+  if (ok) gRoundOptionsExist = true;
+  return ok;
+}
+
+int ringedOverPar() { return (gRoundOptions & kOptionRingedBogey) != 0 ? 1 : 2; }
+
+}  // namespace cb

@@ -1,0 +1,369 @@
+#include "store/store.h"
+
+#include <cstring>
+
+#include "platform/database.h"
+#include "platform/locale.h"
+#include "platform/registry.h"
+#include "store/owner.h"
+#include "store/settings.h"
+
+namespace cb {
+namespace {
+
+constexpr const char16_t* kNames[kStoreCount] = {
+    u"Caddiebrain Courses V2", u"Caddiebrain Players V2",   u"Caddiebrain Rounds V2",
+    u"Caddiebrain Games V2",   u"Caddiebrain Notes V2",     u"Caddiebrain Ads V2",
+    u"Caddiebrain MoreShots V2", u"Caddiebrain GPS V2"};
+
+// Open state: the handle of each database (0 when not open) and each one's enumeration position.
+int64_t gHandle[kStoreCount] = {};
+int64_t gCursor[kStoreCount] = {};
+int gBatchDepth = 0;
+bool gBatchFailed = false;
+
+// The connection when db names an open database, else null.
+sqlite3* openDb(int db) {
+  if (db < 0 || db >= kStoreCount || gHandle[db] == 0) return nullptr;
+  return storeConnection();
+}
+
+void writeLe32(void* p, uint32_t v) {
+  auto* b = static_cast<uint8_t*>(p);
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The stored key is 16 bits and is compared with the whole id, so a larger id never matches.
+std::optional<int64_t> findSeq(sqlite3* conn, int db, uint32_t id) {
+  if (id > kLargestRecordId) return std::nullopt;
+  CachedStatement q(conn,
+                    "SELECT seq FROM cb_records WHERE handle = ?1 AND key = ?2 ORDER BY seq LIMIT 1");
+  q->bind(1, gHandle[db]).bind(2, id);
+  if (q->step() != SQLITE_ROW) return std::nullopt;
+  return q->columnInt(0);
+}
+
+bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
+  CachedStatement q(conn,
+                    "INSERT INTO cb_records(handle, key, flag, body) VALUES(?1, ?2, 1, ?3)");
+  q->bind(1, handle).bind(2, id & 0xFFFF).bindBlob(3, body, size);
+  return q->run();
+}
+
+// Hands out the counter's value and moves it on; 0 when no usable id is left. The caller holds
+// the write transaction.
+uint32_t takeUniqueId() {
+  uint32_t value = 1;
+  readSetting(RegRoot::currentUser, kSettingsKey, kUniqueIdValue, &value, sizeof value);
+  if (value == 0 || value > kLargestRecordId) return 0;
+  uint32_t next = value + 1;
+  if (!writeSetting(RegRoot::currentUser, kSettingsKey, kUniqueIdValue, kRegDword, &next,
+                    sizeof next)) {
+    return 0;
+  }
+  return value;
+}
+
+int64_t findDatabase(sqlite3* conn, const std::string& name) {
+  Statement q(conn, "SELECT handle FROM cb_databases WHERE name = ?1");
+  q.bind(1, name);
+  return q.step() == SQLITE_ROW ? q.columnInt(0) : 0;
+}
+
+// Sets up a store some of whose databases were just made: the owner, the counter and the
+// identity. The counter starts above every id that survived in the other databases.
+bool initialiseStore(sqlite3* conn) {
+  if (gHandle[kPlayerDb] != 0 && !findSeq(conn, kPlayerDb, kOwnerId)) {
+    uint8_t owner[kOwnerRecordSize];
+    makeOwnerRecord(deviceOwnerName(), owner);
+    if (!insertRecord(conn, gHandle[kPlayerDb], kOwnerId, owner, sizeof owner)) return false;
+  }
+  uint32_t counter = CbDeviceType() == 2 || CbDeviceType() == 4 ? kFirstUniqueIdSmartphone
+                                                                : kFirstUniqueId;
+  Statement highest(conn, "SELECT MAX(key) FROM cb_records");
+  if (highest.step() == SQLITE_ROW) {
+    uint32_t top = static_cast<uint32_t>(highest.columnInt(0));
+    if (top >= counter) counter = top + 1;
+  }
+  uint8_t zero[8] = {};
+  return writeSetting(RegRoot::currentUser, kSettingsKey, kUniqueIdValue, kRegDword, &counter,
+                      sizeof counter) &&
+         writeSetting(RegRoot::currentUser, kSettingsKey, kDatabaseIdValue, kRegBinary, zero,
+                      sizeof zero);
+}
+
+int readAt(int db, const char* sql, int64_t after, void* buffer, uint32_t capacity, uint32_t* id,
+           uint32_t* position, uint32_t* storedSize) {
+  if (position != nullptr) *position = 0;
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr) return 0;
+  CachedStatement q(conn, sql);
+  q->bind(1, gHandle[db]).bind(2, after);
+  if (q->step() != SQLITE_ROW) return 0;
+  int64_t seq = q->columnInt(0);
+  gCursor[db] = seq;
+  if (id != nullptr) *id = static_cast<uint32_t>(q->columnInt(1));
+  uint32_t stored = static_cast<uint32_t>(q->columnBytes(2));
+  if (buffer != nullptr && capacity != 0 && stored != 0) {
+    std::memcpy(buffer, q->columnBlob(2), stored < capacity ? stored : capacity);
+  }
+  if (storedSize != nullptr) *storedSize = stored;
+  if (position != nullptr) *position = static_cast<uint32_t>(seq);
+  return 1;
+}
+
+}  // namespace
+
+const char16_t* storeName(int db) { return db >= 0 && db < kStoreCount ? kNames[db] : nullptr; }
+
+bool CbStoreIsOpen() {
+  for (int64_t h : gHandle) {
+    if (h != 0) return true;
+  }
+  return false;
+}
+
+int CbOpenGolfDatabases(int* created) {
+  int madeAny = 0;
+  if (created != nullptr) *created = 0;
+  sqlite3* conn = storeConnection();
+  if (conn == nullptr) return 0;
+  // One transaction: a store is never left with its databases made but not set up.
+  Transaction txn(conn);
+  if (!txn.ok()) return 0;
+  int result = 1;
+  for (int db = 0; db < kStoreCount; ++db) {
+    std::string name = wideToUtf8(kNames[db]);
+    gHandle[db] = findDatabase(conn, name);
+    gCursor[db] = 0;
+    if (gHandle[db] != 0) continue;
+    madeAny = 1;
+    Statement add(conn, "INSERT INTO cb_databases(name) VALUES(?1)");
+    add.bind(1, name);
+    if (add.run()) {
+      gHandle[db] = sqlite3_last_insert_rowid(conn);
+    } else {
+      result = 0;
+    }
+  }
+  if (madeAny && !initialiseStore(conn)) result = 0;
+  if (!txn.commit()) {
+    for (int64_t& h : gHandle) h = 0;
+    return 0;
+  }
+  if (created != nullptr) *created = madeAny;
+  return result;
+}
+
+int CbCloseGolfDatabases() {
+  if (gBatchDepth > 0) {
+    if (sqlite3* conn = storeConnection()) execSql(conn, "ROLLBACK");
+    gBatchDepth = 0;
+  }
+  for (int db = 0; db < kStoreCount; ++db) {
+    gHandle[db] = 0;
+    gCursor[db] = 0;
+  }
+  return 1;
+}
+
+int CbDeleteGolfDatabase() {
+  sqlite3* conn = storeConnection();
+  if (conn == nullptr) return 0;
+  Transaction txn(conn);
+  if (!txn.ok()) return 0;
+  bool deleted = false;
+  for (const char16_t* name : kNames) {
+    int64_t handle = findDatabase(conn, wideToUtf8(name));
+    if (handle == 0) continue;
+    Statement records(conn, "DELETE FROM cb_records WHERE handle = ?1");
+    Statement database(conn, "DELETE FROM cb_databases WHERE handle = ?1");
+    records.bind(1, handle);
+    database.bind(1, handle);
+    if (!records.run() || !database.run()) return 0;
+    deleted = true;
+  }
+  if (!txn.commit()) return 0;
+  for (int db = 0; db < kStoreCount; ++db) gHandle[db] = 0;
+  return deleted ? 1 : 0;
+}
+
+int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr || body == nullptr || id == nullptr || size < 4) return 0;
+  Transaction txn(conn);
+  if (!txn.ok()) return 0;
+  uint32_t newId = *id;
+  if (fresh == 1) {
+    newId = takeUniqueId();
+    if (newId == 0) return 0;
+  }
+  // The id and the record are committed together, and the caller's body changes only then.
+  std::vector<uint8_t> copy(static_cast<const uint8_t*>(body),
+                            static_cast<const uint8_t*>(body) + size);
+  writeLe32(copy.data(), newId);
+  if (!insertRecord(conn, gHandle[db], newId, copy.data(), size) || !txn.commit()) return 0;
+  writeLe32(body, newId);
+  *id = newId;
+  return 1;
+}
+
+int CbUpdateRecord(int db, const void* body, uint32_t size, uint32_t id) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr || (body == nullptr && size != 0)) return 0;
+  Transaction txn(conn);
+  if (!txn.ok()) return 0;
+  auto seq = findSeq(conn, db, id);
+  if (!seq) return 0;
+  CachedStatement q(conn, "UPDATE cb_records SET flag = 1, body = ?1 WHERE seq = ?2");
+  q->bindBlob(1, body, size).bind(2, *seq);
+  return q->run() && txn.commit() ? 1 : 0;
+}
+
+int CbReadRecord(int db, void* buffer, uint32_t size, uint32_t id) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr || (buffer == nullptr && size != 0) || id > kLargestRecordId) return 0;
+  CachedStatement q(conn,
+                    "SELECT body FROM cb_records WHERE handle = ?1 AND key = ?2 "
+                    "ORDER BY seq LIMIT 1");
+  q->bind(1, gHandle[db]).bind(2, id);
+  if (q->step() != SQLITE_ROW) return 0;
+  uint32_t stored = static_cast<uint32_t>(q->columnBytes(0));
+  uint32_t n = stored < size ? stored : size;
+  if (n != 0) std::memcpy(buffer, q->columnBlob(0), n);
+  return 1;
+}
+
+std::optional<std::vector<uint8_t>> CbReadRecordCopy(int db, uint32_t id) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr || id > kLargestRecordId) return std::nullopt;
+  CachedStatement q(conn,
+                    "SELECT body FROM cb_records WHERE handle = ?1 AND key = ?2 "
+                    "ORDER BY seq LIMIT 1");
+  q->bind(1, gHandle[db]).bind(2, id);
+  if (q->step() != SQLITE_ROW) return std::nullopt;
+  const auto* p = static_cast<const uint8_t*>(q->columnBlob(0));
+  return std::vector<uint8_t>(p, p + q->columnBytes(0));
+}
+
+int CbDeleteRecord(int db, uint32_t id) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr) return 0;
+  Transaction txn(conn);
+  if (!txn.ok()) return 0;
+  auto seq = findSeq(conn, db, id);
+  if (!seq) return 0;
+  CachedStatement q(conn, "DELETE FROM cb_records WHERE seq = ?1");
+  q->bind(1, *seq);
+  return q->run() && txn.commit() ? 1 : 0;
+}
+
+int CbFirstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+                  uint32_t* storedSize) {
+  return readAt(db,
+                "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
+                "ORDER BY seq LIMIT 1",
+                0, buffer, capacity, id, position, storedSize);
+}
+
+int CbNextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+                 uint32_t* storedSize) {
+  int64_t after = db >= 0 && db < kStoreCount ? gCursor[db] : 0;
+  return readAt(db,
+                "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
+                "ORDER BY seq LIMIT 1",
+                after, buffer, capacity, id, position, storedSize);
+}
+
+uint32_t CbRecordCount(int db) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr) return 0;
+  CachedStatement q(conn, "SELECT COUNT(*) FROM cb_records WHERE handle = ?1");
+  q->bind(1, gHandle[db]);
+  return q->step() == SQLITE_ROW ? static_cast<uint32_t>(q->columnInt(0)) : 0;
+}
+
+std::optional<uint32_t> CbFindRecord(int db, uint32_t id) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr) return std::nullopt;
+  auto seq = findSeq(conn, db, id);
+  if (!seq) return std::nullopt;
+  return static_cast<uint32_t>(*seq);
+}
+
+std::vector<uint32_t> CbRecordIds(int db) {
+  std::vector<uint32_t> ids;
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr) return ids;
+  CachedStatement q(conn, "SELECT key FROM cb_records WHERE handle = ?1 ORDER BY seq");
+  q->bind(1, gHandle[db]);
+  while (q->step() == SQLITE_ROW) ids.push_back(static_cast<uint32_t>(q->columnInt(0)));
+  return ids;
+}
+
+uint32_t CbNextUniqueID() {
+  sqlite3* conn = storeConnection();
+  if (conn == nullptr) return 0;
+  Transaction txn(conn);
+  if (!txn.ok()) return 0;
+  uint32_t id = takeUniqueId();
+  return id != 0 && txn.commit() ? id : 0;
+}
+
+int CbDeviceType() { return 0; }
+
+int CbVolumePath(std::string* path) {
+  if (path == nullptr) return 0;
+  *path = storeFilePath();
+  return 1;
+}
+
+int CbReadDatabaseId(uint8_t id[8]) {
+  return readSetting(RegRoot::currentUser, kSettingsKey, kDatabaseIdValue, id, 8);
+}
+
+int CbWriteDatabaseId(const uint8_t id[8]) {
+  return writeSetting(RegRoot::currentUser, kSettingsKey, kDatabaseIdValue, kRegBinary, id, 8);
+}
+
+int CbReadUniqueId(uint32_t* value) {
+  return readSetting(RegRoot::currentUser, kSettingsKey, kUniqueIdValue, value, sizeof *value);
+}
+
+int CbSetUniqueId(uint32_t value) {
+  return writeSetting(RegRoot::currentUser, kSettingsKey, kUniqueIdValue, kRegDword, &value,
+                      sizeof value);
+}
+
+int CbBeginBatch() {
+  sqlite3* conn = storeConnection();
+  if (conn == nullptr) return 0;
+  if (gBatchDepth == 0) {
+    if (!execSql(conn, "BEGIN IMMEDIATE")) return 0;
+    gBatchFailed = false;
+  }
+  ++gBatchDepth;
+  return 1;
+}
+
+int CbCommitBatch() {
+  if (gBatchDepth == 0) return 0;
+  sqlite3* conn = storeConnection();
+  if (--gBatchDepth > 0) return gBatchFailed ? 0 : 1;
+  if (conn == nullptr) return 0;
+  if (gBatchFailed || !execSql(conn, "COMMIT")) {
+    execSql(conn, "ROLLBACK");
+    return 0;
+  }
+  return 1;
+}
+
+void CbAbortBatch() {
+  if (gBatchDepth == 0) return;
+  gBatchFailed = true;
+  if (--gBatchDepth == 0) {
+    if (sqlite3* conn = storeConnection()) execSql(conn, "ROLLBACK");
+  }
+}
+
+}  // namespace cb
