@@ -1,0 +1,220 @@
+#include "courses/course_record.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/locale.h"
+#include "rounds/round_record.h"
+#include "store/store.h"
+
+namespace cb {
+namespace {
+
+bool validSex(int sex) { return sex == 0 || sex == 1; }
+
+// The zero-terminated text at offset within the record; empty when the offset lies outside.
+std::u16string textAt(const uint8_t* data, size_t size, size_t offset) {
+  if (offset >= size) return {};
+  return toWide(fieldText(reinterpret_cast<const char*>(data) + offset, size - offset));
+}
+
+}  // namespace
+
+CourseRecord& currentCourse() {
+  static CourseRecord course{};
+  return course;
+}
+
+CourseRecord blankCourse() {
+  CourseRecord course{};
+  course.id = kUnsavedCourseId;
+  return course;
+}
+
+bool validTee(int tee) { return tee >= 0 && tee < kTeeCount; }
+
+bool validHole(int hole) { return hole >= 0 && hole < kCourseHoleCount; }
+
+int coursePar(const CourseRecord& course, int tee, int hole) {
+  return validTee(tee) && validHole(hole) ? course.par[tee][hole] : 0;
+}
+
+int strokeIndex(const CourseRecord& course, int tee, int hole) {
+  return validTee(tee) && validHole(hole) ? course.holeHandicap[tee][hole] : 0;
+}
+
+int storedLength(const CourseRecord& course, int tee, int hole) {
+  return validTee(tee) && validHole(hole) ? course.length[tee][hole] : 0;
+}
+
+int courseRating(const CourseRecord& course, int tee, int sex) {
+  return validTee(tee) && validSex(sex) ? course.rating[tee][sex] : 0;
+}
+
+int courseSlope(const CourseRecord& course, int tee, int sex) {
+  return validTee(tee) && validSex(sex) ? course.slope[tee][sex] : 0;
+}
+
+int totalPar(const CourseRecord& course, int tee) {
+  return validTee(tee) ? course.teeTotalPar[tee] : 0;
+}
+
+bool lengthsInMeters(const CourseRecord& course) {
+  return (course.courseFlags & kCourseMetersFlag) != 0;
+}
+
+uint8_t sumOfPars(const CourseRecord& course, int tee) {
+  if (!validTee(tee)) return 0;
+  unsigned sum = 0;
+  for (int h = 0; h < kCourseHoleCount; ++h) sum += course.par[tee][h];
+  return static_cast<uint8_t>(sum);
+}
+
+int loadCourse(uint32_t id, CourseRecord& destination) {
+  CourseRecord course{};
+  if (CbReadRecord(kCourseDb, &course, sizeof course, id) != 1) return 0;
+  destination = course;
+  return 1;
+}
+
+int saveCourse(const CourseRecord& course) {
+  return CbUpdateRecord(kCourseDb, &course, sizeof course, course.id);
+}
+
+uint32_t addCourse(CourseRecord& course) {
+  CourseRecord copy = course;
+  uint32_t id = 0;
+  if (CbNewRecord(kCourseDb, &copy, sizeof copy, &id, 1) != 1) return 0;
+  course.id = id;
+  return id;
+}
+
+bool courseInUse(uint32_t id) {
+  RoundRecord round{};
+  uint32_t key = 0;
+  for (int more = CbFirstRecord(kRoundDb, &round, sizeof round, &key); more == 1;
+       more = CbNextRecord(kRoundDb, &round, sizeof round, &key)) {
+    if (round.courseId == id) return true;
+    round = RoundRecord{};
+  }
+  return false;
+}
+
+int deleteCourse(uint32_t id, const Ask& ask) {
+  if (courseInUse(id)) {
+    ask.message(kMsgCourseHasRound, {}, AskIcon::stop);
+    return 0;
+  }
+  if (!ask.question(kMsgReallyDeleteCourse)) return 0;
+  CourseRecord course{};
+  if (loadCourse(id, course) == 1) {
+    // What hangs on the course goes first; any of it may already be gone.
+    if (course.adId != 0) CbDeleteRecord(kAdDb, course.adId);
+    if (course.courseNoteId != 0) CbDeleteRecord(kNoteDb, course.courseNoteId);
+    for (int h = 0; h < kCourseHoleCount; ++h) {
+      uint32_t note = course.holeNoteId[h];
+      if (note != 0) CbDeleteRecord(kNoteDb, note);
+    }
+    if (course.gpsId != 0) CbDeleteRecord(kGpsDb, course.gpsId);
+  }
+  return CbDeleteRecord(kCourseDb, id);
+}
+
+int teeCount(const CourseRecord& course) {
+  int n = 0;
+  while (n < kTeeCount && course.teeName[n][0] != 0) ++n;
+  return n;
+}
+
+int convertLength(int length, bool fromMeters, bool toMeters) {
+  if (length == 0 || fromMeters == toMeters) return length;
+  return fromMeters ? (length * 10936 + 5000) / 10000 : (length * 9144 + 5000) / 10000;
+}
+
+int holeLengthIn(const CourseRecord& course, int tee, int hole, bool meters) {
+  return convertLength(storedLength(course, tee, hole), lengthsInMeters(course), meters);
+}
+
+int makeUniqueCourseName(CourseRecord& course, bool* changed) {
+  if (changed != nullptr) *changed = false;
+  const std::string incoming(fieldText(course.name, sizeof course.name));
+  const std::string base = incoming.substr(0, 36);
+  std::string working = incoming;
+  char counter = '1';
+  bool renamed = false;
+  for (;;) {
+    bool clash = false;
+    CourseRecord stored{};
+    uint32_t key = 0;
+    for (int more = CbFirstRecord(kCourseDb, &stored, sizeof stored, &key); more == 1;
+         more = CbNextRecord(kCourseDb, &stored, sizeof stored, &key)) {
+      if (fieldText(stored.name, sizeof stored.name) == working) {
+        // Counters run through the printable characters after "9" (":" ";" "<" ... "~"); past
+        // those only control characters are left, so give up rather than make such a name.
+        if (counter > '~') return 0;
+        clash = true;
+        renamed = true;
+        working = base + '[' + counter + ']';
+        ++counter;
+      }
+      stored = CourseRecord{};
+    }
+    if (!clash) break;
+  }
+  if (renamed) {
+    std::memset(course.name, 0, sizeof course.name);
+    std::memcpy(course.name, working.data(), working.size());
+  }
+  if (changed != nullptr) *changed = renamed;
+  return 1;
+}
+
+int rememberTee(CourseRecord& course, int tee) {
+  if (!validTee(tee)) return 0;
+  course.courseFlags =
+      static_cast<uint16_t>((course.courseFlags & 0xFFF1) | static_cast<unsigned>(tee << 1));
+  return saveCourse(course);
+}
+
+int rememberedTee(const CourseRecord& course) {
+  int tee = (course.courseFlags & kCourseTeeMask) >> 1;
+  return validTee(tee) ? tee : 0;
+}
+
+std::optional<CourseAdMessage> parseAdRecord(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < sizeof(AdRecord)) return std::nullopt;
+  AdRecord head;
+  std::memcpy(&head, data, sizeof head);
+  return CourseAdMessage{textAt(data, size, head.headlineOffset),
+                         textAt(data, size, head.bodyOffset)};
+}
+
+std::optional<CourseAdMessage> checkCourseAd(CourseRecord& course, uint32_t now) {
+  if (course.id == 0 || course.adId == 0) return std::nullopt;
+  const uint32_t adId = course.adId;
+  auto bytes = CbReadRecordCopy(kAdDb, adId);
+  if (!bytes) return std::nullopt;
+  auto message = parseAdRecord(bytes->data(), bytes->size());
+  if (!message) return std::nullopt;
+  AdRecord head;
+  std::memcpy(&head, bytes->data(), sizeof head);
+  if (head.expiresAt != 0 && now >= head.expiresAt) {
+    CbDeleteRecord(kAdDb, adId);
+    course.adId = 0;
+    saveCourse(course);
+    return std::nullopt;
+  }
+  // Count this showing. Store failures here are ignored: the message is shown all the same.
+  if (head.showingsLeft == 1) {
+    course.adId = 0;
+    saveCourse(course);
+    CbDeleteRecord(kAdDb, adId);
+  } else if (head.showingsLeft > 1) {
+    head.showingsLeft = static_cast<uint16_t>(head.showingsLeft - 1);
+    std::memcpy(bytes->data(), &head, sizeof head);
+    CbUpdateRecord(kAdDb, bytes->data(), static_cast<uint32_t>(bytes->size()), adId);
+  }
+  return message;
+}
+
+}  // namespace cb

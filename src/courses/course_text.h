@@ -1,0 +1,82 @@
+// The course text: the line-oriented form in which courses arrive from the course server and in
+// ".gdx" files, optionally RC4-enciphered, and its parser into a course and a GPS record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "courses/course_record.h"
+#include "courses/rc4.h"
+#include "gps/gps_record.h"
+
+namespace cb {
+
+constexpr size_t kCourseKeySize = 16;
+using CourseKey = std::array<uint8_t, kCourseKeySize>;
+
+// The key of enciphered course texts: the "CourseKey" setting or $CADDIEBRAIN_COURSE_KEY, as 32
+// hex digits (or 16 plain characters); the program's own key when unset or malformed. The course
+// server tool uses the same.
+CourseKey courseTextKey();
+CourseKey defaultCourseTextKey();
+
+constexpr size_t kCourseTextBlockSize = 512;
+constexpr size_t kCourseTextLineLimit = 1023;
+
+// Reads up to size bytes into buffer: the count, 0 at the end, -1 on failure (read as the end).
+using ByteSource = std::function<long(uint8_t* buffer, size_t size)>;
+
+// Hands out the bytes of a source read in blocks of 512, deciphered when a key is given, and
+// cuts them into lines. After the end every line reads as empty.
+class CourseTextStream {
+ public:
+  // key: null for plain text. progress, when given, gets the bytes read so far after each block.
+  CourseTextStream(ByteSource source, const CourseKey* key,
+                   std::function<void(uint64_t)> progress = {});
+
+  // The next byte, or -1 at the end.
+  int nextByte();
+  // The next line without its line feed and without carriage returns, cut to 1023 characters
+  // (the rest of a longer line is dropped). Returns false once the stream had nothing left.
+  bool readLine(std::string* line);
+  uint64_t bytesRead() const { return total_; }
+
+ private:
+  bool fill();
+
+  ByteSource source_;
+  bool enciphered_ = false;
+  Rc4State rc4_{};
+  std::function<void(uint64_t)> progress_;
+  uint8_t block_[kCourseTextBlockSize] = {};
+  size_t length_ = 0;
+  size_t position_ = 0;
+  uint64_t total_ = 0;
+  bool ended_ = false;
+};
+
+// Parses a course text into course (zeroed first) and, when the text has a GPS section, into gps
+// (zeroed first) with *hasGps set. Stores nothing. Returns 0 when the first line is not
+// "***BEGIN COURSE***".
+int parseCourseText(CourseTextStream& stream, CourseRecord* course, GpsRecord* gps, bool* hasGps);
+
+// Message numbers of course import and download.
+constexpr int kMsgCourseTextInvalid = 7027;  // "Error downloading course."
+constexpr int kMsgCourseNotSaved = 7028;     // "%s\n\nCould not save golf course."
+constexpr int kMsgCourseStored = 7029;       // "%s\n\nSuccessfully downloaded."
+constexpr int kMsgCourseRenamed = 7030;  // "... This course was a duplicate and has been renamed."
+
+struct IncomingCourse {
+  int stored = 0;
+  uint32_t id = 0;
+  int message = kMsgCourseNotSaved;  // 7029, 7030 when renamed, 7028 on failure
+};
+
+// Gives the course a unique name and stores it with its GPS record (when gps is not null), both
+// or neither: a GPS record never stays behind without its course.
+IncomingCourse storeIncomingCourse(CourseRecord* course, const GpsRecord* gps);
+
+}  // namespace cb

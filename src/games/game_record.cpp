@@ -1,0 +1,352 @@
+#include "games/game_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/locale.h"
+#include "rounds/round_record.h"
+#include "store/store.h"
+
+namespace cb {
+namespace {
+
+bool validSlot(int slot) { return slot >= 0 && slot < 5; }
+bool validHole(int hole) { return hole >= 0 && hole < 18; }
+
+// Writes the set under id as a new record in place of any record with that id, in one
+// transaction. fresh: take a new id instead.
+bool replaceStoredSet(const GameSet& set, uint32_t* id, bool fresh) {
+  std::vector<uint8_t> bytes = gameSetBytes(set);
+  if (CbBeginBatch() != 1) return false;
+  if (!fresh) CbDeleteRecord(kGameDb, *id);  // may already be gone
+  if (CbNewRecord(kGameDb, bytes.data(), static_cast<uint32_t>(bytes.size()), id, fresh ? 1 : 0) !=
+      1) {
+    CbAbortBatch();
+    return false;
+  }
+  return CbCommitBatch() == 1;
+}
+
+}  // namespace
+
+GameSet& currentGameSet() {
+  static GameSet set;
+  return set;
+}
+
+bool gameEntryUsable(const GameEntry& entry) {
+  return entry.type <= kMaxGameType && validHole(entry.firstHole) && validHole(entry.lastHole);
+}
+
+bool isNassauType(int type) { return type >= kFirstNassauType && type <= kLastNassauType; }
+
+bool isWolfType(int type) { return type == kWolf3someType || type == kWolfType; }
+
+bool playsGame(const GameEntry& entry, int slot) {
+  return validSlot(slot) && entry.players[slot] != 0;
+}
+
+bool isMainGame(const RoundRecord& round, const GameEntry& entry) {
+  return entry.firstHole == firstHole(round);
+}
+
+std::optional<int> wolfSlot(const GameEntry& entry, int hole) {
+  if (!validHole(hole)) return std::nullopt;
+  uint16_t word = entry.holeData[hole];
+  int wolf = word & 0xFF;
+  if (word == 0 || wolf > 4) return std::nullopt;
+  return wolf;
+}
+
+std::optional<int> wolfPartner(const GameEntry& entry, int hole) {
+  if (!wolfSlot(entry, hole)) return std::nullopt;
+  int partner = entry.holeData[hole] >> 8;
+  if (partner <= 4 || partner == kLoneWolf ||
+      (partner == kWolfBogeyPartner && entry.type == kWolf3someType)) {
+    return partner;
+  }
+  return std::nullopt;
+}
+
+void setWolf(GameEntry& entry, int hole, int wolf, int partner) {
+  if (!validHole(hole)) return;
+  entry.holeData[hole] = static_cast<uint16_t>((partner & 0xFF) << 8 | (wolf & 0xFF));
+}
+
+int customPoints(const GameEntry& entry, int hole, int slot) {
+  if (!validHole(hole) || !validSlot(slot)) return 0;
+  return (entry.holeData[hole] >> (3 * slot)) & 7;
+}
+
+void setCustomPoints(GameEntry& entry, int hole, int slot, int points) {
+  if (!validHole(hole) || !validSlot(slot)) return;
+  unsigned word = entry.holeData[hole];
+  word &= ~(7u << (3 * slot));
+  word |= (static_cast<unsigned>(points) & 7u) << (3 * slot);
+  entry.holeData[hole] = static_cast<uint16_t>(word);
+}
+
+uint16_t extraWord(const GameEntry& entry) {
+  return static_cast<uint16_t>(entry.extra[0] | entry.extra[1] << 8);
+}
+
+void setExtraWord(GameEntry& entry, uint16_t value) {
+  entry.extra[0] = static_cast<uint8_t>(value);
+  entry.extra[1] = static_cast<uint8_t>(value >> 8);
+}
+
+bool hasSeparateStakes(const GameEntry& entry) {
+  return isNassauType(entry.type) && (extraWord(entry) & 1) != 0;
+}
+
+Stake frontStake(const GameEntry& entry) { return {entry.holeData[0], entry.holeData[1]}; }
+
+Stake backStake(const GameEntry& entry) { return {entry.holeData[2], entry.holeData[3]}; }
+
+void setSeparateStakes(GameEntry& entry, bool on, Stake front, Stake back) {
+  setExtraWord(entry, static_cast<uint16_t>(on ? (extraWord(entry) | 1) : (extraWord(entry) & ~1)));
+  entry.holeData[0] = static_cast<uint16_t>(front.whole);
+  entry.holeData[1] = static_cast<uint16_t>(front.cents);
+  entry.holeData[2] = static_cast<uint16_t>(back.whole);
+  entry.holeData[3] = static_cast<uint16_t>(back.cents);
+}
+
+std::u16string customName(const GameEntry& entry) {
+  return toWide(reinterpret_cast<const char*>(entry.extra), sizeof entry.extra);
+}
+
+void setCustomName(GameEntry& entry, std::u16string_view name) {
+  toNarrow(name, reinterpret_cast<char*>(entry.extra), sizeof entry.extra);
+}
+
+std::u16string formatGameHandicap(int value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  std::u16string out = value < 0 ? u"+" : u"";
+  for (char c : digits) out += static_cast<char16_t>(c);
+  return out;
+}
+
+int8_t parseGameHandicap(std::u16string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    negative = true;
+    ++i;
+  }
+  int value = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    value = std::min(value * 10 + (text[i] - u'0'), 1000000);
+  }
+  return static_cast<int8_t>(negative ? -value : value);
+}
+
+std::vector<uint8_t> gameSetBytes(const GameSet& set) {
+  GameSetHead head{set.id, static_cast<uint16_t>(set.entries.size())};
+  std::vector<uint8_t> bytes(sizeof head + sizeof(GameEntry) * set.entries.size());
+  std::memcpy(bytes.data(), &head, sizeof head);
+  if (!set.entries.empty()) {
+    std::memcpy(bytes.data() + sizeof head, set.entries.data(),
+                sizeof(GameEntry) * set.entries.size());
+  }
+  return bytes;
+}
+
+std::optional<GameSet> parseGameSet(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < sizeof(GameSetHead)) return std::nullopt;
+  GameSetHead head;
+  std::memcpy(&head, data, sizeof head);
+  size_t held = (size - sizeof head) / sizeof(GameEntry);
+  size_t capacity = std::min<size_t>(head.capacity, held);
+  GameSet set;
+  set.id = head.id;
+  set.entries.resize(capacity);
+  if (capacity != 0) {
+    std::memcpy(set.entries.data(), data + sizeof head, capacity * sizeof(GameEntry));
+  }
+  return set;
+}
+
+int gamesInUse(const RoundRecord& round, const GameSet& set) {
+  if (set.id == 0) return 0;
+  return std::min<int>(round.gameCount, static_cast<int>(set.entries.size()));
+}
+
+GameEntry* gameEntry(const RoundRecord& round, GameSet& set, int i) {
+  if (i < 0 || i >= gamesInUse(round, set)) return nullptr;
+  return &set.entries[static_cast<size_t>(i)];
+}
+
+int loadGameSet(RoundRecord& round, GameSet& set) {
+  set = GameSet{};
+  // A round read again while its set was unreadable carries count 0 and the held count.
+  const uint8_t held = heldGameCount(round.id);
+  if (held == 0) clearHeldGameCount();  // another round is opened
+  const uint8_t count = round.gameCount != 0 ? round.gameCount : held;
+  if (count == 0) return 1;
+  std::optional<GameSet> loaded;
+  if (round.gameSetId != 0) {
+    if (auto bytes = CbReadRecordCopy(kGameDb, round.gameSetId)) {
+      loaded = parseGameSet(bytes->data(), bytes->size());
+    }
+  }
+  if (!loaded || loaded->entries.empty()) {
+    // Open without games, but keep what the stored round says: the set may be readable again
+    // later (restored from the desktop), and saving a count of 0 would lose every game for good.
+    holdStoredGameCount(round.id, count);
+    round.gameCount = 0;
+    return 0;
+  }
+  clearHeldGameCount();
+  loaded->id = round.gameSetId;
+  round.gameCount = static_cast<uint8_t>(std::min<size_t>(count, loaded->entries.size()));
+  set = std::move(*loaded);
+  return 1;
+}
+
+namespace {
+
+// A round whose game set could not be read when it was opened holds its stored count. Before a
+// game is added, look again: a set readable now is taken up with its games; a stored record with
+// no entry in it, or none at all, has nothing to lose. Only a record that is there but cannot be
+// read stops the change, since starting over would orphan it.
+bool takeUpHeldSet(RoundRecord& round, GameSet& set) {
+  uint8_t held = heldGameCount(round.id);
+  if (set.id != 0 || held == 0) return true;
+  if (round.gameSetId == 0) {
+    clearHeldGameCount();
+    return true;
+  }
+  auto bytes = CbReadRecordCopy(kGameDb, round.gameSetId);
+  if (!bytes) {
+    if (CbFindRecord(kGameDb, round.gameSetId)) return false;
+    clearHeldGameCount();
+    return true;
+  }
+  std::optional<GameSet> loaded = parseGameSet(bytes->data(), bytes->size());
+  clearHeldGameCount();
+  if (!loaded || loaded->entries.empty()) return true;
+  loaded->id = round.gameSetId;
+  round.gameCount = static_cast<uint8_t>(std::min<size_t>(held, loaded->entries.size()));
+  set = std::move(*loaded);
+  return true;
+}
+
+// Saves the round and the set together; on failure neither changes, in the store or in memory.
+int saveBoth(RoundRecord& round, GameSet& set, const RoundRecord& newRound, GameSet&& newSet) {
+  if (CbBeginBatch() != 1) return 0;
+  if (saveRound(newRound) != 1 || saveGameSet(newSet) != 1) {
+    CbAbortBatch();
+    return 0;
+  }
+  if (CbCommitBatch() != 1) return 0;
+  round = newRound;
+  set = std::move(newSet);
+  return 1;
+}
+
+}  // namespace
+
+int ensureCapacity(RoundRecord& round, GameSet& set, int n) {
+  if (n < 0 || n > kMaxGames) return 0;
+  if (!takeUpHeldSet(round, set)) return 0;
+  if (set.id != 0 && set.entries.size() >= static_cast<size_t>(n)) return 1;
+  GameSet grown = set;
+  grown.entries.resize(static_cast<size_t>(n));
+  bool fresh = set.id == 0;
+  uint32_t id = fresh ? 0 : set.id;
+  if (!replaceStoredSet(grown, &id, fresh)) return 0;
+  grown.id = id;
+  set = std::move(grown);
+  round.gameSetId = id;
+  return 1;
+}
+
+int saveGameSet(const GameSet& set) {
+  if (set.id == 0) return 0;
+  std::vector<uint8_t> bytes = gameSetBytes(set);
+  return CbUpdateRecord(kGameDb, bytes.data(), static_cast<uint32_t>(bytes.size()), set.id);
+}
+
+GameEntry* addEntry(RoundRecord& round, GameSet& set) {
+  if (!takeUpHeldSet(round, set)) return nullptr;
+  int count = gamesInUse(round, set);
+  if (count >= kMaxGames || ensureCapacity(round, set, count + 1) != 1) return nullptr;
+  GameEntry& entry = set.entries[static_cast<size_t>(count)];
+  entry = GameEntry{};
+  entry.firstHole = static_cast<uint8_t>(firstHole(round));
+  entry.lastHole = static_cast<uint8_t>(lastHole(round));
+  return &entry;
+}
+
+int deleteEntry(RoundRecord& round, GameSet& set, int i) {
+  int count = gamesInUse(round, set);
+  if (i < 0 || i >= count) return 0;
+  GameSet newSet = set;
+  auto first = newSet.entries.begin() + i;
+  std::move(first + 1, newSet.entries.begin() + count, first);
+  newSet.entries[static_cast<size_t>(count - 1)] = GameEntry{};
+  RoundRecord newRound = round;
+  newRound.gameCount = static_cast<uint8_t>(count - 1);
+  return saveBoth(round, set, newRound, std::move(newSet));
+}
+
+int insertPressEntry(RoundRecord& round, GameSet& set, int i, int hole, int whole, int cents) {
+  int count = gamesInUse(round, set);
+  if (i < 0 || i >= count || !validHole(hole) || count >= kMaxGames) return -1;
+  if (ensureCapacity(round, set, count + 1) != 1) return -1;
+  GameSet newSet = set;
+  auto& entries = newSet.entries;
+  entries[static_cast<size_t>(i)].options |= kPressed;
+  // Entries i .. count-1 move up one place, so i and i + 1 are equal.
+  std::move_backward(entries.begin() + i, entries.begin() + count, entries.begin() + count + 1);
+  // A press of a main game follows it; a press of a press goes before the press it came from.
+  int at = entries[static_cast<size_t>(i)].firstHole == firstHole(round) ? i + 1 : i;
+  GameEntry& press = entries[static_cast<size_t>(at)];
+  press.options = static_cast<uint16_t>(press.options & ~kPressed);
+  press.firstHole = static_cast<uint8_t>(hole);
+  int position = holePosition(round, hole) + 1;
+  press.lastHole = static_cast<uint8_t>(position > 9 ? lastHole(round) : ninthHole(round));
+  if (isNassauType(press.type)) setExtraWord(press, static_cast<uint16_t>(extraWord(press) & ~1));
+  press.wager = static_cast<uint16_t>(whole);
+  press.wagerCents = static_cast<uint8_t>(cents);
+  RoundRecord newRound = round;
+  newRound.gameCount = static_cast<uint8_t>(count + 1);
+  return saveBoth(round, set, newRound, std::move(newSet)) == 1 ? at : -1;
+}
+
+bool isPlayerInAnyGame(const RoundRecord& round, const GameSet& set, int slot) {
+  if (!validSlot(slot)) return false;
+  int count = gamesInUse(round, set);
+  for (int i = 0; i < count; ++i) {
+    if (set.entries[static_cast<size_t>(i)].players[slot] != 0) return true;
+  }
+  return false;
+}
+
+int adjustGameHandicaps(const RoundRecord& round, GameSet& set, int slot, int oldHandicap,
+                        int newHandicap) {
+  if (!validSlot(slot)) return 0;
+  int count = gamesInUse(round, set);
+  for (int i = 0; i < count; ++i) {
+    GameEntry& e = set.entries[static_cast<size_t>(i)];
+    if (e.players[slot] == 0 || (e.options & kUseHandicaps) == 0) continue;
+    if ((e.options & kHandicapDifference) != 0) {
+      int8_t g = static_cast<int8_t>(e.handicaps[slot] + newHandicap - oldHandicap);
+      e.handicaps[slot] = g;
+      if (g < 0) {
+        // Lift every player of the game so that the lowest game handicap is 0 again.
+        for (int s = 0; s < 5; ++s) {
+          if (e.players[s] != 0) e.handicaps[s] = static_cast<int8_t>(e.handicaps[s] - g);
+        }
+      }
+    } else if ((e.options & kHandicapValues) != 0) {
+      e.handicaps[slot] = static_cast<int8_t>(e.handicaps[slot] + newHandicap - oldHandicap);
+    } else {
+      e.handicaps[slot] = static_cast<int8_t>(newHandicap);
+    }
+  }
+  return saveGameSet(set);
+}
+
+}  // namespace cb

@@ -1,0 +1,166 @@
+// The rules the game type table is made of: per-hole rules, standing rules, money rules and hole
+// checks, and the views of a game and of one of its holes that they read. Callers outside the
+// games use the functions of game_scoring.h, game_standing.h and game_money.h instead.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ask.h"
+
+namespace cb {
+
+struct CourseRecord;
+struct GameEntry;
+struct GameSet;
+struct HoleView;
+struct RoundRecord;
+
+// A fraction units / divisor of a game's stake (divisor >= 1). 64-bit so that no running total of
+// any game, and no standing times the largest stake, can overflow.
+struct Standing {
+  int64_t units = 0;
+  int64_t divisor = 1;
+  friend bool operator==(const Standing&, const Standing&) = default;
+};
+
+// A game of a round with the per-game facts every rule needs worked out once.
+struct GameView {
+  GameView(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry);
+
+  const RoundRecord& round;
+  const CourseRecord& course;
+  const GameEntry& entry;
+  bool usable;     // type and holes in range; an unusable entry scores nothing
+  int roundFirst;  // the round's first hole
+  int turn;        // the first hole of the round's second nine
+  bool plays[5];   // players byte not 0
+  int team[5];     // 1 (side1), 2 (side2 only) or 0
+  int tee[5];      // the slot's tee, in range
+  int playerCount;
+};
+
+// Lowest net on a hole above a level: low is 100 when no player of the game is above it; tied
+// counts the five slots at low (slots outside the game stand at 100). found says whether low
+// came from a player of the game.
+struct LowNet {
+  int low;
+  int tied;
+  bool found;
+};
+
+// One hole of a game: every slot's gross, net (with its game handicap), par and marks.
+struct HoleView {
+  HoleView(const GameView& game, int hole);
+
+  const GameView& game;
+  int hole;
+  int gross[5];
+  int net[5];
+  int par[5];
+  uint16_t marks[5];
+  bool allScored;  // every player of the game has a gross score here
+  // Skins validate: the lowest net of the next hole, worked out once for all slots (-1: not yet).
+  mutable int nextLow = -1;
+  mutable int nextNet[5];
+
+  // lowestNetOf(*this, 0), worked out once for all slots.
+  const LowNet& lowest() const;
+
+ private:
+  mutable bool lowestKnown = false;
+  mutable LowNet lowestAbove0{};
+};
+
+// What a per-hole rule carries from hole to hole for one slot.
+struct Tally {
+  int64_t total = 0;
+  int64_t carry = 0;
+};
+
+enum class CheckMode { arrive, leave };
+
+using HoleRule = void (*)(const HoleView& hole, int slot, Tally& tally);
+// Standing and money rules give all five slots at once (0 for slots outside the game): every
+// slot's figure needs the running totals of all players anyway.
+using StandingRule = void (*)(const GameView& game, int throughHole, Standing out[5]);
+using MoneyRule = void (*)(const GameView& game, int throughHole, int64_t out[5]);
+// May change the entry (game index of the set); false refuses leaving the hole.
+using HoleCheck = bool (*)(const RoundRecord& round, const CourseRecord& course, GameSet& set,
+                           int index, int hole, CheckMode mode, const Ask& ask);
+
+LowNet lowestNetOf(const HoleView& hole, int above);
+
+// Running totals of every slot of the game through a hole (-1 = its last hole); 0 for slots
+// outside it.
+void runningTotals(const GameView& game, int throughHole, int64_t totals[5]);
+
+// Per-hole rules.
+void skinsHole(const HoleView&, int, Tally&);
+void skinsValidateHole(const HoleView&, int, Tally&);
+void teamLowTotalHole(const HoleView&, int, Tally&);
+void teamLowBallHole(const HoleView&, int, Tally&);
+void netStrokesHole(const HoleView&, int, Tally&);
+void nassauHole(const HoleView&, int, Tally&);
+void nassauLowTotalHole(const HoleView&, int, Tally&);
+void nassauLowBallHole(const HoleView&, int, Tally&);
+void nassauHighBallHole(const HoleView&, int, Tally&);
+void nassauLowBallTotalHole(const HoleView&, int, Tally&);
+void nassauLowHighBallHole(const HoleView&, int, Tally&);
+void greenieHole(const HoleView&, int, Tally&);
+void teamGreenieHole(const HoleView&, int, Tally&);
+void nicklausHole(const HoleView&, int, Tally&);
+void bingoBangoBongoHole(const HoleView&, int, Tally&);
+void stablefordHole(const HoleView&, int, Tally&);
+void britishStablefordHole(const HoleView&, int, Tally&);
+void teamBritishStablefordHole(const HoleView&, int, Tally&);
+void sandyHole(const HoleView&, int, Tally&);
+void birdieHole(const HoleView&, int, Tally&);
+void eagleHole(const HoleView&, int, Tally&);
+void chipInHole(const HoleView&, int, Tally&);
+void teamSandyHole(const HoleView&, int, Tally&);
+void teamBirdieHole(const HoleView&, int, Tally&);
+void teamEagleHole(const HoleView&, int, Tally&);
+void teamChipInHole(const HoleView&, int, Tally&);
+void ninesHole(const HoleView&, int, Tally&);
+void twelvesHole(const HoleView&, int, Tally&);
+void customHole(const HoleView&, int, Tally&);
+void vegasHole(const HoleView&, int, Tally&);
+void betterBallHole(const HoleView&, int, Tally&);
+void outInHole(const HoleView&, int, Tally&);
+void wolfHole(const HoleView&, int, Tally&);
+void wolf3someHole(const HoleView&, int, Tally&);
+
+// Standing rules.
+void runningTotalStanding(const GameView&, int throughHole, Standing out[5]);
+void leaderTakes(const GameView&, int throughHole, Standing out[5]);
+void differenceToLeader(const GameView&, int throughHole, Standing out[5]);
+void pointsDifference(const GameView&, int throughHole, Standing out[5]);
+void halfPointsDifference(const GameView&, int throughHole, Standing out[5]);
+void nassauBets(const GameView&, int throughHole, Standing out[5]);
+void customStanding(const GameView&, int throughHole, Standing out[5]);
+void outInStanding(const GameView&, int throughHole, Standing out[5]);
+
+// The three Nassau bets of each slot (front, back, 18 holes), each -1, 0 or +1; a press has only
+// the first.
+struct NassauBets {
+  int front = 0;
+  int back = 0;
+  int overall = 0;
+};
+void nassauBetsOf(const GameView& game, NassauBets out[5]);
+
+// Money rules.
+void standingMoney(const GameView&, int throughHole, int64_t out[5]);
+void nassauMoney(const GameView&, int throughHole, int64_t out[5]);
+
+// Hole checks.
+bool nassauNineStart(const RoundRecord&, const CourseRecord&, GameSet&, int, int, CheckMode,
+                     const Ask&);
+bool longestDriveCheck(const RoundRecord&, const CourseRecord&, GameSet&, int, int, CheckMode,
+                       const Ask&);
+bool bingoBangoBongoCheck(const RoundRecord&, const CourseRecord&, GameSet&, int, int, CheckMode,
+                          const Ask&);
+bool wolfLastHoles(const RoundRecord&, const CourseRecord&, GameSet&, int, int, CheckMode,
+                   const Ask&);
+
+}  // namespace cb

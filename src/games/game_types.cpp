@@ -1,0 +1,174 @@
+#include "games/game_types.h"
+
+#include <cstdio>
+
+#include "games/game_record.h"
+#include "platform/locale.h"
+#include "players/player_record.h"
+#include "rounds/round_record.h"
+
+namespace cb {
+
+const GameTypeInfo gameTypes[gameTypeCount] = {
+    {0, 0x06D0, skinsHole, runningTotalStanding, standingMoney, nullptr},
+    {4, 0x02D4, teamLowTotalHole, runningTotalStanding, standingMoney, nullptr},
+    {4, 0x02D4, teamLowBallHole, runningTotalStanding, standingMoney, nullptr},
+    {0, 0x0213, netStrokesHole, leaderTakes, standingMoney, nullptr},
+    {0, 0x0213, netStrokesHole, differenceToLeader, standingMoney, nullptr},
+    {2, 0x0230, nassauHole, nassauBets, nassauMoney, nassauNineStart},
+    {4, 0x0234, nassauLowTotalHole, nassauBets, nassauMoney, nassauNineStart},
+    {4, 0x0234, nassauLowBallHole, nassauBets, nassauMoney, nassauNineStart},
+    {4, 0x0234, nassauHighBallHole, nassauBets, nassauMoney, nassauNineStart},
+    {4, 0x0234, nassauLowBallTotalHole, nassauBets, nassauMoney, nassauNineStart},
+    {4, 0x0234, nassauLowHighBallHole, nassauBets, nassauMoney, nassauNineStart},
+    {0, 0x0641, greenieHole, pointsDifference, standingMoney, nullptr},
+    {0, 0x0201, nicklausHole, pointsDifference, standingMoney, longestDriveCheck},
+    {0, 0x0201, bingoBangoBongoHole, pointsDifference, standingMoney, bingoBangoBongoCheck},
+    {0, 0x0211, stablefordHole, differenceToLeader, standingMoney, nullptr},
+    {0, 0x0211, britishStablefordHole, leaderTakes, standingMoney, nullptr},
+    {0, 0x0201, sandyHole, pointsDifference, standingMoney, nullptr},
+    {0, 0x0211, birdieHole, pointsDifference, standingMoney, nullptr},
+    {0, 0x0211, eagleHole, pointsDifference, standingMoney, nullptr},
+    {4, 0x0215, teamBirdieHole, runningTotalStanding, standingMoney, nullptr},
+    {4, 0x0245, teamGreenieHole, halfPointsDifference, standingMoney, nullptr},
+    {3, 0x0211, ninesHole, pointsDifference, standingMoney, nullptr},
+    {3, 0x0151, wolf3someHole, runningTotalStanding, standingMoney, nullptr},
+    {4, 0x0151, wolfHole, runningTotalStanding, standingMoney, wolfLastHoles},
+    {0, 0x0301, customHole, customStanding, standingMoney, nullptr},
+    {4, 0x0215, vegasHole, runningTotalStanding, standingMoney, nullptr},
+    {0, 0x06D0, skinsValidateHole, runningTotalStanding, standingMoney, nullptr},
+    {4, 0x0217, betterBallHole, leaderTakes, standingMoney, nullptr},
+    {0, 0x0213, outInHole, outInStanding, standingMoney, nullptr},
+    {4, 0x0215, teamBritishStablefordHole, leaderTakes, standingMoney, nullptr},
+    {0, 0x06D0, skinsHole, leaderTakes, standingMoney, nullptr},
+    {4, 0x02D4, teamLowBallHole, leaderTakes, standingMoney, nullptr},
+    {4, 0x0211, twelvesHole, differenceToLeader, standingMoney, nullptr},
+    {0, 0x0201, chipInHole, pointsDifference, standingMoney, nullptr},
+    {4, 0x0215, teamEagleHole, runningTotalStanding, standingMoney, nullptr},
+    {4, 0x0215, teamSandyHole, runningTotalStanding, standingMoney, nullptr},
+    {4, 0x0215, teamChipInHole, runningTotalStanding, standingMoney, nullptr},
+};
+
+namespace {
+
+// Texts 7201 + type of the string table.
+constexpr const char16_t* kTypeNames[gameTypeCount] = {
+    u"Skins",
+    u"Skins, low total",
+    u"Skins, low ball",
+    u"Stroke",
+    u"Stroke, differential",
+    u"Nassau",
+    u"Nassau, low total",
+    u"Nassau, low ball",
+    u"Nassau, high ball",
+    u"Nassau, low ball/total",
+    u"Nassau, low/high ball",
+    u"Greenies",
+    u"Nicklauses",
+    u"Bingo-bango-bongo",
+    u"Stableford",
+    u"British Stableford",
+    u"Sandies",
+    u"Birdies",
+    u"Eagles",
+    u"Birdies",
+    u"Greenies",
+    u"Nines",
+    u"Wolf 3some",
+    u"Wolf",
+    u"Custom",
+    u"Vegas",
+    u"Skins validate",
+    u"Better Ball",
+    u"Out/In/18",
+    u"British Stableford",
+    u"Match",
+    u"Four Ball",
+    u"Twelves",
+    u"Chip ins",
+    u"Eagles",
+    u"Sandies",
+    u"Chip ins",
+};
+
+constexpr const char16_t* kTeamText = u"team";  // 7161
+
+std::u16string number(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d", value);
+  return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
+}
+
+}  // namespace
+
+const GameTypeInfo* gameTypeInfo(int type) {
+  return type >= 0 && type < gameTypeCount ? &gameTypes[type] : nullptr;
+}
+
+bool gameTypeHas(int type, uint16_t flag) {
+  const GameTypeInfo* info = gameTypeInfo(type);
+  return info != nullptr && (info->typeFlags & flag) != 0;
+}
+
+std::u16string gameTypeName(int type) {
+  return type >= 0 && type < gameTypeCount ? kTypeNames[type] : u"";
+}
+
+std::u16string gameListName(int type) {
+  std::u16string name = gameTypeName(type);
+  if (gameTypeHas(type, kTeamGame)) name += std::u16string(u" - ") + kTeamText;
+  return name;
+}
+
+std::u16string gameDisplayName(const RoundRecord& round, const GameEntry& entry) {
+  if (entry.type == kCustomType) {
+    std::u16string own = customName(entry);
+    if (!own.empty()) return own;
+  }
+  if ((entry.options & kPresses) != 0 && entry.firstHole != firstHole(round)) {
+    // "  Press: %d-%d"
+    return u"  Press: " + number(entry.firstHole + 1) + u"-" + number(entry.lastHole + 1);
+  }
+  return gameTypeName(entry.type);
+}
+
+std::vector<int> offeredGameTypes(int playerCount) {
+  std::vector<int> types;
+  for (int type = 0; type < gameTypeCount; ++type) {
+    int required = gameTypes[type].requiredPlayers;
+    if (required == 0 || required <= playerCount) types.push_back(type);
+  }
+  return types;
+}
+
+std::u16string gamePlayersText(const RoundRecord& round, const GameEntry& entry) {
+  auto initial = [&](int slot) {
+    PlayerRecord player{};
+    uint32_t id = round.slots[slot].playerId;
+    if (id != 0 && loadPlayer(id, player) == 1) {
+      std::u16string card = toWide(player.cardName, sizeof player.cardName);
+      if (!card.empty()) return card.substr(0, 1);
+    }
+    return std::u16string(1, static_cast<char16_t>(u'1' + slot));
+  };
+  std::u16string text;
+  bool team = gameTypeHas(entry.type, kTeamGame);
+  if (!team) {
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (entry.players[s] != 0) text += initial(s) + u" ";
+    }
+  } else {
+    for (int s = 0; s < kSlotCount; ++s) {
+      if ((entry.players[s] & kSide1) != 0) text += initial(s) + u" ";
+    }
+    text += u"v ";
+    for (int s = 0; s < kSlotCount; ++s) {
+      if ((entry.players[s] & (kSide1 | kSide2)) == kSide2) text += initial(s) + u" ";
+    }
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+}  // namespace cb

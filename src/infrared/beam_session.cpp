@@ -1,0 +1,200 @@
+#include "infrared/beam_session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/locale.h"
+#include "platform/sockets.h"
+#include "shell/message_box.h"
+#include "shell/times.h"
+#include "store/settings.h"
+
+namespace cb {
+
+namespace {
+
+constexpr int kMsgRefused = 7045;
+constexpr int kMsgReceiveError = 7046;
+constexpr int kMsgInterrupted = 7047;
+constexpr int kMsgSendError = 7048;
+constexpr int kMsgNoSocket = 7049;
+constexpr int kMsgNewerVersion = 7050;
+constexpr int kMsgConnected = 7096;
+constexpr int kMsgCourseReceived = 7098;
+constexpr int kMsgPlayerReceived = 7099;
+constexpr int kMsgRoundReceived = 7100;
+constexpr int kConnectTimeoutMs = 10000;
+constexpr int kSendTimeoutMs = 30000;
+
+// Reads size bytes while the screen is up, giving it its turn whenever nothing is waiting.
+bool readWhile(int fd, BeamUi& ui, uint8_t* out, size_t size) {
+  size_t got = 0;
+  while (got < size && ui.waiting()) {
+    int ready = waitReadable(fd, kBeamPollMs);
+    if (ready < 0) return false;
+    if (ready == 0) {
+      ui.pump();
+      continue;
+    }
+    size_t n = recvAll(fd, out + got, std::min<size_t>(size - got, 64 * 1024), 0);
+    if (n == 0) return false;  // closed or failed
+    got += n;
+  }
+  return got == size;
+}
+
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void reportStored(BeamUi& ui, const BeamStored& stored) {
+  switch (stored.kind) {
+    case kBeamCourse:
+      messageBox(ui.owner(), MB_ICONINFORMATION, kMsgCourseReceived, {toWide(stored.name)});
+      break;
+    case kBeamPlayer:
+      messageBox(ui.owner(), MB_ICONINFORMATION, kMsgPlayerReceived, {toWide(stored.name)});
+      break;
+    case kBeamRound: {
+      uint32_t start = stored.roundStart != 0 ? stored.roundStart : timeNow();
+      messageBox(ui.owner(), MB_ICONINFORMATION, kMsgRoundReceived,
+                 {formatShortDate(start), toWide(stored.name)});
+      ui.roundsChanged();
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+BeamConfig beamConfigFromSettings() {
+  BeamConfig config;
+  uint32_t port = portDwordSetting(kBeamPortValue, "CADDIEBRAIN_BEAM_PORT", kDefaultBeamPort);
+  config.port = port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : kDefaultBeamPort;
+  config.peer = portSetting(kBeamPeerValue, "CADDIEBRAIN_BEAM_PEER", "");
+  return config;
+}
+
+BeamOutcome sendBeam(const BeamTransfer& transfer, BeamUi& ui, const BeamConfig& config) {
+  BeamSender sender;
+  if (!sender.open(config)) {
+    messageBox(ui.owner(), MB_ICONSTOP, kMsgNoSocket);
+    return BeamOutcome::failed;
+  }
+  int error = 0;
+  bool sent = false;
+  while (ui.waiting()) {
+    BeamDevice device;
+    int found = sender.discover(kBeamPollMs, &device);
+    if (found < 0) {
+      error = lastSocketError() != 0 ? lastSocketError() : errno;
+      break;
+    }
+    if (found == 0) {
+      ui.pump();
+      continue;
+    }
+    ui.showProgress(loadText(kMsgConnected));
+    Socket link = connectTcp(device.address, device.port, kConnectTimeoutMs);
+    std::array<uint8_t, kBeamHeaderSize> head = beamHeader(transfer);
+    if (!link.valid() || !sendAll(link.fd(), head.data(), head.size(), kSendTimeoutMs) ||
+        !sendAll(link.fd(), transfer.payload.data(), transfer.payload.size(), kSendTimeoutMs)) {
+      error = lastSocketError();
+      if (error == 0) error = EIO;
+    } else {
+      sent = true;
+    }
+    break;
+  }
+  if (error != 0) {
+    if (error == ECONNREFUSED) {
+      messageBox(ui.owner(), MB_ICONSTOP, kMsgRefused);
+    } else {
+      messageBox(ui.owner(), MB_ICONSTOP, kMsgSendError, {error});
+    }
+    ui.waitForClose();
+    return BeamOutcome::failed;
+  }
+  return sent ? BeamOutcome::done : BeamOutcome::cancelled;
+}
+
+BeamOutcome beamRound(uint32_t roundId, BeamUi& ui, const BeamConfig& config) {
+  std::optional<BeamTransfer> transfer = roundTransfer(roundId);
+  if (!transfer) return BeamOutcome::failed;
+  return sendBeam(*transfer, ui, config);
+}
+
+BeamOutcome beamCourse(const CourseRecord& course, BeamUi& ui, const BeamConfig& config) {
+  return sendBeam(courseTransfer(course), ui, config);
+}
+
+BeamOutcome beamPlayer(const PlayerRecord& player, BeamUi& ui, const BeamConfig& config) {
+  return sendBeam(playerTransfer(player), ui, config);
+}
+
+int readBeamTransfer(int fd, BeamUi& ui, BeamTransfer* transfer) {
+  uint8_t head[kBeamHeaderSize];
+  if (!readWhile(fd, ui, head, 4)) return 0;
+  if (!beamHeaderAccepted(head)) return -1;
+  if (!readWhile(fd, ui, head + 4, 8)) return 0;
+  transfer->version = head[1];
+  transfer->kind = le32(head + 4);
+  const uint32_t length = le32(head + 8);
+  const uint32_t largest = maxBeamPayload(transfer->kind);
+  if (largest == 0) return -2;
+  // Checked before anything is allocated: a length no sender can produce is damage.
+  if (length > largest) return 0;
+  transfer->payload.assign(length, 0);
+  return readWhile(fd, ui, transfer->payload.data(), length) ? 1 : 0;
+}
+
+BeamOutcome receiveBeam(BeamUi& ui, const BeamConfig& config) {
+  BeamReceiver receiver;
+  if (!receiver.open(config)) {
+    int error = lastSocketError();
+    // Another copy already waiting holds the port: as on the handheld, nothing to say.
+    if (error != EADDRINUSE) messageBox(ui.owner(), MB_ICONSTOP, kMsgNoSocket);
+    return BeamOutcome::failed;
+  }
+  BeamOutcome outcome = BeamOutcome::cancelled;
+  while (ui.waiting()) {
+    Socket link;
+    int polled = receiver.poll(kBeamPollMs, &link);
+    if (polled < 0) {
+      messageBox(ui.owner(), MB_ICONSTOP, kMsgReceiveError, {lastSocketError()});
+      outcome = BeamOutcome::failed;
+      break;
+    }
+    if (polled == 0) {
+      ui.pump();
+      continue;
+    }
+    receiver.close();  // one transfer per episode
+    ui.showProgress(loadText(kMsgConnected));
+    BeamTransfer transfer;
+    int read = readBeamTransfer(link.fd(), ui, &transfer);
+    BeamStored stored;
+    outcome = BeamOutcome::failed;
+    if (read == -1) {
+      messageBox(ui.owner(), MB_ICONSTOP, kMsgNewerVersion);
+    } else if (read == 0) {
+      messageBox(ui.owner(), MB_ICONSTOP, kMsgInterrupted);
+    } else if (read == 1) {
+      int result = storeBeamTransfer(transfer, &stored);
+      if (result == 1) {
+        reportStored(ui, stored);
+        outcome = BeamOutcome::done;
+      } else if (result == 0) {
+        messageBox(ui.owner(), MB_ICONSTOP, kMsgInterrupted);
+      }
+    }
+    break;
+  }
+  receiver.close();
+  if (outcome != BeamOutcome::cancelled) ui.waitForClose();
+  return outcome;
+}
+
+}  // namespace cb

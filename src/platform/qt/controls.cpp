@@ -1,0 +1,565 @@
+// The controls of a template as Qt widgets, and what dialogs do with them by id.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "platform/qt/internal.h"
+
+namespace cb {
+namespace {
+
+int (*gTranslate)(int) = nullptr;
+bool gKeypadActive = false;
+
+constexpr QRgb kGrey = 0x808080;
+
+void underline(QWidget* wd) {
+  QPainter p(wd);
+  p.setPen(QColor(kGrey));
+  p.drawLine(0, wd->height() - 1, wd->width(), wd->height() - 1);
+}
+
+Qt::Alignment alignOf(uint32_t style) {
+  Qt::Alignment a = (style & kRight)    ? Qt::AlignRight
+                    : (style & kCenter) ? Qt::AlignHCenter
+                                        : Qt::AlignLeft;
+  return a;
+}
+
+class ULabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QLabel::paintEvent(e);
+    underline(this);
+  }
+};
+
+// Edits: digits-only, keypad letters and (for Field) letters going to the dialog.
+class LineEdit : public QLineEdit {
+ public:
+  LineEdit(Window* w, int id, QWidget* parent) : QLineEdit(parent), w_(w), id_(id) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    Control* c = findControl(w_, id_);
+    const QString t = e->text();
+    if (c && t.size() == 1 && t[0].unicode() >= 32 && !(e->modifiers() & Qt::ControlModifier)) {
+      if (keypadCharacter(w_, *c, this, t[0].unicode(), c->kind == Ctl::field)) return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QLineEdit::paintEvent(e);
+    Control* c = findControl(w_, id_);
+    if (c && c->kind == Ctl::field) underline(this);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QLineEdit::focusInEvent(e);
+    sendMessage(w_, WM_COMMAND, makeCommand(id_, EN_SETFOCUS), 0);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    sendMessage(w_, WM_COMMAND, makeCommand(id_, EN_KILLFOCUS), 0);
+  }
+
+ private:
+  Window* w_;
+  int id_;
+};
+
+// The self-drawn toggle: black with white text when on, white with a black border when off.
+class PushButtonWidget : public QWidget {
+ public:
+  PushButtonWidget(Window* w, int id, QWidget* parent) : QWidget(parent), w_(w), id_(id) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    Control* c = findControl(w_, id_);
+    if (!c) return;
+    QPainter p(this);
+    QRect r = rect();
+    p.fillRect(r, c->checked ? Qt::black : Qt::white);
+    if (!c->checked) {
+      p.setPen(Qt::black);
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    QString text = property("cbText").toString();
+    if (c->style & kBitmap) {
+      QPixmap pm = renderImage(text.toStdString().c_str(), width() - px(4), height() - px(4));
+      p.drawPixmap((width() - pm.width()) / 2, (height() - pm.height()) / 2, pm);
+    } else {
+      p.setPen(c->checked ? Qt::white : Qt::black);
+      p.setFont(font());
+      p.drawText(r.adjusted(px(3), 0, -px(3), 0), int(alignOf(c->style) | Qt::AlignVCenter), text);
+    }
+    if (hasFocus()) {
+      p.setPen(QPen(c->checked ? Qt::white : Qt::black, 1, Qt::DotLine));
+      p.drawRect(r.adjusted(2, 2, -3, -3));
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { sendCommand(w_, id_); }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Space)
+      sendCommand(w_, id_);
+    else
+      QWidget::keyPressEvent(e);
+  }
+
+ private:
+  Window* w_;
+  int id_;
+};
+
+class OwnerButton : public QAbstractButton {
+ public:
+  OwnerButton(Window* w, int id, QWidget* parent) : QAbstractButton(parent), w_(w), id_(id) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  Window* w_;
+  int id_;
+};
+
+class PaintedWidget : public QWidget {
+ public:
+  PaintedWidget(Window* w, int id, QWidget* parent) : QWidget(parent), w_(w), id_(id) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override { sendCommand(w_, id_); }
+
+ private:
+  Window* w_;
+  int id_;
+};
+
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(Window* w, int id, QWidget* parent) : QWidget(parent), w_(w), id_(id) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    Control* c = findControl(w_, id_);
+    if (!c || c->image.empty()) return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, renderImage(c->image.c_str(), width(), height()));
+  }
+
+ private:
+  Window* w_;
+  int id_;
+};
+
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget(Color c, QWidget* parent) : QWidget(parent), colour_(toColor(c)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+ private:
+  QColor colour_;
+};
+
+}  // namespace
+
+// Painting through the layer's painter lives in painting.cpp.
+void paintOwnerButton(Window* w, int id, QAbstractButton* b);
+void paintPaintedControl(Window* w, int id, QWidget* widget);
+void OwnerButton::paintEvent(QPaintEvent*) { paintOwnerButton(w_, id_, this); }
+void PaintedWidget::paintEvent(QPaintEvent*) { paintPaintedControl(w_, id_, this); }
+
+Control* findControl(Window* w, int id) {
+  if (!isLiveWindow(w)) return nullptr;
+  auto it = w->controls.find(id);
+  return it == w->controls.end() ? nullptr : &it->second;
+}
+
+QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
+  QWidget* parent = w->client;
+  const QString text = t.text ? toQ(t.text) : QString();
+  const int id = t.id;
+  QWidget* out = nullptr;
+  switch (t.kind) {
+    case Ctl::text:
+    case Ctl::utext: {
+      QLabel* l = t.kind == Ctl::utext ? new ULabel(text, parent) : new QLabel(text, parent);
+      // Taller than a line: a paragraph that wraps; else one line centred on its row.
+      l->setWordWrap(t.h >= 28);
+      l->setAlignment(alignOf(t.style) | (t.h >= 28 ? Qt::AlignTop : Qt::AlignVCenter));
+      if (t.style & kWhiteText) l->setStyleSheet(QStringLiteral("color: white;"));
+      out = l;
+      break;
+    }
+    case Ctl::edit:
+    case Ctl::field:
+      if (t.style & kMultiLine) {
+        auto* e = new QPlainTextEdit(text, parent);
+        e->setReadOnly(t.style & kReadOnly);
+        out = e;
+      } else {
+        auto* e = new LineEdit(w, id, parent);
+        e->setText(text);
+        e->setReadOnly(t.style & kReadOnly);
+        e->setAlignment(alignOf(t.style) | Qt::AlignVCenter);
+        if (t.kind == Ctl::field) e->setFrame(false);
+        c.keypad = t.kind == Ctl::field;
+        QObject::connect(e, &QLineEdit::textEdited, e,
+                         [w, id] { sendMessage(w, WM_COMMAND, makeCommand(id, EN_CHANGE), 0); });
+        out = e;
+      }
+      break;
+    case Ctl::button: {
+      auto* b = new QPushButton(text, parent);
+      b->setAutoDefault(false);
+      QObject::connect(b, &QPushButton::clicked, b, [w, id] { sendCommand(w, id); });
+      out = b;
+      break;
+    }
+    case Ctl::check: {
+      auto* b = new QCheckBox(text, parent);
+      b->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:%1px;height:%1px;}").arg(px(12)));
+      QObject::connect(b, &QCheckBox::clicked, b, [w, id] { sendCommand(w, id); });
+      out = b;
+      break;
+    }
+    case Ctl::pushButton:
+      out = new PushButtonWidget(w, id, parent);
+      out->setProperty("cbText", text);
+      break;
+    case Ctl::ownerButton: {
+      auto* b = new OwnerButton(w, id, parent);
+      b->setText(text);
+      QObject::connect(b, &QAbstractButton::clicked, b, [w, id] { sendCommand(w, id); });
+      out = b;
+      break;
+    }
+    case Ctl::spinner: {
+      auto* b = new QComboBox(parent);
+      QObject::connect(b, &QComboBox::activated, b,
+                       [w, id] { sendMessage(w, WM_COMMAND, makeCommand(id, CBN_SELCHANGE), 0); });
+      out = b;
+      break;
+    }
+    case Ctl::listView: {
+      auto* v = new QTreeWidget(parent);
+      v->setRootIsDecorated(false);
+      v->setUniformRowHeights(true);
+      v->setAllColumnsShowFocus(true);
+      v->setSelectionBehavior(QAbstractItemView::SelectRows);
+      v->setSelectionMode(QAbstractItemView::SingleSelection);
+      v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      v->setColumnCount(0);
+      v->header()->setStretchLastSection(false);
+      v->header()->setSectionsMovable(false);
+      v->setIconSize(QSize(px(16), px(16)));
+      QObject::connect(v, &QTreeWidget::itemDoubleClicked, v,
+                       [w, id, v](QTreeWidgetItem* item, int) {
+                         sendNotify(w, id, NM_DBLCLK, v->indexOfTopLevelItem(item));
+                       });
+      QObject::connect(v, &QTreeWidget::currentItemChanged, v,
+                       [w, id, v](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                         sendNotify(w, id, LVN_ITEMCHANGED,
+                                    item ? v->indexOfTopLevelItem(item) : -1);
+                       });
+      out = v;
+      break;
+    }
+    case Ctl::dateTime: {
+      auto* d = new QDateTimeEdit(parent);
+      d->setTimeSpec(Qt::UTC);  // the seconds are local time already; no zone arithmetic
+      QString date = QLocale::system().dateFormat(QLocale::ShortFormat);
+      QString time = QLocale::system().timeFormat(QLocale::ShortFormat);
+      time.remove(QStringLiteral(":ss"));
+      d->setDisplayFormat((t.style & kTimeOnly)   ? time
+                          : (t.style & kDateOnly) ? date
+                                                  : date + QStringLiteral("  ") + time);
+      d->setCalendarPopup(!(t.style & kTimeOnly));
+      QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d,
+                       [w, id] { sendNotify(w, id, DTN_DATETIMECHANGE, -1); });
+      out = d;
+      break;
+    }
+    case Ctl::progress: {
+      auto* b = new QProgressBar(parent);
+      b->setTextVisible(false);
+      out = b;
+      break;
+    }
+    case Ctl::tabs: {
+      auto* b = new QTabBar(parent);
+      b->setExpanding(false);
+      QObject::connect(b, &QTabBar::currentChanged, b,
+                       [w, id](int index) { sendNotify(w, id, TCN_SELCHANGE, index); });
+      out = b;
+      break;
+    }
+    case Ctl::picture:
+      out = new PictureWidget(w, id, parent);
+      c.image = text.toStdString();
+      break;
+    case Ctl::painted:
+      out = new PaintedWidget(w, id, parent);
+      break;
+    case Ctl::frame:
+      out = new FrameWidget(t.style & 0xFFFFFF, parent);
+      c.style = t.style & ~0xFFFFFFu;
+      break;
+  }
+  out->setObjectName(QStringLiteral("c%1").arg(id));
+  out->setFont(baseFont(t.style & (kBold | kSmall)));
+  if (t.style & kDisabled) out->setEnabled(false);
+  c.userHidden = (t.style & kHidden) != 0;
+  return out;
+}
+
+void placeControl(Window*, Control& c, const ControlTemplate& t) {
+  if (!c.widget) return;
+  c.widget->setGeometry(px(t.x), px(t.y), px(t.w), px(t.h));
+  c.widget->setVisible(!c.userHidden);
+}
+
+bool hasItem(Window* w, int id) { return findControl(w, id) != nullptr; }
+
+void setItemText(Window* w, int id, std::u16string_view text) {
+  Control* c = findControl(w, id);
+  if (!c || !c->widget) return;
+  const QString q = toQ(text);
+  QWidget* wd = c->widget;
+  if (auto* l = qobject_cast<QLabel*>(wd))
+    l->setText(q);
+  else if (auto* e = qobject_cast<QLineEdit*>(wd))
+    e->setText(q);
+  else if (auto* m = qobject_cast<QPlainTextEdit*>(wd))
+    m->setPlainText(q);
+  else if (auto* b = qobject_cast<QAbstractButton*>(wd))
+    b->setText(q);
+  else {
+    wd->setProperty("cbText", q);
+    wd->update();
+  }
+}
+
+std::u16string itemText(Window* w, int id) {
+  Control* c = findControl(w, id);
+  if (!c || !c->widget) return {};
+  QWidget* wd = c->widget;
+  if (auto* l = qobject_cast<QLabel*>(wd)) return fromQ(l->text());
+  if (auto* e = qobject_cast<QLineEdit*>(wd)) return fromQ(e->text());
+  if (auto* m = qobject_cast<QPlainTextEdit*>(wd)) return fromQ(m->toPlainText());
+  if (auto* b = qobject_cast<QAbstractButton*>(wd)) return fromQ(b->text());
+  if (auto* cb = qobject_cast<QComboBox*>(wd)) return fromQ(cb->currentText());
+  return fromQ(wd->property("cbText").toString());
+}
+
+void setItemInt(Window* w, int id, int value) { setItemText(w, id, fromQ(QString::number(value))); }
+
+int itemInt(Window* w, int id, bool* ok) {
+  bool good = false;
+  int v = toQ(itemText(w, id)).trimmed().toInt(&good);
+  if (ok) *ok = good;
+  return good ? v : 0;
+}
+
+void checkItem(Window* w, int id, bool on) {
+  Control* c = findControl(w, id);
+  if (!c || !c->widget) return;
+  if (auto* b = qobject_cast<QCheckBox*>(c->widget.data())) b->setChecked(on);
+  c->checked = on;
+  c->widget->repaint();
+}
+
+bool isChecked(Window* w, int id) {
+  Control* c = findControl(w, id);
+  if (!c || !c->widget) return false;
+  if (auto* b = qobject_cast<QCheckBox*>(c->widget.data())) return b->isChecked();
+  return c->checked;
+}
+
+void enableItem(Window* w, int id, bool on) {
+  if (Control* c = findControl(w, id); c && c->widget) c->widget->setEnabled(on);
+}
+bool isItemEnabled(Window* w, int id) {
+  Control* c = findControl(w, id);
+  return c && c->widget && c->widget->isEnabled();
+}
+void showItem(Window* w, int id) {
+  if (Control* c = findControl(w, id); c && c->widget) {
+    c->userHidden = false;
+    c->widget->show();
+  }
+}
+void hideItem(Window* w, int id) {
+  if (Control* c = findControl(w, id); c && c->widget) {
+    c->userHidden = true;
+    c->widget->hide();
+  }
+}
+bool isItemVisible(Window* w, int id) {
+  Control* c = findControl(w, id);
+  return c && c->widget && !c->userHidden && c->widget->isVisibleTo(w->client);
+}
+void focusItem(Window* w, int id) {
+  if (Control* c = findControl(w, id); c && c->widget) c->widget->setFocus();
+}
+int focusedItem(Window* w) {
+  if (!isLiveWindow(w)) return 0;
+  // The dialog's own focus child: it is kept even while the window is not the active one.
+  QWidget* f = w->widget ? w->widget->focusWidget() : nullptr;
+  if (!f) f = QApplication::focusWidget();
+  for (auto& [id, c] : w->controls)
+    if (c.widget && f && (f == c.widget || c.widget->isAncestorOf(f))) return id;
+  return 0;
+}
+
+void limitText(Window* w, int id, int chars) {
+  Control* c = findControl(w, id);
+  if (!c) return;
+  c->limit = chars;
+  if (auto* e = qobject_cast<QLineEdit*>(c->widget.data()))
+    e->setMaxLength(chars > 0 ? chars : 32767);
+}
+int textLimit(Window* w, int id) {
+  Control* c = findControl(w, id);
+  return c ? c->limit : 0;
+}
+void selectAllText(Window* w, int id) {
+  Control* c = findControl(w, id);
+  if (!c) return;
+  if (auto* e = qobject_cast<QLineEdit*>(c->widget.data())) e->selectAll();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(c->widget.data())) m->selectAll();
+}
+void setItemBold(Window* w, int id, bool bold) {
+  if (Control* c = findControl(w, id); c && c->widget)
+    c->widget->setFont(baseFont((c->style & kSmall) | (bold ? kBold : 0)));
+}
+void redrawItem(Window* w, int id) {
+  if (Control* c = findControl(w, id); c && c->widget) c->widget->update();
+}
+intptr_t itemData(Window* w, int id) {
+  Control* c = findControl(w, id);
+  return c ? c->data : 0;
+}
+void setItemData(Window* w, int id, intptr_t data) {
+  if (Control* c = findControl(w, id)) {
+    c->data = data;
+    if (c->widget) c->widget->update();
+  }
+}
+void setPicture(Window* w, int id, const char* image) {
+  if (Control* c = findControl(w, id)) {
+    c->image = image ? image : "";
+    if (c->widget) c->widget->update();
+  }
+}
+Rect itemRect(Window* w, int id) {
+  Control* c = findControl(w, id);
+  if (!c || !c->widget) return {0, 0, 0, 0};
+  QRect r = c->widget->geometry();
+  return {r.x() / scale(), r.y() / scale(), r.width() / scale(), r.height() / scale()};
+}
+
+void advanceWhenFull(Window* w, int id, bool selectAll) {
+  Control* c = findControl(w, id);
+  if (!c || c->limit <= 0 || int(itemText(w, id).size()) < c->limit) return;
+  auto it = std::find(w->order.begin(), w->order.end(), id);
+  for (++it; it != w->order.end(); ++it) {
+    Control* n = findControl(w, *it);
+    if (n && (n->kind == Ctl::edit || n->kind == Ctl::field) && n->widget &&
+        n->widget->isEnabled() && n->widget->isVisibleTo(w->client)) {
+      n->widget->setFocus();
+      if (selectAll) selectAllText(w, *it);
+      return;
+    }
+  }
+}
+
+void setKeypadTranslator(int (*translate)(int), bool active) {
+  gTranslate = translate;
+  gKeypadActive = active;
+}
+
+int keypadDigitOf(int ch) { return gTranslate ? gTranslate(ch) : ch; }
+
+void numberFields(Window* w) {
+  if (!isLiveWindow(w) || !gKeypadActive) return;
+  for (auto& [id, c] : w->controls)
+    if (c.kind == Ctl::edit && (c.style & kDigits)) c.keypad = true;
+}
+
+bool keypadCharacter(Window* w, Control& c, QWidget* target, int ch, bool forwardLetters) {
+  int out = c.keypad ? keypadDigitOf(ch) : ch;
+  if (forwardLetters && (out == 13 || out == VK_ACTION || (out < 128 && std::isalpha(out)))) {
+    // Letters are the dialog's shortcuts; the field never sees them.
+    sendMessage(w, WM_CHAR, uintptr_t(ch), 0);
+    return true;
+  }
+  if ((c.style & kDigits) && !(out >= '0' && out <= '9')) return true;  // swallowed
+  if (out != ch) {
+    if (auto* e = qobject_cast<QLineEdit*>(target)) {
+      e->insert(QString(QChar(out)));
+      sendMessage(w, WM_COMMAND, makeCommand(c.id, EN_CHANGE), 0);
+    }
+    return true;
+  }
+  return false;
+}
+
+void typeText(Window* w, int id, std::u16string_view text) {
+  Control* c = findControl(w, id);
+  if (!c || !c->widget) return;
+  c->widget->setFocus();
+  for (char16_t ch : text) {
+    const QString s = QString(QChar(ch));
+    int key = QChar(ch).isLetter() ? Qt::Key_A + (QChar(ch).toUpper().unicode() - 'A')
+              : ch == u'\b'        ? Qt::Key_Backspace
+                                   : int(ch);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch == u'\b' ? QString() : s);
+    QApplication::sendEvent(c->widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, s);
+    QApplication::sendEvent(c->widget, &release);
+  }
+}
+
+void sendKey(Window* w, int key) {
+  if (!isLiveWindow(w)) return;
+  int qkey = key == VK_F1       ? Qt::Key_F1
+             : key == VK_F2     ? Qt::Key_F2
+             : key == VK_TBACK  ? Qt::Key_Escape
+             : key == VK_RETURN ? Qt::Key_Return
+             : key == VK_ROTATE ? Qt::Key_R
+             : key == VK_UP     ? Qt::Key_Up
+             : key == VK_DOWN   ? Qt::Key_Down
+             : key == VK_LEFT   ? Qt::Key_Left
+             : key == VK_RIGHT  ? Qt::Key_Right
+                                : key;
+  Qt::KeyboardModifiers mods = key == VK_ROTATE ? Qt::ControlModifier : Qt::NoModifier;
+  QWidget* target = nullptr;
+  if (int f = focusedItem(w)) target = findControl(w, f)->widget;
+  if (!target) target = w->client;
+  QKeyEvent press(QEvent::KeyPress, qkey, mods);
+  QApplication::sendEvent(target, &press);
+}
+
+}  // namespace cb

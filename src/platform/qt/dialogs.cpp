@@ -1,0 +1,340 @@
+// Dialogs and views: made from templates, driven by their procedures, laid out again on
+// rotation, run modally in a nested event loop.
+#include <QApplication>
+#include <QEventLoop>
+#include <QPalette>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <map>
+
+#include "platform/help.h"
+#include "platform/qt/internal.h"
+
+namespace cb {
+namespace {
+
+std::vector<Window*> gDialogs;  // open views and modal dialogs, oldest first
+std::map<const Window*, uint64_t> gLive;
+uint64_t gSerial = 0;
+DialogHook gDialogHook;
+
+void forget(Window* w) {
+  gDialogs.erase(std::remove(gDialogs.begin(), gDialogs.end(), w), gDialogs.end());
+  gLive.erase(w);
+}
+
+Window* makeDialog(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param,
+                   Window::Kind kind) {
+  if (closingDown()) return nullptr;
+  const DialogTemplate* t = chooseTemplate(set);
+  if (!t) return nullptr;
+  QWidget* frame = mainFrame();
+  if (!frame) return nullptr;
+  auto* w = new Window;
+  w->kind = kind;
+  w->proc = proc;
+  w->set = set;
+  w->tmpl = t;
+  w->param = param;
+  w->parent = parent;
+  w->widget = new QWidget(frame);
+  w->widget->setObjectName(QStringLiteral("dialog%1").arg(t->number));
+  w->widget->setAutoFillBackground(true);
+  QPalette pal = w->widget->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  w->widget->setPalette(pal);
+  w->widget->setGeometry(0, 0, px(screenWidth()), px(screenHeight()));
+  w->client = new QWidget(w->widget);
+  w->client->setGeometry(0, 0, px(screenWidth()), px(clientHeight()));
+  gLive[w] = ++gSerial;
+  gDialogs.push_back(w);
+  QWidget* previous = nullptr;
+  for (const ControlTemplate& ct : t->controls) {
+    Control& c = w->controls[ct.id];
+    c.id = ct.id;
+    c.kind = ct.kind;
+    c.style = ct.style;
+    if (ct.className) c.className = ct.className;
+    c.widget = createControlWidget(w, ct, c);
+    w->order.push_back(ct.id);
+    placeControl(w, c, ct);
+    if (c.widget && c.widget->focusPolicy() != Qt::NoFocus) {
+      if (previous) QWidget::setTabOrder(previous, c.widget);
+      previous = c.widget;
+    }
+  }
+  return w;
+}
+
+// Raises the modal dialogs over any view made while they run.
+void restack() {
+  for (Window* d : gDialogs)
+    if (d->kind == Window::Kind::modal && d->widget) d->widget->raise();
+}
+
+void focusFirst(Window* w) {
+  for (int id : w->order) {
+    Control* c = findControl(w, id);
+    if (c && c->widget && c->widget->isEnabled() && c->widget->isVisibleTo(w->widget) &&
+        c->widget->focusPolicy() != Qt::NoFocus) {
+      c->widget->setFocus();
+      return;
+    }
+  }
+  if (w->widget) w->widget->setFocus();
+}
+
+void initDialog(Window* w) {
+  w->widget->show();
+  w->widget->raise();
+  if (w->kind == Window::Kind::view) restack();
+  if (sendMessage(w, WM_INITDIALOG, 0, w->param) != 0 && isLiveWindow(w)) focusFirst(w);
+}
+
+intptr_t defaultHandling(Window* w, uint32_t msg, uintptr_t wParam) {
+  switch (msg) {
+    case WM_HELP:
+      if (w->kind == Window::Kind::main) {
+        Window* v = mainView();
+        if (v && sendMessage(v, WM_HELP) != 0) return 1;
+        showHelp("help");
+      } else {
+        showHelp(w->helpTopic.empty() ? "help" : w->helpTopic.c_str());
+      }
+      return 1;
+    case WM_CLOSE:
+      if (w->kind == Window::Kind::main)
+        destroyMainWindow();
+      else if (w->kind == Window::Kind::modal)
+        endDialog(w, IDCANCEL);
+      else
+        destroyWindow(w);
+      return 1;
+    case WM_COMMAND:
+      // Done and Cancel close a modal dialog that does not handle them itself.
+      if (w->kind == Window::Kind::modal &&
+          (commandId(wParam) == IDOK || commandId(wParam) == IDCANCEL)) {
+        endDialog(w, commandId(wParam));
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool isLiveWindow(const Window* w) {
+  if (!w) return false;
+  if (w == mainWindowIfAny()) return true;
+  return gLive.count(w) != 0;
+}
+
+bool isWindow(Window* w) { return isLiveWindow(w); }
+
+const DialogTemplate* chooseTemplate(const TemplateSet& set, int w, int h) {
+  if (w > h && set.landscape) return set.landscape;
+  if (w >= h && set.square) return set.square;
+  return set.portrait;
+}
+
+const DialogTemplate* chooseTemplate(const TemplateSet& set) {
+  return chooseTemplate(set, screenWidth(), screenHeight());
+}
+
+Window* createView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param) {
+  Window* w = makeDialog(parent ? parent : mainWindow(), proc, set, param, Window::Kind::view);
+  if (!w) return nullptr;
+  initDialog(w);
+  return isLiveWindow(w) ? w : nullptr;
+}
+
+intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set) {
+  Window* owner = parent ? parent : topDialog();
+  Window* w = makeDialog(owner ? owner : mainWindow(), proc, set, param, Window::Kind::modal);
+  if (!w) return 0;
+  // Everything under a modal dialog waits for it.
+  std::vector<QPointer<QWidget>> disabled;
+  for (Window* d : gDialogs)
+    if (d != w && d->widget && d->widget->isEnabled()) {
+      d->widget->setEnabled(false);
+      disabled.push_back(d->widget);
+    }
+  initDialog(w);
+  if (isLiveWindow(w) && !w->ended) {
+    uint64_t serial = gLive[w];
+    if (gDialogHook) {
+      QTimer::singleShot(0, w->widget, [w, serial] {
+        auto it = gLive.find(w);
+        if (it != gLive.end() && it->second == serial && !w->ended && gDialogHook) {
+          DialogHook hook = gDialogHook;  // the hook may replace itself
+          hook(w);
+        }
+      });
+    }
+    QEventLoop loop;
+    w->loop = &loop;
+    if (!closingDown()) loop.exec();
+    w->loop = nullptr;
+  }
+  intptr_t result = isLiveWindow(w) ? w->result : 0;
+  if (closingDown()) result = 0;
+  destroyWindow(w);
+  for (auto& p : disabled)
+    if (p) p->setEnabled(true);
+  if (Window* top = topDialog(); top && top->widget) top->widget->activateWindow();
+  return result;
+}
+
+intptr_t runDialogOverHoleView(DialogProc proc, intptr_t param, const TemplateSet& set) {
+  Window* view = mainView();
+  if (view && view->widget) view->widget->hide();
+  intptr_t result = runDialog(mainWindow(), proc, param, set);
+  if (view && isLiveWindow(view) && view->widget) {
+    view->widget->show();
+    view->widget->setEnabled(true);
+  }
+  return result;
+}
+
+void endDialog(Window* w, intptr_t result) {
+  if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
+  if (w->kind == Window::Kind::view) {
+    destroyWindow(w);
+    return;
+  }
+  w->result = result;
+  w->ended = true;
+  if (w->loop) w->loop->quit();
+}
+
+void destroyWindow(Window* w) {
+  if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
+  if (w->kind == Window::Kind::modal && w->loop && !w->ended) {
+    // A running modal dialog is ended first; runDialog destroys it when its loop returns.
+    endDialog(w, 0);
+    return;
+  }
+  if (w->proc) w->proc(w, WM_DESTROY, 0, 0);
+  if (!isLiveWindow(w)) return;
+  stopTimers(w);
+  forget(w);  // mainView() reports none from here on
+  w->alive = false;
+  if (w->widget) {
+    w->widget->hide();
+    QObject::connect(w->widget, &QObject::destroyed, [w] { delete w; });
+    w->widget->deleteLater();
+  } else {
+    delete w;
+  }
+}
+
+void destroyAllDialogs() {
+  // Modal loops end first (topmost first), then the views go.
+  for (auto it = gDialogs.rbegin(); it != gDialogs.rend(); ++it)
+    if ((*it)->kind == Window::Kind::modal && (*it)->loop) endDialog(*it, 0);
+  std::vector<Window*> views;
+  for (Window* d : gDialogs)
+    if (d->kind == Window::Kind::view || !d->loop) views.push_back(d);
+  for (Window* d : views) destroyWindow(d);
+}
+
+std::vector<Window*> openDialogs() {
+  std::vector<Window*> out;
+  Window* v = mainView();
+  if (v) out.push_back(v);
+  for (Window* d : gDialogs)
+    if (d->kind == Window::Kind::view && d != v && !d->ended) out.push_back(d);
+  for (Window* d : gDialogs)
+    if (d->kind == Window::Kind::modal && !d->ended) out.push_back(d);
+  return out;
+}
+
+Window* topDialog() {
+  for (auto it = gDialogs.rbegin(); it != gDialogs.rend(); ++it)
+    if ((*it)->kind == Window::Kind::modal && !(*it)->ended) return *it;
+  if (Window* v = mainView()) return v;
+  return gDialogs.empty() ? nullptr : gDialogs.back();
+}
+
+void relayout(Window* w, const TemplateSet& set) {
+  if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
+  const DialogTemplate* t = chooseTemplate(set);
+  if (!t) return;
+  w->set = set;
+  w->tmpl = t;
+  w->widget->setUpdatesEnabled(false);
+  w->widget->setGeometry(0, 0, px(screenWidth()), px(screenHeight()));
+  w->client->setGeometry(0, 0, px(screenWidth()), px(clientHeight()));
+  std::map<int, const ControlTemplate*> placed;
+  for (const ControlTemplate& ct : t->controls) placed[ct.id] = &ct;
+  for (auto& [id, c] : w->controls) {
+    auto it = placed.find(id);
+    if (it == placed.end()) {
+      if (c.widget) c.widget->hide();  // not on this layout
+      continue;
+    }
+    if (c.kind == Ctl::picture && it->second->text) {
+      std::string name = toQ(it->second->text).toStdString();
+      if (name != c.image) setPicture(w, id, name.c_str());
+    }
+    placeControl(w, c, *it->second);
+    if (c.kind == Ctl::listView) lvFitLastColumn(w, id);
+  }
+  layoutSoftKeys(w);
+  w->widget->setUpdatesEnabled(true);
+  w->widget->update();
+}
+
+void relayout(Window* w) {
+  if (isLiveWindow(w)) relayout(w, w->set);
+}
+
+void setUpScreen(Window* w, int bar, int backKeyOverride) {
+  if (!isLiveWindow(w)) return;
+  w->backOverride = backKeyOverride != 0;
+  buildSoftKeys(w, findBar(bar));
+  if (QWidget* f = mainFrame()) f->setWindowTitle(QStringLiteral("Caddiebrain"));
+}
+
+void setHelpTopic(Window* w, const char* topic) {
+  if (isLiveWindow(w)) w->helpTopic = topic ? topic : "";
+}
+
+intptr_t sendMessage(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  if (!isLiveWindow(w)) return 0;
+  intptr_t r = w->proc ? w->proc(w, msg, wParam, lParam) : 0;
+  if (r != 0 || !isLiveWindow(w)) return r;
+  return defaultHandling(w, msg, wParam);
+}
+
+void postMessage(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  if (!isLiveWindow(w) || !qApp) return;
+  uint64_t serial = w->kind == Window::Kind::main ? 0 : gLive[w];
+  QTimer::singleShot(0, qApp, [w, serial, msg, wParam, lParam] {
+    if (serial == 0 ? w == mainWindowIfAny() : (gLive.count(w) && gLive[w] == serial))
+      sendMessage(w, msg, wParam, lParam);
+  });
+}
+
+intptr_t sendCommand(Window* w, int id, int code) {
+  return sendMessage(w, WM_COMMAND, makeCommand(id, code), 0);
+}
+
+Window* parentWindow(Window* w) { return isLiveWindow(w) ? w->parent : nullptr; }
+int templateNumber(Window* w) { return isLiveWindow(w) && w->tmpl ? w->tmpl->number : 0; }
+intptr_t windowData(Window* w) { return isLiveWindow(w) ? w->data : 0; }
+void setWindowData(Window* w, intptr_t data) {
+  if (isLiveWindow(w)) w->data = data;
+}
+
+void setDialogHook(DialogHook hook) { gDialogHook = std::move(hook); }
+
+void sendNotify(Window* w, int id, int code, int row) {
+  Notify n{id, code, row};
+  sendMessage(w, WM_NOTIFY, uintptr_t(id), reinterpret_cast<intptr_t>(&n));
+}
+
+}  // namespace cb

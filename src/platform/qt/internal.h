@@ -1,0 +1,110 @@
+// What the Qt side of the window layer shares between its files.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+class QEventLoop;
+class QTimer;
+class QPushButton;
+
+namespace cb {
+
+struct Control {
+  int id = 0;
+  Ctl kind = Ctl::text;
+  uint32_t style = 0;
+  QPointer<QWidget> widget;
+  intptr_t data = 0;                // painted and push buttons
+  bool checked = false;             // push and toggle buttons
+  bool userHidden = false;          // hidden by the dialog, not by the layout
+  int limit = 0;                    // edits
+  bool keypad = false;              // edits that translate keypad letters
+  std::string image;                // pictures
+  std::string className;            // painted controls
+  std::vector<std::string> images;  // list views
+};
+
+struct MenuNode {
+  int command = 0;
+  std::u16string text;
+  bool enabled = true;
+  std::vector<MenuNode> children;  // a submenu when not empty
+  bool isSubmenu = false;
+};
+
+struct SoftKeyState {
+  int command = 0;
+  std::u16string text;
+  int menu = 0;
+  bool enabled = true;
+  QPushButton* button = nullptr;
+};
+
+struct Window {
+  enum class Kind { main, view, modal } kind = Kind::view;
+  DialogProc proc = nullptr;
+  TemplateSet set{};
+  const DialogTemplate* tmpl = nullptr;
+  QPointer<QWidget> widget;  // the whole screen: client area and bar
+  QPointer<QWidget> client;  // where the controls live
+  QPointer<QWidget> bar;
+  Window* parent = nullptr;
+  intptr_t param = 0;
+  intptr_t data = 0;
+  bool alive = true;
+  bool backOverride = false;
+  std::string helpTopic;
+  std::map<int, Control> controls;
+  std::vector<int> order;  // template order, for tab order and advanceWhenFull
+  std::map<int, QTimer*> timers;
+  SoftKeyState keys[2];
+  std::vector<MenuNode> menu;
+  QEventLoop* loop = nullptr;
+  bool ended = false;
+  intptr_t result = 0;
+};
+
+// Scale from handheld pixels to desktop pixels.
+int scale();
+inline int px(int v) { return v * scale(); }
+QFont baseFont(uint32_t style = 0);
+QFont boldFont();
+
+inline QString toQ(std::u16string_view s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
+}
+inline std::u16string fromQ(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+}
+inline QColor toColor(Color c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// Layer internals used across files.
+QWidget* mainFrame();
+Window* mainWindowIfAny();
+Control* findControl(Window* w, int id);
+QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c);
+void placeControl(Window* w, Control& c, const ControlTemplate& t);
+void buildSoftKeys(Window* w, const BarDef* bar);
+void layoutSoftKeys(Window* w);
+bool handleLayerKey(Window* w, int key);  // F1, F2, Back, Return; true when used
+QPixmap renderImage(const char* name, int w, int h);
+void sendNotify(Window* w, int id, int code, int row);
+void destroyAllDialogs();
+bool isLiveWindow(const Window* w);
+// Characters typed into keypad fields: translated, or forwarded to the dialog.
+bool keypadCharacter(Window* w, Control& c, QWidget* target, int ch, bool forwardLetters);
+int keypadDigitOf(int ch);
+// Stops pending deletions and timers of a window.
+void stopTimers(Window* w);
+
+}  // namespace cb

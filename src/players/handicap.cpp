@@ -1,0 +1,101 @@
+#include "players/handicap.h"
+
+#include "courses/course_record.h"
+#include "games/game_record.h"
+#include "platform/locale.h"
+#include "players/player_record.h"
+#include "rounds/round_record.h"
+
+namespace cb {
+
+int roundTenths(int t) { return t >= 0 ? (t + 5) / 10 : (t - 5) / 10; }
+
+int courseHandicapOf(const PlayerRecord& player, const CourseRecord& course, int tee,
+                     bool* missingSlope) {
+  if (missingSlope != nullptr) *missingSlope = false;
+  const int value = player.handicapValue;
+  if (value == 0) return 0;
+  const int sex = player.sex;
+  switch (player.handicapType) {
+    case fixedHandicap:
+      return value;
+    case averageScore: {
+      int par = totalPar(course, tee);
+      return value - (par != 0 ? par : 72);
+    }
+    case usgaIndex:
+    case egaIndex: {
+      // A sex other than 0 or 1 finds no slope: treated like a tee without one.
+      int slope = courseSlope(course, tee, sex);
+      if (slope == 0) {
+        if (missingSlope != nullptr) *missingSlope = true;
+        return 0;
+      }
+      int t = value * slope / 113;
+      if (player.handicapType == egaIndex) {
+        int par = totalPar(course, tee);
+        int rating = courseRating(course, tee, sex);
+        if (par != 0 && rating != 0) t += rating - 10 * par;
+      }
+      return roundTenths(t);
+    }
+    default:
+      return 0;
+  }
+}
+
+int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& games, int slot,
+                      const Ask& ask) {
+  if (slot < 0 || slot >= kSlotCount) return 0;
+  PlayerSlot& s = round.slots[slot];
+  int result = 0;
+  PlayerRecord player{};
+  if (s.playerId != 0 && loadPlayer(s.playerId, player) == 1) {
+    bool missingSlope = false;
+    result = courseHandicapOf(player, course, slotTee(round, slot), &missingSlope);
+    if (missingSlope) {
+      ask.message(kMsgNoSlopeRating, {AskArg{toWide(player.cardName, sizeof player.cardName)},
+                                      AskArg{StringId{player.sex == 1 ? kMsgWomens : kMsgMens}}});
+    }
+  }
+  const int8_t stored = s.courseHandicap;
+  const int8_t updated = static_cast<int8_t>(result);
+  if (updated != stored && isPlayerInAnyGame(round, games, slot) &&
+      ask.question(kMsgAdjustGameHandicaps)) {
+    adjustGameHandicaps(round, games, slot, stored, updated);
+  }
+  round.slots[slot].courseHandicap = updated;
+  return updated;
+}
+
+int strokesOnHole(int handicap, int strokeIndex) {
+  if (strokeIndex == 0) return 0;
+  if (handicap < 0) return handicap + 18 < strokeIndex ? -1 : 0;
+  return handicap / 18 + (handicap % 18 >= strokeIndex ? 1 : 0);
+}
+
+int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int slot, int hole,
+                    int handicap) {
+  return strokesOnHole(handicap, strokeIndex(course, slotTee(round, slot), hole));
+}
+
+std::u16string strokeMark(int strokes) {
+  switch (strokes) {
+    case -1:
+      return u"+";
+    case 0:
+      return u"";
+    case 1:
+      return u".";
+    case 2:
+      return u":";
+    case 3:
+      return u":.";
+    case 4:
+      return u"::";
+    default:
+      return strokes >= 5 ? u"!!" : u"";
+  }
+}
+
+}  // namespace cb

@@ -1,0 +1,173 @@
+#include "players/player_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/locale.h"
+#include "store/store.h"
+
+namespace cb {
+namespace {
+
+std::u16string digitsOf(int value) {
+  std::u16string out;
+  for (char c : std::to_string(value)) out += static_cast<char16_t>(c);
+  return out;
+}
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Skips blanks and one sign; true when the sign was "+" or "-".
+bool takeSign(std::u16string_view text, size_t& i, bool* plus = nullptr) {
+  while (i < text.size() && text[i] == u' ') ++i;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    if (plus != nullptr) *plus = text[i] == u'+';
+    ++i;
+    return true;
+  }
+  return false;
+}
+
+// Digits from i on, stopping at the first non-digit; capped well above any handicap so that a
+// long text cannot overflow.
+int takeDigits(std::u16string_view text, size_t& i) {
+  int value = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    value = std::min(value * 10 + (text[i] - u'0'), 10000000);
+  }
+  return value;
+}
+
+}  // namespace
+
+int loadPlayer(uint32_t id, PlayerRecord& destination) {
+  PlayerRecord player{};
+  if (CbReadRecord(kPlayerDb, &player, sizeof player, id) != 1) return 0;
+  destination = player;
+  return 1;
+}
+
+int updatePlayer(const PlayerRecord& player) {
+  return CbUpdateRecord(kPlayerDb, &player, sizeof player, player.id);
+}
+
+std::u16string listName(const PlayerRecord& player) {
+  std::u16string name = player.name[0] != 0 ? toWide(player.name, sizeof player.name)
+                                            : toWide(player.cardName, sizeof player.cardName);
+  if (name.size() > 20) name.resize(20);
+  return name;
+}
+
+std::u16string scorecardName(uint32_t playerId, int slot) {
+  PlayerRecord player{};
+  if (playerId != 0 && loadPlayer(playerId, player) == 1) {
+    return toWide(player.cardName, sizeof player.cardName);
+  }
+  // The text of string 7126, "Player %d".
+  return u"Player " + digitsOf(slot + 1);
+}
+
+std::u16string fullScorecardName(uint32_t playerId, int slot) {
+  PlayerRecord player{};
+  if (playerId != 0 && loadPlayer(playerId, player) == 1 && player.name[0] != 0) {
+    return toWide(player.name, sizeof player.name);
+  }
+  return scorecardName(playerId, slot);
+}
+
+std::u16string formatHandicap(int type, int value, char16_t decimalSeparator) {
+  int magnitude = value < 0 ? -value : value;
+  std::u16string out = value < 0 ? u"+" : u"";
+  if (type == usgaIndex || type == egaIndex) {
+    out += digitsOf(magnitude / 10);
+    out += decimalSeparator;
+    out += digitsOf(magnitude % 10);
+  } else {
+    out += digitsOf(magnitude);
+  }
+  return out;
+}
+
+int16_t parseHandicap(int type, std::u16string_view integerText, std::u16string_view tenthText,
+                      char16_t decimalSeparator) {
+  size_t i = 0;
+  if (type == averageScore) {
+    bool plus = false;
+    bool sign = takeSign(integerText, i, &plus);
+    int value = takeDigits(integerText, i);
+    return static_cast<int16_t>(sign && !plus ? -value : value);
+  }
+  if (type == usgaIndex || type == egaIndex) {
+    std::u16string joined(integerText);
+    joined += u'.';
+    joined += tenthText;
+    bool negative = takeSign(joined, i);
+    int value = takeDigits(joined, i) * 10;
+    if (i + 1 < joined.size() && (joined[i] == u'.' || joined[i] == decimalSeparator) &&
+        isDigit(joined[i + 1])) {
+      value += joined[i + 1] - u'0';
+    }
+    return static_cast<int16_t>(negative ? -value : value);
+  }
+  // "Handicap" (and any type unknown here): whole strokes, cut to a signed byte.
+  bool negative = takeSign(integerText, i);
+  int value = takeDigits(integerText, i);
+  return static_cast<int8_t>(negative ? -value : value);
+}
+
+bool handicapLooksWrong(int type, int value) {
+  switch (type) {
+    case fixedHandicap:
+      return value < -3 || value > 41;
+    case usgaIndex:
+    case egaIndex:
+      return value < -35 || value > 404;
+    case averageScore:
+      return value < 72;
+    default:
+      return false;
+  }
+}
+
+uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
+                    char16_t decimalSeparator) {
+  PlayerRecord player{};
+  if (existingId != 0 && loadPlayer(existingId, player) != 1) return 0;
+  toNarrow(fields.name, player.name, sizeof player.name);
+  toNarrow(fields.cardName, player.cardName, sizeof player.cardName);
+  player.sex = fields.sex == 1 ? 1 : 0;
+  player.keepInList = fields.keepInList ? 1 : 0;
+  if (fields.handicapText.empty() && fields.tenthText.empty()) {
+    player.handicapValue = 0;
+  } else {
+    player.handicapType = static_cast<uint8_t>(
+        fields.handicapType >= 0 && fields.handicapType < kHandicapTypeCount ? fields.handicapType
+                                                                             : fixedHandicap);
+    player.handicapValue =
+        parseHandicap(player.handicapType, fields.handicapText, fields.tenthText, decimalSeparator);
+  }
+  if (player.cardName[0] == 0) {
+    ask.message(kMsgCardNameRequired, {}, AskIcon::warning);
+    return 0;
+  }
+  if (handicapLooksWrong(player.handicapType, player.handicapValue) &&
+      !ask.question(kMsgHandicapLooksWrong, {AskArg{int64_t{player.handicapValue}}})) {
+    return 0;
+  }
+  if (existingId == 0) {
+    uint32_t id = 0;
+    return CbNewRecord(kPlayerDb, &player, sizeof player, &id, 1) == 1 ? id : 0;
+  }
+  player.id = existingId;
+  return updatePlayer(player) == 1 ? existingId : 0;
+}
+
+int deletePlayer(uint32_t id, const Ask& ask) {
+  if (id == 0 || id == kOwnerId) return 0;
+  if (!ask.question(kMsgReallyDeletePlayer)) return 0;
+  PlayerRecord player{};
+  if (loadPlayer(id, player) == 1 && player.noteId != 0) CbDeleteRecord(kNoteDb, player.noteId);
+  return CbDeleteRecord(kPlayerDb, id);
+}
+
+}  // namespace cb

@@ -1,0 +1,102 @@
+// The player record of database 1: names, handicap and its kind, sex, note and bag. Id 1 is the
+// owner, the handheld's own user. The 46 bytes are also what the desktop and other handhelds send.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/ask.h"
+
+namespace cb {
+
+enum HandicapType : uint8_t {
+  fixedHandicap = 0,  // "Handicap", whole strokes
+  usgaIndex = 1,      // "USGA Handicap Index", tenths
+  averageScore = 2,   // "Average Score", whole strokes
+  egaIndex = 3,       // "EGA Index", tenths
+};
+constexpr int kHandicapTypeCount = 4;
+
+#pragma pack(push, 1)
+
+struct PlayerRecord {
+  uint32_t id;
+  char name[20];
+  char cardName[7];
+  uint8_t reserved1;
+  int16_t handicapValue;  // unit by handicapType; negative = plus handicap
+  uint8_t handicapType;   // HandicapType
+  uint8_t keepInList;
+  uint8_t sex;  // 0 male, 1 female
+  uint8_t reserved2;
+  uint32_t noteId;      // database 4, 0 = none
+  uint32_t clubsInBag;  // bit per club code; 0 or bit 0 = every club
+};
+static_assert(sizeof(PlayerRecord) == 46);
+static_assert(offsetof(PlayerRecord, id) == 0);
+static_assert(offsetof(PlayerRecord, name) == 4);
+static_assert(offsetof(PlayerRecord, cardName) == 24);
+static_assert(offsetof(PlayerRecord, reserved1) == 31);
+static_assert(offsetof(PlayerRecord, handicapValue) == 32);
+static_assert(offsetof(PlayerRecord, handicapType) == 34);
+static_assert(offsetof(PlayerRecord, keepInList) == 35);
+static_assert(offsetof(PlayerRecord, sex) == 36);
+static_assert(offsetof(PlayerRecord, reserved2) == 37);
+static_assert(offsetof(PlayerRecord, noteId) == 38);
+static_assert(offsetof(PlayerRecord, clubsInBag) == 42);
+static_assert(std::is_trivially_copyable_v<PlayerRecord>);
+
+#pragma pack(pop)
+
+constexpr uint32_t kPlayerRecordSize = sizeof(PlayerRecord);
+
+// Message numbers used here.
+constexpr int kMsgCardNameRequired = 7149;
+constexpr int kMsgHandicapLooksWrong = 7023;
+constexpr int kMsgReallyDeletePlayer = 7024;
+
+// Reads player id; 0 when missing (destination unchanged).
+int loadPlayer(uint32_t id, PlayerRecord& destination);
+// Rewrites a stored player under its own id.
+int updatePlayer(const PlayerRecord& player);
+
+// The name in player lists: name, else cardName; at most 20 characters.
+std::u16string listName(const PlayerRecord& player);
+// The card name of a player; "Player n" (n = slot + 1) when the record cannot be read.
+std::u16string scorecardName(uint32_t playerId, int slot);
+// The full name when there is one, else scorecardName.
+std::u16string fullScorecardName(uint32_t playerId, int slot);
+
+// A handicap as text: whole strokes for "Handicap" and "Average Score", tenths for the indexes; a
+// plus handicap (negative) with a leading "+".
+std::u16string formatHandicap(int type, int value, char16_t decimalSeparator = u'.');
+// Reads a handicap from the editor's integer and tenth texts (see the player editor). A leading
+// "+" or "-" gives a plus handicap, except for "Average Score" where "+" keeps it positive.
+int16_t parseHandicap(int type, std::u16string_view integerText, std::u16string_view tenthText,
+                      char16_t decimalSeparator = u'.');
+// Outside the plausible range of the type.
+bool handicapLooksWrong(int type, int value);
+
+// What the player editor holds.
+struct PlayerFields {
+  std::u16string name;
+  std::u16string cardName;
+  int sex = 0;
+  bool keepInList = true;
+  int handicapType = fixedHandicap;  // the type chosen in the list
+  std::u16string handicapText;       // integer part
+  std::u16string tenthText;          // the index's tenth digit
+};
+// Saves the editor's fields into player existingId (0 = a new player). Refuses an empty card
+// name (message 7149) and, unless the user agrees (question 7023), a handicap that looks wrong.
+// Returns the player's id, 0 when nothing was saved.
+uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
+                    char16_t decimalSeparator = u'.');
+// Asks 7024, then deletes the player's note and the player. The owner is never deleted.
+// Returns 1 when deleted.
+int deletePlayer(uint32_t id, const Ask& ask);
+
+}  // namespace cb

@@ -1,0 +1,100 @@
+#include "rounds/round_list.h"
+
+#include <algorithm>
+
+#include "courses/course_record.h"
+#include "games/game_record.h"
+#include "platform/locale.h"
+#include "players/handicap.h"
+#include "rounds/round_record.h"
+#include "shell/times.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace cb {
+namespace {
+bool gRoundInPlay = false;
+}
+
+int compareRoundKeys(uint32_t a, uint32_t b) { return a > b ? -1 : a < b ? 1 : 0; }
+
+std::vector<RoundLine> roundListLines(uint32_t now) {
+  std::vector<RoundLine> lines;
+  // Ids first: reading courses while an enumeration is open is allowed, but this is simpler.
+  for (uint32_t id : CbRecordIds(kRoundDb)) {
+    RoundRecord round{};
+    if (!CbReadRecord(kRoundDb, &round, sizeof round, id)) continue;
+    RoundLine line{};
+    line.id = id;
+    line.sortKey = round.startTime ? round.startTime : now;
+    line.date = formatShortDate(line.sortKey);
+    int total = 0;
+    for (int h = 0; h < kHoleCount; ++h) total += round.slots[0].gross[h];
+    if (total) line.total = utf8ToWide(std::to_string(total));
+    CourseRecord course{};
+    line.course = loadCourse(round.courseId, course) ? toWide(course.name, sizeof course.name)
+                                                     : u"Unknown course";
+    lines.push_back(std::move(line));
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const RoundLine& a, const RoundLine& b) {
+    return compareRoundKeys(a.sortKey, b.sortKey) < 0;
+  });
+  return lines;
+}
+
+bool roundInPlay() { return gRoundInPlay; }
+void setRoundInPlay(bool on) { gRoundInPlay = on; }
+
+int createRound(uint32_t courseId, int startHole, int tee, const Ask& ask) {
+  CourseRecord& course = currentCourse();
+  if (!loadCourse(courseId, course)) return 0;
+  rememberTee(course, tee);
+  RoundRecord& round = currentRound();
+  round = newRoundRecord(courseId, startHole, tee, roundOptions());
+  currentGameSet() = GameSet{};
+  courseHandicapFor(round, course, currentGameSet(), 0, ask);
+  setRoundInPlay(false);
+  if (!addRound(round, roundOptions())) return 0;
+  writeDwordSetting(kStartupRoundValue, round.id);
+  return 1;
+}
+
+RoundView viewForRound() {
+  const RoundRecord& round = currentRound();
+  if (round.finishTime) return RoundView::summary;
+  if (round.startTime) return RoundView::holeView;
+  return RoundView::players;
+}
+
+int openRound(uint32_t id) {
+  RoundRecord round{};
+  CourseRecord course{};
+  if (!loadRound(id, round) || !loadCourse(round.courseId, course)) return 0;
+  currentRound() = round;
+  currentCourse() = course;
+  currentGameSet() = GameSet{};
+  loadGameSet(currentRound(), currentGameSet());  // an unreadable set opens without games
+  writeDwordSetting(kStartupRoundValue, id);
+  setRoundInPlay(currentRound().startTime != 0);
+  return 1;
+}
+
+void forgetOpenRound() { writeDwordSetting(kStartupRoundValue, 0); }
+
+int loadSelectedRound(uint32_t id, bool withCourse) {
+  RoundRecord round{};
+  if (!loadRound(id, round)) return 0;
+  CourseRecord course{};
+  if (withCourse && !loadCourse(round.courseId, course)) return 0;
+  currentRound() = round;
+  if (withCourse) currentCourse() = course;
+  return 1;
+}
+
+int startHoleOfChoice(int choice) {
+  if (choice <= 0) return 0;
+  if (choice == 1) return 9;
+  return std::min(choice - 1, 17);  // "Hole k" is entry k and starts at index k - 1
+}
+
+}  // namespace cb

@@ -1,0 +1,47 @@
+// The round list and the three transitions that open a round or put it away, without the
+// screens: what the list shows, creating a round, opening a stored one, closing the open one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ask.h"
+
+namespace cb {
+
+struct RoundLine {
+  uint32_t id;
+  uint32_t sortKey;       // startTime, or now for a round never started
+  std::u16string date;    // short date of the sort key
+  std::u16string total;   // slot 0's gross over 18 holes, empty when 0
+  std::u16string course;  // the course's name, or "Unknown course"
+};
+// Every stored round, newest first.
+std::vector<RoundLine> roundListLines(uint32_t now);
+// Newest first: a larger key before a smaller one.
+int compareRoundKeys(uint32_t a, uint32_t b);
+
+// 1 once the hole view has been opened for the open round, or when a resumed round has started.
+bool roundInPlay();
+void setRoundInPlay(bool on);
+
+// Stores a new round on course courseId from hole startHole (0..17) with tee (0..4) as the
+// current round, remembers the tee in the course and the round in "StartupRound". 1 when stored.
+int createRound(uint32_t courseId, int startHole, int tee, const Ask& ask);
+
+// Where an opened round continues.
+enum class RoundView { players, holeView, summary };
+RoundView viewForRound();  // of the current round
+// Reads the round, its course and its game set into memory and remembers it in "StartupRound".
+// 0 when the round or its course cannot be read (nothing is remembered then).
+int openRound(uint32_t id);
+// Forgets the open round ("StartupRound" = 0).
+void forgetOpenRound();
+// Reads a round (and its course when withCourse) into the current records without opening it.
+int loadSelectedRound(uint32_t id, bool withCourse);
+
+// The start hole index of the "Start on:" list's entries: Front 9, Back 9, Hole 2 .. Hole 18.
+int startHoleOfChoice(int choice);
+
+}  // namespace cb

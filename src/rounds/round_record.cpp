@@ -1,0 +1,163 @@
+#include "rounds/round_record.h"
+
+#include <cstring>
+
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace cb {
+namespace {
+
+bool validSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+
+// A round opened while its game set could not be read: the count saving must keep.
+struct HeldGames {
+  uint32_t roundId = 0;
+  uint8_t count = 0;
+};
+HeldGames gHeld;
+
+}  // namespace
+
+RoundRecord& currentRound() {
+  static RoundRecord round{};
+  return round;
+}
+
+bool isHoleScored(const RoundRecord& round, int slot, int hole) {
+  if (!validSlot(slot) || hole < 0 || hole >= kHoleCount) return false;
+  return round.slots[slot].gross[hole] != 0;
+}
+
+int firstHole(const RoundRecord& round) {
+  return round.startHole < kHoleCount ? round.startHole : 0;
+}
+
+int lastHole(const RoundRecord& round) { return (firstHole(round) + 17) % kHoleCount; }
+
+int ninthHole(const RoundRecord& round) { return (firstHole(round) + 8) % kHoleCount; }
+
+int previousHole(int hole) { return hole <= 0 ? 17 : hole - 1; }
+
+int nextHole(int hole) { return hole >= 17 ? 0 : hole + 1; }
+
+int holePosition(const RoundRecord& round, int hole) {
+  return ((hole - firstHole(round)) % kHoleCount + kHoleCount) % kHoleCount;
+}
+
+int holeAtPosition(const RoundRecord& round, int position) {
+  return ((firstHole(round) + position) % kHoleCount + kHoleCount) % kHoleCount;
+}
+
+bool finishedAfterNine(const RoundRecord& round) {
+  return round.finishTime != 0 && (round.startHole == 0 || round.startHole == 9) &&
+         !isHoleScored(round, 0, lastHole(round));
+}
+
+int playerCount(const RoundRecord& round) {
+  int n = 0;
+  for (const PlayerSlot& slot : round.slots) {
+    if (slot.playerId != 0) ++n;
+  }
+  return n;
+}
+
+bool isMeters(const RoundRecord& round) { return (round.roundFlags & kMetersFlag) != 0; }
+
+int slotTee(const RoundRecord& round, int slot) {
+  if (!validSlot(slot)) return 0;
+  int tee = round.slots[slot].tee;
+  return tee < 5 ? tee : 0;
+}
+
+int teeOrderPlace(const PlayerSlot& slot) { return static_cast<int>((slot.teeOrder >> 28) & 7u); }
+
+void setTeeOrderPlace(PlayerSlot& slot, int place) {
+  slot.teeOrder = place > 0 && place <= 5 ? static_cast<uint32_t>(place) << 28 : 0;
+}
+
+bool roundRecordUsable(const RoundRecord& round) {
+  if (round.startHole >= kHoleCount) return false;
+  for (const PlayerSlot& slot : round.slots) {
+    if (slot.playerId != 0 && slot.tee >= 5) return false;
+  }
+  return true;
+}
+
+RoundRecord newRoundRecord(uint32_t courseId, int startHole, int tee, uint32_t roundOptions) {
+  RoundRecord round{};
+  round.courseId = courseId;
+  round.startHole = static_cast<uint8_t>(startHole >= 0 && startHole < kHoleCount ? startHole : 0);
+  round.startTime = 0;
+  round.puttsMask = kAllSlotsPutt;
+  round.roundFlags = (roundOptions & kOptionMeters) != 0 ? kMetersFlag : 0;
+  for (PlayerSlot& slot : round.slots)
+    slot.tee = static_cast<uint8_t>(tee >= 0 && tee < 5 ? tee : 0);
+  round.slots[0].playerId = kOwnerId;
+  return round;
+}
+
+int addRound(RoundRecord& round, uint32_t roundOptions) {
+  uint32_t id = 0;
+  if (CbNewRecord(kRoundDb, &round, sizeof round, &id, 1) != 1) return 0;
+  round.id = id;
+  // Stored without it; it reaches the store with the next save.
+  if ((roundOptions & kOptionStableford) != 0) round.roundFlags |= kStablefordFlag;
+  return 1;
+}
+
+int loadRound(uint32_t id, RoundRecord& destination) {
+  RoundRecord round{};
+  if (CbReadRecord(kRoundDb, &round, sizeof round, id) != 1) return 0;
+  if (!roundRecordUsable(round)) return 0;
+  if (gHeld.roundId != 0 && gHeld.roundId == id) {
+    // Read again while its game set is unreadable: it stays without games in memory.
+    gHeld.count = round.gameCount != 0 ? round.gameCount : gHeld.count;
+    round.gameCount = 0;
+  }
+  destination = round;
+  return 1;
+}
+
+int saveRound(const RoundRecord& round) {
+  if (gHeld.roundId != 0 && gHeld.roundId == round.id && round.gameCount == 0) {
+    RoundRecord stored = round;
+    stored.gameCount = gHeld.count;
+    return CbUpdateRecord(kRoundDb, &stored, sizeof stored, stored.id);
+  }
+  return CbUpdateRecord(kRoundDb, &round, sizeof round, round.id);
+}
+
+int deleteRound(uint32_t id) {
+  RoundRecord round{};
+  bool read = CbReadRecord(kRoundDb, &round, sizeof round, id) == 1;
+  if (CbBeginBatch() != 1) return 0;
+  if (read) {
+    // What hangs on the round goes with it; a part already gone is no reason to keep the rest.
+    if (round.gameSetId != 0) CbDeleteRecord(kGameDb, round.gameSetId);
+    if (round.noteId != 0) CbDeleteRecord(kNoteDb, round.noteId);
+    for (const PlayerSlot& slot : round.slots) {
+      if (slot.moreShotsId != 0) CbDeleteRecord(kMoreShotsDb, slot.moreShotsId);
+    }
+  }
+  if (CbDeleteRecord(kRoundDb, id) != 1) {
+    CbAbortBatch();
+    return 0;
+  }
+  if (CbCommitBatch() != 1) return 0;
+  if (gHeld.roundId == id) clearHeldGameCount();
+  return 1;
+}
+
+void holdStoredGameCount(uint32_t roundId, uint8_t count) {
+  gHeld.roundId = roundId;
+  gHeld.count = count;
+}
+
+void clearHeldGameCount() { gHeld = HeldGames{}; }
+
+uint8_t heldGameCount(uint32_t roundId) {
+  return roundId != 0 && gHeld.roundId == roundId ? gHeld.count : 0;
+}
+
+}  // namespace cb

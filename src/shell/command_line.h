@@ -1,0 +1,29 @@
+// The program's command line: our own options first (--data DIR, --help, --version), then the
+// forms the desktop companion and the file manager use, tried in this order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cb {
+
+struct CommandLine {
+  enum Form { normal, exitRunning, desktopSync, courseFile, help, version, bad } form = normal;
+  std::string dataFolder;  // --data, empty when not given
+  std::string argument;    // the rest of the line, as one string
+  std::string error;       // for bad
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
+const char* commandLineUsage();
+
+// Whether a second process should run (no window, one job) for this form.
+bool isHandOverForm(CommandLine::Form form);
+
+// Installed by the desktop sync when it is linked in: runs the sync in this process and returns
+// the exit status (0 when it succeeded).
+using DesktopSyncHandler = int (*)();
+void setDesktopSyncHandler(DesktopSyncHandler handler);
+DesktopSyncHandler desktopSyncHandler();
+
+}  // namespace cb

@@ -1,0 +1,160 @@
+// The program from its command line to its end: the hand-over forms as second processes, and the
+// normal start with its fixed order of start-up and shutdown.
+#include "shell/application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "courses/course_import.h"
+#include "gps/gps_receiver.h"
+#include "platform/database.h"
+#include "platform/window.h"
+#include "shell/command_line.h"
+#include "shell/instance.h"
+#include "shell/message_box.h"
+#include "shell/views.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace cb {
+namespace {
+
+int gInstanceFd = -1;
+
+// A message from a second process reaches the running copy here.
+void instanceReadable() {
+  int connection = -1;
+  auto message = acceptInstanceMessage(gInstanceFd, &connection);
+  if (!message) return;
+  if (std::getenv("CADDIEBRAIN_TRACE_INSTANCE")) {
+    static const char* kNames[] = {"close", "front", "course"};
+    std::fprintf(stderr, "instance: %s\n", kNames[message->kind]);
+  }
+  switch (message->kind) {
+    case InstanceMessage::close:
+      answerInstance(connection, true);
+      postMessage(mainWindow(), WM_CLOSE);  // from any screen, a modal one included
+      break;
+    case InstanceMessage::front:
+      bringToFront();
+      answerInstance(connection, true);
+      break;
+    case InstanceMessage::course: {
+      bool stored = CbFindRecord(kCourseDb, message->courseId).has_value();
+      answerInstance(connection, stored);
+      if (stored) {
+        bringToFront();
+        postMessage(mainWindow(), WM_USER, 0, static_cast<intptr_t>(message->courseId));
+      }
+      break;
+    }
+  }
+}
+
+int exitRunningCopy() {
+  auto answer = sendToRunningInstance("close");
+  return !answer || *answer ? 0 : 1;  // no copy running: nothing to do, and that is fine
+}
+
+int desktopSync() {
+  sendToRunningInstance("close");
+  DesktopSyncHandler sync = desktopSyncHandler();
+  if (!sync) {
+    std::fprintf(stderr, "caddiebrain: the desktop sync is not part of this build\n");
+    return 2;
+  }
+  return sync();
+}
+
+int courseFile(int& argc, char** argv, const std::string& path) {
+  initWindowing(argc, argv);  // the import's messages show when there is a display
+  startUserInterface();
+  uint32_t id = 0;
+  if (!importCourseFileFromCommandLine(path, screenAsk(nullptr), &id)) return 1;
+  if (runningInstanceExists()) {
+    sendToRunningInstance("front");
+    sendToRunningInstance("course " + std::to_string(id));
+  }
+  return 0;
+}
+
+// The first screen is up: timing runs (bench/) stop here.
+void exitAtFirstScreen(Window*) {
+  processEvents();
+  destroyMainWindow();
+}
+
+int normalStart(int& argc, char** argv) {
+  InstanceClaim claim = claimInstance(&gInstanceFd);
+  if (claim == InstanceClaim::otherRunning) {
+    sendToRunningInstance("front");
+    return 0;
+  }
+  initWindowing(argc, argv);
+  startUserInterface();
+  int created = 0;
+  if (!CbOpenGolfDatabases(&created)) {
+    messageBox(nullptr, MB_ICONSTOP, 7044);
+    releaseInstance(gInstanceFd);
+    return 1;
+  }
+  if (!createMainWindow(mainWindowProc)) {
+    CbCloseGolfDatabases();
+    releaseInstance(gInstanceFd);
+    return 1;
+  }
+  loadRoundOptions();
+  lowerInputPanel();
+  if (gInstanceFd >= 0) watchFd(gInstanceFd, instanceReadable);
+  if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN")) setDialogHook(exitAtFirstScreen);
+  showAbout(nullptr, 1);
+  uint32_t startup = readDwordSetting(kStartupRoundValue, 0);
+  if (!closingDown() && (startup == 0 || !resumeRound(startup))) showRoundList();
+  int status = 0;
+  if (mainView()) status = runMessageLoop();
+  // Shutdown, in order: the receiver, the window, then the store.
+  closeGps();
+  destroyMainWindow();
+  if (gInstanceFd >= 0) {
+    unwatchFd(gInstanceFd);
+    releaseInstance(gInstanceFd);
+    gInstanceFd = -1;
+  }
+  CbCloseGolfDatabases();
+  closeStoreConnection();
+  return status;
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine line = parseCommandLine(args);
+  switch (line.form) {
+    case CommandLine::help:
+      std::fputs(commandLineUsage(), stdout);
+      return 0;
+    case CommandLine::version:
+      std::puts("caddiebrain 9.20.00");
+      return 0;
+    case CommandLine::bad:
+      std::fprintf(stderr, "caddiebrain: %s\n%s", line.error.c_str(), commandLineUsage());
+      return 2;
+    default:
+      break;
+  }
+  if (!line.dataFolder.empty()) setDataFolder(line.dataFolder);
+  switch (line.form) {
+    case CommandLine::exitRunning:
+      return exitRunningCopy();
+    case CommandLine::desktopSync:
+      return desktopSync();
+    case CommandLine::courseFile:
+      return courseFile(argc, argv, line.argument);
+    default:
+      return normalStart(argc, argv);
+  }
+}
+
+}  // namespace cb

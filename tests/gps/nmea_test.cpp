@@ -1,0 +1,207 @@
+#include "gps/nmea.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace cb {
+namespace {
+
+const std::string kSentence =
+    "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+
+struct Feed {
+  GgaParser parser;
+  std::vector<GpsPosition> published;
+
+  // Each call is one read of the port.
+  int read(const std::string& bytes) {
+    return parseGga(
+        &parser, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+        [](const GpsPosition& p, void* self) { static_cast<Feed*>(self)->published.push_back(p); },
+        this);
+  }
+  const GpsPosition& last() const { return published.back(); }
+};
+
+void expectMunich(const GpsPosition& p) {
+  EXPECT_EQ(p.latHemisphere, kNorth);
+  EXPECT_EQ(p.latDegrees, 48);
+  EXPECT_EQ(p.latMinutes, 7);
+  EXPECT_EQ(p.latMinuteFraction, 380);
+  EXPECT_EQ(p.lonHemisphere, kEast);
+  EXPECT_EQ(p.lonDegrees, 11);
+  EXPECT_EQ(p.lonMinutes, 31);
+  EXPECT_EQ(p.lonMinuteFraction, 0);
+  EXPECT_EQ(p.altitude, 545);
+  EXPECT_EQ(p.satellites, 8);
+  EXPECT_EQ(p.differential, 0);
+}
+
+TEST(GgaParser, ReadsTheSentence) {
+  Feed f;
+  EXPECT_EQ(f.read(kSentence), 1);
+  ASSERT_EQ(f.published.size(), 1u);
+  expectMunich(f.last());
+  EXPECT_TRUE(f.parser.ggaSeen);
+}
+
+TEST(GgaParser, SentenceSplitAnywhereOverTwoReads) {
+  for (size_t cut = 0; cut <= kSentence.size(); ++cut) {
+    Feed f;
+    int first = f.read(kSentence.substr(0, cut));
+    int second = f.read(kSentence.substr(cut));
+    ASSERT_EQ(f.published.size(), 1u) << cut;
+    EXPECT_EQ(first, cut == kSentence.size() ? 1 : 0);
+    EXPECT_EQ(second, cut == kSentence.size() ? 0 : 1);
+    expectMunich(f.last());
+  }
+}
+
+TEST(GgaParser, FixQualityDecidesTheHemispheresAndDifferential) {
+  Feed f;
+  EXPECT_EQ(f.read("$GPGGA,1,4807.038,N,01131.000,E,0,08,0.9,545.4,M,,M,,*00\n"), 0);
+  EXPECT_EQ(f.last().latHemisphere, 0);
+  EXPECT_EQ(f.last().lonHemisphere, 0);
+  EXPECT_EQ(f.read("$GPGGA,1,4807.038,S,01131.000,W,2,08,0.9,545.4,M,,M,,*00\n"), 2);
+  EXPECT_EQ(f.last().latHemisphere, kSouth);
+  EXPECT_EQ(f.last().lonHemisphere, kWest);
+  EXPECT_EQ(f.last().differential, 1);
+  // Empty fields keep the previous sentence's values; fix 6 leaves the differential alone.
+  EXPECT_EQ(f.read("$GPGGA,2,,,,,6,,,,M,,M,,*00\n"), 6);
+  EXPECT_EQ(f.last().latHemisphere, kSouth);
+  EXPECT_EQ(f.last().latMinuteFraction, 380);
+  EXPECT_EQ(f.last().satellites, 8);
+  EXPECT_EQ(f.last().differential, 1);
+}
+
+TEST(GgaParser, LostLineFeedRunsIntoTheNextSentence) {
+  Feed f;
+  std::string noLineFeed = kSentence.substr(0, kSentence.size() - 1);
+  EXPECT_EQ(f.read(noLineFeed + "$GPGGA,2,1111.111,S,02222.222,W,2,11,0.9,99.0,M,,M,,*00\n"), 1);
+  ASSERT_EQ(f.published.size(), 1u);
+  expectMunich(f.last());  // the second sentence was only further fields
+}
+
+TEST(GgaParser, RecognitionQuirks) {
+  struct Case {
+    const char* input;
+    size_t published;
+    bool ggaSeen;
+  } cases[] = {
+      {"GPGPGGA,1,4807.038,N,01131.000,E,1,08,,545.4\n", 1, true},
+      {"xxGPGGPGGA,,,,,,1,08\n", 1, true},  // a P in state 4 goes back to state 2
+      {"GGPGGA,,,,,,1,08\n", 0, false},     // the second G restarts nothing
+      {"$GPRMC,123519,A,4807.038,N\n", 0, false},
+      {"GPGGAX,1,2\n", 0, true},  // seen, yet no sentence without the comma
+      {"gpgga,1,2\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    Feed f;
+    f.read(c.input);
+    EXPECT_EQ(f.published.size(), c.published) << c.input;
+    EXPECT_EQ(f.parser.ggaSeen, c.ggaSeen) << c.input;
+  }
+}
+
+TEST(GgaParser, FieldsAreReadByPlaceWithinTheBuffer) {
+  struct Case {
+    const char* what;
+    std::string sentence;
+    std::function<void(const GpsPosition&)> check;
+  } cases[] = {
+      {"fewer than four decimals read as zeros past the field",
+       "GPGGA,1,4807.03,N,01131.5,E,1,08,,545,M\n",
+       [](const GpsPosition& p) {
+         EXPECT_EQ(p.latMinuteFraction, 300);
+         EXPECT_EQ(p.lonMinuteFraction, 5000);
+       }},
+      {"a non-digit in a digit's place reads 0", "GPGGA,1,4A07.0x8,N,0113:.000,E,1,0x,,54x,M\n",
+       [](const GpsPosition& p) {
+         EXPECT_EQ(p.latDegrees, 40);
+         EXPECT_EQ(p.latMinutes, 7);
+         EXPECT_EQ(p.latMinuteFraction, 80);
+         EXPECT_EQ(p.lonMinutes, 30);
+         EXPECT_EQ(p.satellites, 0);
+         EXPECT_EQ(p.altitude, 54);
+       }},
+      {"a field longer than 13 keeps its first 13",
+       "GPGGA,1,4807.038,N,01131.000,E,1,0000000000000099,,545,M\n",
+       [](const GpsPosition& p) { EXPECT_EQ(p.satellites, 0); }},
+      {"numbers too large for their fields read 0",
+       "GPGGA,1,4807.038,N,99931.000,E,1,300,,70000.5,M\n",
+       [](const GpsPosition& p) {
+         EXPECT_EQ(p.lonDegrees, 0);
+         EXPECT_EQ(p.lonMinutes, 31);
+         EXPECT_EQ(p.satellites, 0);
+         EXPECT_EQ(p.altitude, 0);
+       }},
+      {"a negative altitude keeps its digits", "GPGGA,1,4807.038,N,01131.000,E,1,12,,-12.5,M\n",
+       [](const GpsPosition& p) {
+         EXPECT_EQ(p.altitude, 12);
+         EXPECT_EQ(p.satellites, 12);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Feed f;
+    f.read(c.sentence);
+    ASSERT_EQ(f.published.size(), 1u);
+    c.check(f.last());
+  }
+}
+
+// The fast reader must take exactly the table's steps: compare it with the byte-by-byte form
+// on random streams made of the characters that matter, read in random pieces.
+TEST(GgaParser, FastFormMatchesTheTable) {
+  const std::string alphabet = "GGGPPA,,,,\n\n0123456789.-NSEW$*xM";
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = round % 3 == 0 ? kSentence : "";
+    size_t length = next() % 600;
+    for (size_t i = 0; i < length; ++i) {
+      if (next() % 40 == 0) bytes += "GPGGA,";
+      bytes += alphabet[next() % alphabet.size()];
+    }
+    Feed fast, plain;
+    for (size_t at = 0; at < bytes.size();) {
+      size_t piece = 1 + next() % 150;
+      std::string chunk = bytes.substr(at, piece);
+      at += piece;
+      auto* data = reinterpret_cast<const uint8_t*>(chunk.data());
+      auto keep = [](const GpsPosition& p, void* self) {
+        static_cast<Feed*>(self)->published.push_back(p);
+      };
+      int a = parseGga(&fast.parser, data, chunk.size(), keep, &fast);
+      int b = parseGgaPlain(&plain.parser, data, chunk.size(), keep, &plain);
+      ASSERT_EQ(a, b) << round;
+    }
+    ASSERT_EQ(fast.published.size(), plain.published.size()) << round;
+    for (size_t i = 0; i < fast.published.size(); ++i)
+      ASSERT_EQ(std::memcmp(&fast.published[i], &plain.published[i], sizeof(GpsPosition)), 0);
+    EXPECT_EQ(fast.parser.state, plain.parser.state);
+    EXPECT_EQ(fast.parser.fieldIndex, plain.parser.fieldIndex);
+    EXPECT_EQ(fast.parser.ggaSeen, plain.parser.ggaSeen);
+    EXPECT_EQ(fast.parser.fixQuality, plain.parser.fixQuality);
+  }
+}
+
+TEST(GgaParser, EndlessLineStaysInsideTheParser) {
+  Feed f;
+  f.read("GPGGA,");
+  std::string junk(100000, ',');
+  junk += std::string(100000, '9');
+  f.read(junk);
+  f.read("\n");
+  EXPECT_EQ(f.published.size(), 1u);
+  EXPECT_LE(f.parser.fieldLength, kGgaFieldCapacity);
+}
+
+}  // namespace
+}  // namespace cb

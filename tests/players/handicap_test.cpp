@@ -1,0 +1,204 @@
+#include "players/handicap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "courses/course_record.h"
+#include "games/game_record.h"
+#include "players/player_record.h"
+#include "rounds/round_record.h"
+#include "store/store.h"
+#include "support/temp_store.h"
+
+namespace cb {
+namespace {
+
+PlayerRecord playerWith(int type, int value, int sex = 0) {
+  PlayerRecord p{};
+  std::strcpy(p.cardName, "Kim");
+  p.handicapType = static_cast<uint8_t>(type);
+  p.handicapValue = static_cast<int16_t>(value);
+  p.sex = static_cast<uint8_t>(sex);
+  return p;
+}
+
+CourseRecord teeWith(int tee, int sex, int slope, int rating, int totalPar) {
+  CourseRecord c{};
+  c.slope[tee][sex] = static_cast<uint8_t>(slope);
+  c.rating[tee][sex] = static_cast<uint16_t>(rating);
+  c.teeTotalPar[tee] = static_cast<uint8_t>(totalPar);
+  return c;
+}
+
+TEST(Handicap, RoundingHalfAwayFromZero) {
+  const int cases[][2] = {{25, 3},  {-25, -3}, {24, 2}, {-24, -2}, {0, 0},   {5, 1},
+                          {-5, -1}, {4, 0},    {-4, 0}, {142, 14}, {-15, -2}};
+  for (auto [t, expected] : cases) EXPECT_EQ(roundTenths(t), expected) << t;
+}
+
+TEST(Handicap, CourseHandicapByType) {
+  struct Case {
+    const char* what;
+    PlayerRecord player;
+    CourseRecord course;
+    int expected;
+    bool missingSlope;
+  };
+  const Case cases[] = {
+      {"index 12.4, slope 130", playerWith(usgaIndex, 124), teeWith(2, 0, 130, 0, 0), 14, false},
+      {"index +1.5, slope 113", playerWith(usgaIndex, -15), teeWith(2, 0, 113, 0, 0), -2, false},
+      {"EGA 20.0, slope 125, 71.3, par 72", playerWith(egaIndex, 200), teeWith(2, 0, 125, 713, 72),
+       21, false},
+      {"EGA without rating", playerWith(egaIndex, 200), teeWith(2, 0, 125, 0, 72), 22, false},
+      {"EGA without par", playerWith(egaIndex, 200), teeWith(2, 0, 125, 713, 0), 22, false},
+      {"women's slope", playerWith(usgaIndex, 124, 1), teeWith(2, 1, 130, 0, 0), 14, false},
+      {"no slope for her", playerWith(usgaIndex, 124, 1), teeWith(2, 0, 130, 0, 0), 0, true},
+      {"a sex from outside", playerWith(usgaIndex, 124, 7), teeWith(2, 0, 130, 0, 0), 0, true},
+      {"index 0.0, no slope", playerWith(usgaIndex, 0), teeWith(2, 0, 0, 0, 0), 0, false},
+      {"handicap 0", playerWith(fixedHandicap, 0), teeWith(2, 0, 130, 0, 0), 0, false},
+      {"handicap 17", playerWith(fixedHandicap, 17), teeWith(2, 0, 0, 0, 0), 17, false},
+      {"average 90, par 0", playerWith(averageScore, 90), teeWith(2, 0, 0, 0, 0), 18, false},
+      {"average 90, par 70", playerWith(averageScore, 90), teeWith(2, 0, 0, 0, 70), 20, false},
+      {"unknown type", playerWith(9, 12), teeWith(2, 0, 130, 0, 72), 0, false},
+  };
+  for (const Case& c : cases) {
+    bool missing = !c.missingSlope;
+    EXPECT_EQ(courseHandicapOf(c.player, c.course, 2, &missing), c.expected) << c.what;
+    EXPECT_EQ(missing, c.missingSlope) << c.what;
+  }
+}
+
+TEST(Handicap, StrokesPerHole) {
+  struct Case {
+    int handicap;
+    std::vector<int> indexesWithOne;  // stroke indexes getting 1 (or -1 for a plus handicap)
+    std::vector<int> indexesWithTwo;
+    int elsewhere;
+  };
+  const Case cases[] = {
+      {-3, {16, 17, 18}, {}, 0},
+      {0, {}, {}, 0},
+      {17, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, {}, 0},
+      {18, {}, {}, 1},
+      {20, {}, {1, 2}, 1},
+      {36, {}, {}, 2},
+      {-40, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    for (int index = 1; index <= 18; ++index) {
+      int expected = c.elsewhere;
+      for (int i : c.indexesWithOne) {
+        if (i == index) expected = c.handicap < 0 ? -1 : 1;
+      }
+      for (int i : c.indexesWithTwo) {
+        if (i == index) expected = 2;
+      }
+      EXPECT_EQ(strokesOnHole(c.handicap, index), expected) << c.handicap << " on " << index;
+    }
+    EXPECT_EQ(strokesOnHole(c.handicap, 0), 0) << "stroke index not entered";
+  }
+}
+
+TEST(Handicap, StrokesUseTheSlotsTee) {
+  CourseRecord course{};
+  course.holeHandicap[0][4] = 18;
+  course.holeHandicap[3][4] = 1;
+  RoundRecord round{};
+  round.slots[1].tee = 3;
+  EXPECT_EQ(handicapStrokes(round, course, 0, 4, 17), 0);
+  EXPECT_EQ(handicapStrokes(round, course, 1, 4, 17), 1);
+  EXPECT_EQ(handicapStrokes(round, course, 1, 4, -2), 0);
+  EXPECT_EQ(handicapStrokes(round, course, 0, 4, -2), -1);
+  EXPECT_EQ(handicapStrokes(round, course, 1, 18, 36), 0);
+  round.slots[1].tee = 9;  // out of range from outside: read as tee 0
+  EXPECT_EQ(handicapStrokes(round, course, 1, 4, 17), 0);
+}
+
+TEST(Handicap, StrokeMarks) {
+  const std::pair<int, const char16_t*> cases[] = {{-1, u"+"}, {0, u""},   {1, u"."},  {2, u":"},
+                                                   {3, u":."}, {4, u"::"}, {5, u"!!"}, {9, u"!!"}};
+  for (auto [strokes, mark] : cases) EXPECT_EQ(strokeMark(strokes), mark) << strokes;
+}
+
+class CourseHandicapFor : public test::TempStoreTest {
+ protected:
+  void SetUp() override {
+    test::TempStoreTest::SetUp();
+    course = teeWith(1, 0, 130, 0, 72);
+    PlayerRecord p = playerWith(usgaIndex, 124);
+    uint32_t id = 0;
+    ASSERT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
+    round = newRoundRecord(1, 0, 1, 0);
+    round.slots[2].playerId = id;
+    round.slots[2].tee = 1;
+    ASSERT_EQ(addRound(round, 0), 1);
+  }
+  Ask ask() {
+    Ask a;
+    a.tell = [this](int id, const AskArgs& args, AskIcon) {
+      told.push_back(id);
+      toldArgs = args;
+    };
+    a.yesNo = [this](int id, const AskArgs&, AskIcon) {
+      asked.push_back(id);
+      return answer;
+    };
+    return a;
+  }
+  CourseRecord course{};
+  RoundRecord round{};
+  GameSet games;
+  std::vector<int> told, asked;
+  AskArgs toldArgs;
+  bool answer = true;
+};
+
+TEST_F(CourseHandicapFor, StoresTheResultAndAsksOnlyWhenGamesAreConcerned) {
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 14);
+  EXPECT_EQ(round.slots[2].courseHandicap, 14);
+  EXPECT_TRUE(asked.empty());  // changed, but plays no game
+
+  GameEntry* e = addEntry(round, games);
+  ASSERT_NE(e, nullptr);
+  e->players[2] = kSide1;
+  e->players[0] = kSide1;
+  e->options = kUseHandicaps;
+  e->handicaps[2] = 14;
+  ++round.gameCount;
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 14);
+  EXPECT_TRUE(asked.empty());  // in a game, but unchanged
+
+  course.slope[1][0] = 113;  // another tee's slope: 124 -> 12
+  answer = false;
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 12);
+  EXPECT_EQ(asked, std::vector<int>{kMsgAdjustGameHandicaps});
+  EXPECT_EQ(games.entries[0].handicaps[2], 14);  // "No" leaves the games alone
+
+  round.slots[2].courseHandicap = 14;
+  answer = true;
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 12);
+  EXPECT_EQ(games.entries[0].handicaps[2], 12);
+  EXPECT_EQ(round.slots[2].courseHandicap, 12);
+}
+
+TEST_F(CourseHandicapFor, MissingSlopeIsToldWithNameAndColumn) {
+  course.slope[1][0] = 0;
+  round.slots[2].courseHandicap = 5;
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 0);
+  EXPECT_EQ(told, std::vector<int>{kMsgNoSlopeRating});
+  EXPECT_EQ(toldArgs, (AskArgs{AskArg{std::u16string(u"Kim")}, AskArg{StringId{kMsgMens}}}));
+  EXPECT_EQ(round.slots[2].courseHandicap, 0);
+}
+
+TEST_F(CourseHandicapFor, UnreadablePlayerGivesZero) {
+  round.slots[3].playerId = 40000;  // no such record
+  round.slots[3].courseHandicap = 9;
+  EXPECT_EQ(courseHandicapFor(round, course, games, 3, ask()), 0);
+  EXPECT_EQ(round.slots[3].courseHandicap, 0);
+  EXPECT_TRUE(told.empty());
+}
+
+}  // namespace
+}  // namespace cb

@@ -1,0 +1,144 @@
+// The shell's texts, numbers, times, keypad and command line, without a window.
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "shell/command_line.h"
+#include "shell/keypad.h"
+#include "shell/message_box.h"
+#include "shell/numbers.h"
+#include "shell/strings.h"
+#include "shell/times.h"
+#include "store/settings.h"
+#include "support/temp_store.h"
+
+namespace cb {
+namespace {
+
+TEST(Strings, NumberedTextsAreFilledOrReportedMissing) {
+  EXPECT_EQ(loadText(7123), u"Not enough memory to complete this action.");
+  EXPECT_EQ(loadText(0), u"");
+  EXPECT_EQ(loadText(9999), u"");
+  EXPECT_EQ(formatString(7174, {2}),
+            u"It appears there are too many putts for player 2.\n\nDo you wish to correct it?");
+  EXPECT_EQ(formatString(7059, {5, 9}), u"  Press: 5-9");
+  EXPECT_EQ(formatString(9999), u"ERROR: Cannot load string #9999");
+  EXPECT_EQ(formatString(7022, {u"Skins"}), u"Skins\n\nReally delete this game?");
+  EXPECT_EQ(formatText(u"%02d:%02d %s%% %-4s|%3d", {7, 5, u"x", u"ab", 42}), u"07:05 x% ab  | 42");
+  EXPECT_EQ(formatText(u"%d and %s", {}), u"0 and ");  // missing arguments
+}
+
+TEST(Strings, TableIsCompleteForTheScreensOfThisPart) {
+  for (int n : {7005, 7007, 7025, 7034, 7039, 7044, 7056, 7066, 7091, 7111, 7123, 7126, 7190, 1005,
+                1230, 1293, 1294, 1313})
+    EXPECT_NE(stringText(n), nullptr) << n;
+  EXPECT_GE(stringNumbers().size(), 150u);
+}
+
+TEST(MessageBox, GoesToTheHookWithTitleFlagsAndText) {
+  MessageBoxCall seen{};
+  setMessageBoxHook([&](const MessageBoxCall& c) {
+    seen = c;
+    return IDNO;
+  });
+  EXPECT_EQ(messageBox(nullptr, MB_YESNO | MB_ICONEXCLAMATION, 7174, {2}), IDNO);
+  EXPECT_EQ(seen.title, u"Caddiebrain");
+  EXPECT_EQ(seen.flags, MB_YESNO | MB_ICONEXCLAMATION);
+  EXPECT_EQ(seen.number, 7174);
+  EXPECT_NE(seen.text.find(u"player 2."), std::u16string::npos);
+  setMessageBoxHook(nullptr);
+  // Nobody to answer: standard error and the default button.
+  EXPECT_EQ(messageBox(nullptr, MB_YESNO | MB_DEFBUTTON2, 7025), IDNO);
+}
+
+TEST(Numbers, TenthsAndHandicaps) {
+  setDecimalSeparator(u'.');
+  struct {
+    const char16_t* text;
+    int tenths;
+  } parse[] = {{u"7", 70},      {u"12", 120}, {u"12.3", 123}, {u"12.", 120},
+               {u"12.34", 123}, {u"", 0},     {u"x", 0},      {u"0.5", 5}};
+  for (auto& c : parse) EXPECT_EQ(parseTenths(c.text), c.tenths) << std::string(c.text, c.text + 0);
+  EXPECT_EQ(parseSignedTenths(u"+1.5"), -15);
+  EXPECT_EQ(parseSignedTenths(u"-2"), -20);
+  EXPECT_EQ(parseSignedTenths(u"3276.8"), -32768);  // cut to 16 bits
+  EXPECT_EQ(parseSignedWhole(u"+3"), -3);
+  EXPECT_EQ(parseSignedWhole(u"200"), -56);  // cut to a signed byte
+  EXPECT_EQ(formatTenths(124), u"12.4");
+  EXPECT_EQ(formatHandicapWhole(-3), u"+3");
+  setDecimalSeparator(u',');
+  EXPECT_EQ(formatHandicapTenths(-15), u"+1,5");
+  EXPECT_EQ(formatHandicapTenths(15), u"1,5");
+  EXPECT_EQ(parseTenths(u"12,3"), 123);
+  EXPECT_EQ(parseTenths(u"12.3"), 123);  // "." is always understood
+  setDecimalSeparator(u'.');
+}
+
+TEST(Times, SecondsSince1900LocalTime) {
+  EXPECT_EQ(secondsFromSystemTime({1900, 1, 2, 0, 0, 0}), 86400u);
+  uint32_t s = secondsFromSystemTime({2024, 2, 29, 13, 45, 10});
+  SystemTime t = systemTimeFromSeconds(s);
+  EXPECT_EQ(t.year, 2024);
+  EXPECT_EQ(t.month, 2);
+  EXPECT_EQ(t.day, 29);
+  EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 13 * 3600 + 45 * 60 + 10);
+  EXPECT_EQ(fileTimeFromSeconds(0xFFFFFFFFu), 0xFFFFFFFFull * 10000000ull);  // no wrap
+  setClockOverride(86400);
+  EXPECT_EQ(timeNow(), 86400u);
+  setClockOverride(0);
+  EXPECT_GT(timeNow(), secondsFromSystemTime({2020, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(formatShortDate(secondsFromSystemTime({1958, 10, 14, 0, 0, 0})), u"10/14/58");
+}
+
+class KeypadTest : public test::TempStoreTest {};
+
+TEST_F(KeypadTest, PhoneDigitsGiveTheKeysDigit) {
+  loadKeypadTable();
+  EXPECT_FALSE(keypadTablePresent());
+  EXPECT_EQ(keypadDigit('b'), 'b');  // no table: unchanged
+  const char two[] = "61,62,63";     // a, b, c: only the first two are taken
+  ASSERT_TRUE(writeSetting(RegRoot::localMachine, kPhoneDigitsKey, "2", kRegSz, two, sizeof two));
+  const char16_t seven[] = u"0x70, 7q1";  // wide text; "x" and "q" are skipped
+  ASSERT_TRUE(
+      writeSetting(RegRoot::localMachine, kPhoneDigitsKey, "7", kRegSz, seven, sizeof seven));
+  ASSERT_TRUE(
+      writeSetting(RegRoot::localMachine, kPhoneDigitsKey, "Other", kRegSz, two, sizeof two));
+  loadKeypadTable();
+  EXPECT_TRUE(keypadTablePresent());
+  EXPECT_EQ(keypadDigit('a'), '2');
+  EXPECT_EQ(keypadDigit('B'), '2');  // the case-changed lookup
+  EXPECT_EQ(keypadDigit('c'), 'c');
+  EXPECT_EQ(keypadDigit('p'), '7');
+  EXPECT_EQ(keypadDigit('q'), '7');
+  EXPECT_EQ(keypadDigit('5'), '5');
+}
+
+TEST(CommandLine, FormsInOrder) {
+  using F = CommandLine::Form;
+  struct {
+    std::vector<std::string> args;
+    F form;
+    std::string argument, data;
+  } cases[] = {
+      {{}, F::normal, "", ""},
+      {{"-exit"}, F::exitRunning, "-exit", ""},
+      {{"-winsocksync"}, F::desktopSync, "-winsocksync", ""},
+      {{".gdx"}, F::courseFile, ".gdx", ""},
+      {{"gdx"}, F::normal, "gdx", ""},
+      {{"My", "Course.gdx"}, F::courseFile, "My Course.gdx", ""},
+      {{"-exit", "now"}, F::normal, "-exit now", ""},
+      {{"--data", "/d", "-exit"}, F::exitRunning, "-exit", "/d"},
+      {{"--data=/e"}, F::normal, "", "/e"},
+      {{"--data"}, F::bad, "", ""},
+      {{"--version"}, F::version, "", ""},
+  };
+  for (auto& c : cases) {
+    CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.form, c.form) << c.argument;
+    if (c.form == F::bad || c.form == F::version) continue;
+    EXPECT_EQ(line.argument, c.argument);
+    EXPECT_EQ(line.dataFolder, c.data);
+  }
+}
+
+}  // namespace
+}  // namespace cb

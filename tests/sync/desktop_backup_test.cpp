@@ -1,0 +1,160 @@
+// The desktop companion against the handheld program, end to end over loopback: back a store
+// up, restore it into an empty one, back that up again and compare every byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/database.h"
+#include "store/store.h"
+#include "support/temp_store.h"
+#include "sync/sample_records.h"
+
+namespace cb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+// Runs the desktop with the handheld stand-in on a free port.
+RunResult desktop(const std::string& arguments, const std::string& outputFile) {
+  std::string command = std::string("'") + CB_BIN_DIR + "/caddiebrain-desktop' --handheld '" +
+                        CB_BIN_DIR + "/sync_handheld' --port 0 --timeout 60 " + arguments +
+                        " > '" + outputFile + "' 2>&1";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
+}
+
+std::string q(const std::string& path) { return "'" + path + "'"; }
+
+// Every file of a folder, by name.
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = readFile(entry.path().string());
+  }
+  return files;
+}
+
+class DesktopBackupTest : public ::testing::Test {
+ protected:
+  void openStore(const std::string& folder) {
+    setDataFolder(folder);
+    int created = 0;
+    ASSERT_EQ(CbOpenGolfDatabases(&created), 1);
+  }
+  void closeStore() {
+    CbCloseGolfDatabases();
+    closeStoreConnection();
+  }
+  void TearDown() override { closeStore(); }
+
+  TempDir work;
+  std::string handheld = work.file("handheld");
+  std::string empty = work.file("empty");
+  std::string out = work.file("out.txt");
+};
+
+TEST_F(DesktopBackupTest, BackupRestoreBackupGivesTheSameBytes) {
+  fs::create_directories(handheld);
+  fs::create_directories(empty);
+  openStore(handheld);
+  uint32_t amy = addSamplePlayer("Amy Alder", "AMY", true);
+  uint32_t bob = addSamplePlayer("Bob Birch", "BOB", false);
+  uint32_t links = addSampleCourse("Links", 1, true, true);
+  uint32_t park = addSampleCourse("Park", 2, false, false);
+  uint32_t r1 = addSampleRound(links, {{0, kOwnerId}, {1, amy}, {3, bob}}, 2, true, true, 1);
+  addSampleRound(park, {{0, kOwnerId}}, 0, false, false, 2);
+  // A round naming a shot record and a game set that are gone: left out, not a failure.
+  RoundRecord broken{};
+  loadRound(r1, broken);
+  broken.slots[4].moreShotsId = 9999;
+  broken.gameSetId = 9998;
+  uint32_t brokenId = 0;
+  CbNewRecord(kRoundDb, &broken, sizeof broken, &brokenId, 1);
+  closeStore();
+
+  std::string first = work.file("first"), second = work.file("second");
+  RunResult backup = desktop("--data " + q(handheld) + " backup " + q(first), out);
+  ASSERT_EQ(backup.status, 0) << backup.output;
+  for (const char* line : {"players: 3", "courses: 2", "rounds: 3", "gps records: 1",
+                           "game sets: 1", "shot records: 3", "notes: 4"}) {
+    EXPECT_NE(backup.output.find(line), std::string::npos) << line << "\n" << backup.output;
+  }
+  std::string index = readFile(first + "/index.txt");
+  EXPECT_EQ(index.rfind("caddiebrain-backup 1\n", 0), 0u);
+  EXPECT_NE(index.find("player " + std::to_string(amy) + " card \"AMY\" name \"Amy Alder\""),
+            std::string::npos);
+
+  // The store got an identity, and the backup holds it.
+  openStore(handheld);
+  uint8_t dbId[8] = {};
+  CbReadDatabaseId(dbId);
+  EXPECT_NE(std::string(dbId, dbId + 8), std::string(8, '\0'));
+  closeStore();
+
+  RunResult restore = desktop("--data " + q(empty) + " restore " + q(first), out);
+  ASSERT_EQ(restore.status, 0) << restore.output;
+  RunResult again = desktop("--data " + q(empty) + " backup " + q(second), out);
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(folderContents(first), folderContents(second));
+
+  openStore(empty);
+  uint32_t next = 0;
+  CbReadUniqueId(&next);
+  EXPECT_GT(next, brokenId);
+  uint8_t restoredId[8] = {};
+  CbReadDatabaseId(restoredId);
+  EXPECT_EQ(std::string(restoredId, restoredId + 8), std::string(dbId, dbId + 8));
+  closeStore();
+
+  // A second backup into the same folder replaces it whole.
+  RunResult replace = desktop("--data " + q(empty) + " backup " + q(second), out);
+  ASSERT_EQ(replace.status, 0) << replace.output;
+  EXPECT_EQ(folderContents(first), folderContents(second));
+}
+
+TEST_F(DesktopBackupTest, FailuresLeaveNothingHalfDone) {
+  fs::create_directories(handheld);
+  openStore(handheld);
+  addSampleCourse("Links", 1, true, true);
+  closeStore();
+  std::string backup = work.file("backup");
+
+  // A handheld that never connects: a message, a non-zero status, no folder.
+  std::string command = std::string("'") + CB_BIN_DIR +
+                        "/caddiebrain-desktop' --handheld /bin/false --port 0 backup " +
+                        q(backup) + " > " + q(out) + " 2>&1";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_NE(readFile(out).find("backup failed: the handheld program ended"), std::string::npos)
+      << readFile(out);
+  EXPECT_FALSE(fs::exists(backup));
+  EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), 2);
+
+  // A folder that is not a backup is not overwritten.
+  fs::create_directories(backup);
+  writeFile(backup + "/thesis.txt", "mine");
+  RunResult refused = desktop("--data " + q(handheld) + " backup " + q(backup), out);
+  EXPECT_NE(refused.status, 0);
+  EXPECT_EQ(readFile(backup + "/thesis.txt"), "mine");
+
+  // A damaged backup is refused before the handheld's store is touched.
+  std::string good = work.file("good");
+  ASSERT_EQ(desktop("--data " + q(handheld) + " backup " + q(good), out).status, 0);
+  std::string courses = readFile(good + "/courses.bin");
+  writeFile(good + "/courses.bin", courses.substr(0, courses.size() - 1));
+  RunResult damaged = desktop("--data " + q(handheld) + " restore " + q(good), out);
+  EXPECT_NE(damaged.status, 0);
+  EXPECT_NE(damaged.output.find("courses.bin"), std::string::npos) << damaged.output;
+  openStore(handheld);
+  EXPECT_EQ(CbRecordCount(kCourseDb), 1u);
+}
+
+}  // namespace
+}  // namespace cb::test

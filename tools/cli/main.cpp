@@ -1,0 +1,322 @@
+// caddiebrain-cli: what golfers take home from the handheld's store. Lists the stored rounds and
+// prints one round's results (scores and the money of every side game) as text or JSON, with the
+// same figures as the program's result screens.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "courses/course_record.h"
+#include "games/game_money.h"
+#include "games/game_record.h"
+#include "games/game_scoring.h"
+#include "games/game_standing.h"
+#include "games/game_types.h"
+#include "games/round_results.h"
+#include "platform/database.h"
+#include "platform/locale.h"
+#include "players/player_record.h"
+#include "rounds/round_record.h"
+#include "store/store.h"
+
+namespace {
+
+using namespace cb;
+
+constexpr const char* kUsage =
+    "usage: caddiebrain-cli [--data DIR] rounds\n"
+    "       caddiebrain-cli [--data DIR] results ROUND_ID [--json]\n";
+
+void fail(const std::string& message) {
+  std::fprintf(stderr, "caddiebrain-cli: %s\n", message.c_str());
+}
+
+std::string utf8(const std::u16string& text) { return wideToUtf8(text); }
+
+// Seconds since 1900-01-01 as a calendar date; "-" for a round not started.
+std::string dateText(uint32_t seconds) {
+  if (seconds == 0) return "-";
+  // Days since 1970-01-01, then the civil date (proleptic Gregorian).
+  int64_t z = static_cast<int64_t>(seconds / 86400) - 25567 + 719468;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  int64_t year = yoe + era * 400 + (month <= 2);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", static_cast<long long>(year),
+                static_cast<long long>(month), static_cast<long long>(day));
+  return buffer;
+}
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+          out += buffer;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// A stored round that can be scored, or a message saying why not.
+struct LoadedRound {
+  RoundRecord round{};
+  CourseRecord course{};
+  std::string courseName;
+  GameSet set;
+};
+
+enum class Load { ok, missing, damaged };
+
+Load readRound(uint32_t id, RoundRecord& round) {
+  std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kRoundDb, id);
+  if (!bytes) return Load::missing;
+  if (bytes->size() != sizeof(RoundRecord)) return Load::damaged;
+  std::memcpy(&round, bytes->data(), sizeof round);
+  return roundRecordUsable(round) ? Load::ok : Load::damaged;
+}
+
+std::string courseNameOf(uint32_t courseId, CourseRecord* course) {
+  CourseRecord read{};
+  if (loadCourse(courseId, read) != 1) return "Unknown course";
+  if (course != nullptr) *course = read;
+  return narrowToUtf8(fieldText(read.name, sizeof read.name));
+}
+
+std::string playerName(const RoundRecord& round, int slot) {
+  return utf8(scorecardName(round.slots[slot].playerId, slot));
+}
+
+// Left-aligned in a column of characters (not bytes: names may hold accented letters).
+std::string padded(const std::string& text, size_t width) {
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  return characters >= width ? text : text + std::string(width - characters, ' ');
+}
+
+int listRounds() {
+  int status = 0;
+  for (uint32_t id : CbRecordIds(kRoundDb)) {
+    RoundRecord round{};
+    Load load = readRound(id, round);
+    if (load != Load::ok) {
+      fail("round " + std::to_string(id) + " is damaged");
+      status = 1;
+      continue;
+    }
+    std::string players;
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (round.slots[s].playerId == 0) continue;
+      if (!players.empty()) players += ", ";
+      players += playerName(round, s);
+    }
+    std::printf("%u\t%s\t%s\t%s\n", id, dateText(round.startTime).c_str(),
+                courseNameOf(round.courseId, nullptr).c_str(), players.c_str());
+  }
+  return status;
+}
+
+std::string money(int64_t hundredths, const std::u16string& currency) {
+  return utf8(moneyTotalText(hundredths, currency));
+}
+
+void printText(const LoadedRound& r, const std::u16string& currency) {
+  const RoundRecord& round = r.round;
+  bool stableford = (round.roundFlags & kStablefordFlag) != 0;
+  int final = finalHoleOfRound(round);
+  std::printf("Round %u  %s  %s\n\n", round.id, dateText(round.startTime).c_str(),
+              r.courseName.c_str());
+  std::printf("%-8s %5s %6s %6s %6s %14s\n", "Player", "Hcp", "Gross",
+              stableford ? "Points" : "Net", "Putts", "Winnings");
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (round.slots[s].playerId == 0) continue;
+    PlayerResult p = playerResult(round, r.course, r.set, s);
+    std::printf("%s %5d %6d %6d %6d %14s\n", padded(playerName(round, s), 8).c_str(),
+                p.courseHandicap, p.gross, stableford ? p.points : p.net, p.putts,
+                money(p.winnings, currency).c_str());
+  }
+  int count = gamesInUse(round, r.set);
+  if (count == 0) return;
+  std::printf("\nGames (through hole %d)\n", final + 1);
+  for (int i = 0; i < count; ++i) {
+    const GameEntry& game = r.set.entries[static_cast<size_t>(i)];
+    std::printf("%d. %s  %s\n", i + 1, utf8(gameDisplayName(round, game)).c_str(),
+                utf8(stakeText(game, currency)).c_str());
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (game.players[s] == 0) continue;
+      Standing st = standing(round, r.course, game, s, final);
+      std::printf("   %s total %5lld  standing %7s  %14s\n",
+                  padded(playerName(round, s), 8).c_str(),
+                  static_cast<long long>(runningTotal(round, r.course, game, s, final)),
+                  utf8(standingText(st, u'e')).c_str(),
+                  money(gameMoney(round, r.course, game, s, final), currency).c_str());
+    }
+  }
+}
+
+void printJson(const LoadedRound& r) {
+  const RoundRecord& round = r.round;
+  int final = finalHoleOfRound(round);
+  std::string out =
+      "{\"round\": " + std::to_string(round.id) + ", \"course\": " + jsonString(r.courseName) +
+      ", \"stableford\": " + ((round.roundFlags & kStablefordFlag) != 0 ? "true" : "false") +
+      ", \"players\": [";
+  bool first = true;
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (round.slots[s].playerId == 0) continue;
+    PlayerResult p = playerResult(round, r.course, r.set, s);
+    out += first ? "" : ", ";
+    first = false;
+    out += "{\"slot\": " + std::to_string(s) + ", \"name\": " + jsonString(playerName(round, s)) +
+           ", \"courseHandicap\": " + std::to_string(p.courseHandicap) +
+           ", \"gross\": " + std::to_string(p.gross) + ", \"net\": " + std::to_string(p.net) +
+           ", \"points\": " + std::to_string(p.points) + ", \"putts\": " + std::to_string(p.putts) +
+           ", \"winnings\": " + std::to_string(p.winnings) + "}";
+  }
+  out += "], \"games\": [";
+  int count = gamesInUse(round, r.set);
+  for (int i = 0; i < count; ++i) {
+    const GameEntry& game = r.set.entries[static_cast<size_t>(i)];
+    out += i == 0 ? "" : ", ";
+    out += "{\"index\": " + std::to_string(i) + ", \"type\": " + std::to_string(game.type) +
+           ", \"name\": " + jsonString(utf8(gameDisplayName(round, game))) +
+           ", \"stake\": " + std::to_string(listedStake(game)) + ", \"players\": [";
+    bool firstPlayer = true;
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (game.players[s] == 0) continue;
+      Standing st = standing(round, r.course, game, s, final);
+      out += firstPlayer ? "" : ", ";
+      firstPlayer = false;
+      out += "{\"slot\": " + std::to_string(s) +
+             ", \"total\": " + std::to_string(runningTotal(round, r.course, game, s, final)) +
+             ", \"standing\": [" + std::to_string(st.units) + ", " + std::to_string(st.divisor) +
+             "], \"money\": " + std::to_string(gameMoney(round, r.course, game, s, final)) + "}";
+    }
+    out += "]}";
+  }
+  out += "]}\n";
+  std::fputs(out.c_str(), stdout);
+}
+
+std::optional<uint32_t> parseId(const char* text) {
+  if (text == nullptr || *text == 0 || std::strlen(text) > 5) return std::nullopt;
+  uint32_t value = 0;
+  for (const char* p = text; *p != 0; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(*p - '0');
+  }
+  if (value == 0 || value > kLargestRecordId) return std::nullopt;
+  return value;
+}
+
+int showResults(const char* idText, bool json) {
+  std::optional<uint32_t> id = parseId(idText);
+  if (!id) {
+    fail(std::string("not a round id: ") + idText);
+    return 2;
+  }
+  LoadedRound r;
+  switch (readRound(*id, r.round)) {
+    case Load::missing:
+      fail("no round with id " + std::to_string(*id));
+      return 1;
+    case Load::damaged:
+      fail("round " + std::to_string(*id) + " is damaged");
+      return 1;
+    case Load::ok:
+      break;
+  }
+  r.courseName = courseNameOf(r.round.courseId, &r.course);
+  if (loadGameSet(r.round, r.set) != 1) {
+    fail("the games of round " + std::to_string(*id) + " cannot be read");
+    return 1;
+  }
+  int count = gamesInUse(r.round, r.set);
+  for (int i = 0; i < count; ++i) {
+    if (!gameEntryUsable(r.set.entries[static_cast<size_t>(i)])) {
+      fail("game " + std::to_string(i + 1) + " of round " + std::to_string(*id) + " is damaged");
+      return 1;
+    }
+  }
+  if (json) {
+    printJson(r);
+  } else {
+    printText(r, currencySymbol());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string folder;
+  bool json = false;
+  std::vector<std::string> words;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--data") {
+      if (i + 1 >= args.size()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+      folder = args[++i];
+    } else if (args[i] == "--json") {
+      json = true;
+    } else if (args[i] == "--help" || args[i] == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      words.push_back(args[i]);
+    }
+  }
+  bool rounds = words.size() == 1 && words[0] == "rounds" && !json;
+  bool results = words.size() == 2 && words[0] == "results";
+  if (!rounds && !results) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!folder.empty()) setDataFolder(folder);
+  // Reading must never create a store where there is none.
+  std::string path = storeFilePath();
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    fail("no store at " + path);
+    return 1;
+  }
+  int created = 0;
+  if (CbOpenGolfDatabases(&created) != 1) {
+    fail("cannot open the store at " + path);
+    return 1;
+  }
+  int status = rounds ? listRounds() : showResults(words[1].c_str(), json);
+  CbCloseGolfDatabases();
+  closeStoreConnection();
+  return status;
+}
