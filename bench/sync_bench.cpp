@@ -95,10 +95,18 @@ void serveFromMemory(int fd, const StoreImage& image) {
     uint32_t command = getLe32(c.data());
     auto id = [&] { return getLe32(read(4).data()); };
     switch (command) {
-      case kSendDbId: out.insert(out.end(), 8, 1); break;
-      case kSendAllPlayers: all(image.players, kSyncPlayerSize); break;
-      case kSendAllCourses: all(image.courses, kSyncCourseSize); break;
-      case kSendAllRounds: all(image.rounds, kSyncRoundSize); break;
+      case kSendDbId:
+        out.insert(out.end(), 8, 1);
+        break;
+      case kSendAllPlayers:
+        all(image.players, kSyncPlayerSize);
+        break;
+      case kSendAllCourses:
+        all(image.courses, kSyncCourseSize);
+        break;
+      case kSendAllRounds:
+        all(image.rounds, kSyncRoundSize);
+        break;
       case kSendOneNotes: {
         auto n = notes.find(id());
         if (n == notes.end()) {
@@ -122,19 +130,45 @@ void serveFromMemory(int fd, const StoreImage& image) {
         if (g != games.end()) out.insert(out.end(), g->second->begin(), g->second->end());
         break;
       }
-      case kSendDeleteDb: u32(1); break;
-      case kSendDeletePlayers: u32(1); break;
-      case kRecvOnePlayer: read(kSyncPlayerSize); break;
-      case kRecvOneCourse: read(kSyncCourseSize); break;
-      case kRecvOneRound: read(kSyncRoundSize); break;
-      case kRecvOneGps: read(kSyncGpsSize); break;
-      case kRecvOneMoreShots: read(kSyncMoreShotsSize); break;
-      case kRecvOneNote: id(); read(id()); break;
-      case kRecvOneGame: read(id()); break;
-      case kRecvDbId: read(8); break;
-      case kRecvHighestId: id(); break;
-      case kSyncDone: u32(kSyncDone); break;
-      default: break;
+      case kSendDeleteDb:
+        u32(1);
+        break;
+      case kSendDeletePlayers:
+        u32(1);
+        break;
+      case kRecvOnePlayer:
+        read(kSyncPlayerSize);
+        break;
+      case kRecvOneCourse:
+        read(kSyncCourseSize);
+        break;
+      case kRecvOneRound:
+        read(kSyncRoundSize);
+        break;
+      case kRecvOneGps:
+        read(kSyncGpsSize);
+        break;
+      case kRecvOneMoreShots:
+        read(kSyncMoreShotsSize);
+        break;
+      case kRecvOneNote:
+        id();
+        read(id());
+        break;
+      case kRecvOneGame:
+        read(id());
+        break;
+      case kRecvDbId:
+        read(8);
+        break;
+      case kRecvHighestId:
+        id();
+        break;
+      case kSyncDone:
+        u32(kSyncDone);
+        break;
+      default:
+        break;
     }
     if (!out.empty()) {
       sendAll(fd, out.data(), out.size(), -1);
@@ -155,8 +189,8 @@ double timed(Server server, Work work) {
   auto start = std::chrono::steady_clock::now();
   desktop::DesktopLink link(std::move(client), 60000);
   bool ok = work(link) && link.done();
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   thread.join();
   if (!ok) {
     std::fprintf(stderr, "sync_bench: a session failed: %s\n", link.error().c_str());
@@ -201,14 +235,16 @@ int main() {
     restore = std::min(restore, timed(handheld, [&](desktop::DesktopLink& l) {
                          return desktop::pushImage(l, image, quiet, &error);
                        }));
-    restoreFloor = std::min(restoreFloor, timed([&](int fd) { serveFromMemory(fd, image); },
-                                                [&](desktop::DesktopLink& l) {
-                                                  return desktop::pushImage(l, image, quiet, &error);
-                                                }));
+    restoreFloor =
+        std::min(restoreFloor, timed([&](int fd) { serveFromMemory(fd, image); },
+                                     [&](desktop::DesktopLink& l) {
+                                       return desktop::pushImage(l, image, quiet, &error);
+                                     }));
   }
-  std::printf("store: %zu courses, %zu gps, %zu rounds, %zu game sets, %zu shot records, %zu notes\n",
-              image.courses.size(), image.gps.size(), image.rounds.size(), image.gameSets.size(),
-              image.moreShots.size(), image.notes.size());
+  std::printf(
+      "store: %zu courses, %zu gps, %zu rounds, %zu game sets, %zu shot records, %zu notes\n",
+      image.courses.size(), image.gps.size(), image.rounds.size(), image.gameSets.size(),
+      image.moreShots.size(), image.notes.size());
   std::printf("full backup:  %8.1f ms   floor (memory server) %8.1f ms   ratio %.2f\n", backup,
               backupFloor, backup / backupFloor);
   std::printf("full restore: %8.1f ms   floor (memory server) %8.1f ms   ratio %.2f\n", restore,

@@ -278,8 +278,8 @@ namespace {
 int storeRound(RoundParts& parts, BeamStored* stored) {
   RoundRecord& round = parts.round;
   if (parts.course.id != 0) {
-    round.courseId = storeReceivedCourse(parts.course, parts.gps ? &*parts.gps : nullptr,
-                                         &stored->name);
+    round.courseId =
+        storeReceivedCourse(parts.course, parts.gps ? &*parts.gps : nullptr, &stored->name);
     if (round.courseId == 0) return 0;
   } else {
     round.courseId = 0;  // the sender had no course for it

@@ -61,9 +61,9 @@ std::optional<RoundParts> parseRoundPayload(const std::vector<uint8_t>& payload)
 // What storing a transfer gave, for the message that follows.
 struct BeamStored {
   uint32_t kind = kBeamRound;
-  uint32_t id = 0;           // the course, player or round stored or reused
-  std::string name;          // course or player name (Windows-1252); the course's for a round
-  uint32_t roundStart = 0;   // the round's start time
+  uint32_t id = 0;          // the course, player or round stored or reused
+  std::string name;         // course or player name (Windows-1252); the course's for a round
+  uint32_t roundStart = 0;  // the round's start time
 };
 
 // Takes a course (with its GPS record when it names one) into the store: an identical course of

@@ -14,9 +14,9 @@ constexpr const char* kBeamServiceName = "Caddiebrain";
 constexpr uint16_t kDefaultBeamPort = 2051;
 
 struct BeamConfig {
-  std::string listenHost;  // receiver: "" for every interface
+  std::string listenHost;            // receiver: "" for every interface
   uint16_t port = kDefaultBeamPort;  // receiver: TCP and UDP (0: any free); sender: probe port
-  std::string peer;        // sender: probe this host only; "" broadcasts the probe
+  std::string peer;                  // sender: probe this host only; "" broadcasts the probe
 };
 
 // A device that answered a probe.

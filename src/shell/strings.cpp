@@ -34,6 +34,7 @@ constexpr Entry kStrings[] = {
      u"Manually edit distance?"},
     {7016, u"Player %d"},
     {7017, u"Close"},
+    {7018, u"Points"},
     {7019, u"Would you like to adjust this players handicap in all the games being playing?"},
     {7020, u"Really delete course?"},
     {7022, u"%s\n\nReally delete this game?"},
@@ -112,6 +113,7 @@ constexpr Entry kStrings[] = {
      u"A Course Handicap cannot be calculated from a USGA Handicap Index for %s.\n\nThere is no %s "
      u"Slope Rating entered for the tees being played."},
     {7123, u"Not enough memory to complete this action."},
+    {7125, u"Players   "},
     {7126, u"Player %d"},
     {7127, u"Player Notes"},
     {7128, u"1 down called press"},

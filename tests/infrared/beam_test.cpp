@@ -247,7 +247,8 @@ TEST_F(BeamTest, DamagedOrForeignTransfersStoreNothing) {
     auto head = beamHeader(t);
     std::vector<uint8_t> bytes(kBeamHeaderSize + t.payload.size());
     std::memcpy(bytes.data(), head.data(), kBeamHeaderSize);
-    if (!t.payload.empty()) std::memcpy(&bytes[kBeamHeaderSize], t.payload.data(), t.payload.size());
+    if (!t.payload.empty())
+      std::memcpy(&bytes[kBeamHeaderSize], t.payload.data(), t.payload.size());
     if (keep < bytes.size()) bytes.resize(keep);
     return bytes;
   };
@@ -264,10 +265,12 @@ TEST_F(BeamTest, DamagedOrForeignTransfersStoreNothing) {
     std::vector<uint8_t> bytes;
     const char16_t* message;
   } cases[] = {
-      {"version 4", wire(v4), u"Sorry, you are trying to receive data from a newer version of "
-                              u"Caddiebrain."},
-      {"magic", wrongMagic, u"Sorry, you are trying to receive data from a newer version of "
-                            u"Caddiebrain."},
+      {"version 4", wire(v4),
+       u"Sorry, you are trying to receive data from a newer version of "
+       u"Caddiebrain."},
+      {"magic", wrongMagic,
+       u"Sorry, you are trying to receive data from a newer version of "
+       u"Caddiebrain."},
       {"cut short", wire(*round, 12 + 3000),
        u"The data was not received without interruption, align the infrared ports and try "
        u"again."},

@@ -34,6 +34,42 @@ TEST(Strings, TableIsCompleteForTheScreensOfThisPart) {
   EXPECT_GE(stringNumbers().size(), 150u);
 }
 
+// Wording, spacing and line breaks are the program's own, kept to the letter.
+TEST(Strings, TrickyTextsAreExact) {
+  struct {
+    int number;
+    const char16_t* text;
+  } cases[] = {
+      {7125, u"Players   "},
+      {7018, u"Points"},
+      {7059, u"  Press: %d-%d"},
+      {7032,
+       u"A course name and at least one tee name is required, other fields are optional.\r\n\r\n"
+       u"Do you want to continue editing this course?"},
+      {7045,
+       u"Could not make an infrared connection. Please start Caddiebrain on the other handheld "
+       u"computer and use the \"Receive...\" command."},
+      {7048,
+       u"An error has occured while sending data. Please align the infrared ports and try again. "
+       u"(Network error %d)."},
+      {7006,
+       u"Bingo-bango-bongo points have not been scored correctly:\n\n%d Bingo\n%d Bango\n%d "
+       u"Bongo\n\nContinue to next hole anyway?"},
+      {7044,
+       u"Cannot open Caddiebrain database.\n\nThis may be the result of insufficient memory on "
+       u"your computer."},
+      {7184, u"Birdie reverses loser's points"},
+      {7229, u"Out/In/18"},
+      {7503, u"Greens in reg."},
+      {7091, u"Hole %d"},
+  };
+  for (auto& c : cases) {
+    const char16_t* t = stringText(c.number);
+    ASSERT_NE(t, nullptr) << c.number;
+    EXPECT_EQ(std::u16string(t), c.text) << c.number;
+  }
+}
+
 TEST(MessageBox, GoesToTheHookWithTitleFlagsAndText) {
   MessageBoxCall seen{};
   setMessageBoxHook([&](const MessageBoxCall& c) {

@@ -25,8 +25,8 @@ struct RunResult {
 // Runs the desktop with the handheld stand-in on a free port.
 RunResult desktop(const std::string& arguments, const std::string& outputFile) {
   std::string command = std::string("'") + CB_BIN_DIR + "/caddiebrain-desktop' --handheld '" +
-                        CB_BIN_DIR + "/sync_handheld' --port 0 --timeout 60 " + arguments +
-                        " > '" + outputFile + "' 2>&1";
+                        CB_BIN_DIR + "/sync_handheld' --port 0 --timeout 60 " + arguments + " > '" +
+                        outputFile + "' 2>&1";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
 }
@@ -129,8 +129,8 @@ TEST_F(DesktopBackupTest, FailuresLeaveNothingHalfDone) {
 
   // A handheld that never connects: a message, a non-zero status, no folder.
   std::string command = std::string("'") + CB_BIN_DIR +
-                        "/caddiebrain-desktop' --handheld /bin/false --port 0 backup " +
-                        q(backup) + " > " + q(out) + " 2>&1";
+                        "/caddiebrain-desktop' --handheld /bin/false --port 0 backup " + q(backup) +
+                        " > " + q(out) + " 2>&1";
   EXPECT_NE(std::system(command.c_str()), 0);
   EXPECT_NE(readFile(out).find("backup failed: the handheld program ended"), std::string::npos)
       << readFile(out);

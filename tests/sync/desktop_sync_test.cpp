@@ -277,8 +277,10 @@ TEST_F(DesktopSyncTest, ASilentDesktopIsGivenUp) {
 TEST_F(DesktopSyncTest, TraceNamesTheStepsButNotTheContents) {
   Boxes boxes;
   Handheld h(10000, true);
-  h.u32(kRecvOneNote).u32(800).u32(12).bytes(Bytes{'s', 'e', 'c', 'r', 'e', 't', ' ', 'n', 'o', 't',
-                                                   'e', 0});
+  h.u32(kRecvOneNote)
+      .u32(800)
+      .u32(12)
+      .bytes(Bytes{'s', 'e', 'c', 'r', 'e', 't', ' ', 'n', 'o', 't', 'e', 0});
   h.u32(kSendDbId);
   h.read(8);
   EXPECT_EQ(h.done(), 1);

@@ -79,15 +79,17 @@ inline uint32_t addSamplePlayer(const std::string& name, const std::string& card
 }
 
 // A round on course with players in the given slots, games, shot records and a note.
-inline uint32_t addSampleRound(uint32_t courseId, const std::vector<std::pair<int, uint32_t>>& slots,
-                               int games, bool shots, bool note, int seed) {
+inline uint32_t addSampleRound(uint32_t courseId,
+                               const std::vector<std::pair<int, uint32_t>>& slots, int games,
+                               bool shots, bool note, int seed) {
   RoundRecord r{};
   r.courseId = courseId;
   r.startTime = 3900000000u + static_cast<uint32_t>(seed) * 86400u;
   r.puttsMask = kAllSlotsPutt;
   for (auto [slot, player] : slots) {
     r.slots[slot].playerId = player;
-    for (int h = 0; h < 18; ++h) r.slots[slot].gross[h] = static_cast<uint8_t>(3 + (h + slot + seed) % 4);
+    for (int h = 0; h < 18; ++h)
+      r.slots[slot].gross[h] = static_cast<uint8_t>(3 + (h + slot + seed) % 4);
     if (shots) {
       MoreShotsRecord m{};
       m.fairway1[2].length = static_cast<uint16_t>(140 + slot);

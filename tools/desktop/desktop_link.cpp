@@ -30,7 +30,9 @@ void DesktopLink::queueU32(uint32_t value) {
   queue(bytes, 4);
 }
 
-void DesktopLink::queue(const uint8_t* data, size_t size) { out_.insert(out_.end(), data, data + size); }
+void DesktopLink::queue(const uint8_t* data, size_t size) {
+  out_.insert(out_.end(), data, data + size);
+}
 
 bool DesktopLink::flush() {
   if (!ok()) return false;
@@ -116,7 +118,7 @@ std::optional<std::optional<Bytes>> DesktopLink::note(uint32_t id) {
 // by a note request for id 0, whose reply is always four zero bytes. A record's first four bytes
 // are its id, never 0; so the first four bytes back tell which of the two replies came.
 std::optional<std::optional<Bytes>> DesktopLink::optionalRecord(int32_t command, uint32_t id,
-                                                                 uint32_t size) {
+                                                                uint32_t size) {
   if (!ok()) return std::nullopt;
   queueU32(static_cast<uint32_t>(command));
   queueU32(id);

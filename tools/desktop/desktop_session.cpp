@@ -45,8 +45,8 @@ class Handheld {
         env.emplace_back(*e);
       }
     }
-    std::string peer = options.listen.empty() || options.listen == "0.0.0.0" ? "127.0.0.1"
-                                                                             : options.listen;
+    std::string peer =
+        options.listen.empty() || options.listen == "0.0.0.0" ? "127.0.0.1" : options.listen;
     env.push_back("CADDIEBRAIN_SYNC_PEER=" + peer);
     env.push_back("CADDIEBRAIN_SYNC_PORT=" + std::to_string(port));
     std::vector<char*> argv, envp;
@@ -215,7 +215,8 @@ int runDesktop(const DesktopOptions& options, std::ostream& out, std::ostream& e
   if (!link.done()) return failed(link.error());
   if (handheld.running()) {
     int status = handheld.finish(false);
-    if (status != 0) return failed("the handheld program ended with status " + std::to_string(status));
+    if (status != 0)
+      return failed("the handheld program ended with status " + std::to_string(status));
   }
   if (backup && !writeBackup(options.folder, image, &error)) return failed(error);
   out << options.command << " complete: " << options.folder << std::endl;

@@ -129,8 +129,7 @@ std::string indexText(const StoreImage& image) {
   for (const Bytes& b : image.gps) s << "gps " << getLe32(b.data()) << '\n';
   for (const Bytes& b : image.moreShots) s << "moreshots " << getLe32(b.data()) << '\n';
   for (const Bytes& b : image.gameSets) {
-    s << "games " << getLe32(b.data()) << " entries " << (b.size() - kGameSetHeadSize) / 64
-      << '\n';
+    s << "games " << getLe32(b.data()) << " entries " << (b.size() - kGameSetHeadSize) / 64 << '\n';
   }
   for (const NoteImage& n : image.notes) s << "note " << n.id << " bytes " << n.text.size() << '\n';
   return s.str();
@@ -353,8 +352,8 @@ bool writeBackup(const std::string& folderName, const StoreImage& image, std::st
   if (folder.filename().empty()) folder = folder.parent_path();
   std::error_code ec;
   const bool exists = fs::exists(folder, ec);
-  if (exists && !(fs::is_directory(folder, ec) &&
-                  (fs::is_empty(folder, ec) || isBackupFolder(folder)))) {
+  if (exists &&
+      !(fs::is_directory(folder, ec) && (fs::is_empty(folder, ec) || isBackupFolder(folder)))) {
     *error = folder.string() + " exists and is not a backup; choose another folder";
     return false;
   }
@@ -379,11 +378,14 @@ bool writeBackup(const std::string& folderName, const StoreImage& image, std::st
     notes.insert(notes.end(), n.text.begin(), n.text.end());
   }
   std::string index = indexText(image);
-  const std::pair<const char*, Bytes> files[] = {
-      {"players.bin", concat(image.players)}, {"courses.bin", concat(image.courses)},
-      {"rounds.bin", concat(image.rounds)},   {"gps.bin", concat(image.gps)},
-      {"moreshots.bin", concat(image.moreShots)}, {"games.bin", games},
-      {"notes.bin", notes},                   {kIndexName, Bytes(index.begin(), index.end())}};
+  const std::pair<const char*, Bytes> files[] = {{"players.bin", concat(image.players)},
+                                                 {"courses.bin", concat(image.courses)},
+                                                 {"rounds.bin", concat(image.rounds)},
+                                                 {"gps.bin", concat(image.gps)},
+                                                 {"moreshots.bin", concat(image.moreShots)},
+                                                 {"games.bin", games},
+                                                 {"notes.bin", notes},
+                                                 {kIndexName, Bytes(index.begin(), index.end())}};
   for (const auto& [file, data] : files) {
     if (!writeFileSynced(temp / file, data, error)) {
       cleanUp();
@@ -443,9 +445,9 @@ bool readBackup(const std::string& folderName, StoreImage& image, std::string* e
     return true;
   };
   size_t nPlayers, nCourses, nRounds, nGps, nShots, nGames, nNotes;
-  if (!count("players", &nPlayers) || !count("courses", &nCourses) ||
-      !count("rounds", &nRounds) || !count("gps", &nGps) || !count("moreshots", &nShots) ||
-      !count("games", &nGames) || !count("notes", &nNotes)) {
+  if (!count("players", &nPlayers) || !count("courses", &nCourses) || !count("rounds", &nRounds) ||
+      !count("gps", &nGps) || !count("moreshots", &nShots) || !count("games", &nGames) ||
+      !count("notes", &nNotes)) {
     return false;
   }
   if (!unhex(head["database-id"], image.databaseId)) {

@@ -105,8 +105,7 @@ intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
   }
 }
 
-int runEpisode(Window* owner, const TemplateSet& set,
-               std::function<BeamOutcome(BeamUi&)> episode,
+int runEpisode(Window* owner, const TemplateSet& set, std::function<BeamOutcome(BeamUi&)> episode,
                std::function<void()> roundsChanged = {}) {
   BeamScreen screen(std::move(episode), std::move(roundsChanged));
   return runDialog(owner, beamWaitProc, reinterpret_cast<intptr_t>(&screen), set) == 1;

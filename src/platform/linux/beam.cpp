@@ -77,7 +77,8 @@ void BeamReceiver::answerProbes() {
     uint8_t in[64];
     sockaddr_in from{};
     socklen_t length = sizeof from;
-    ssize_t n = ::recvfrom(udp_.fd(), in, sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    ssize_t n =
+        ::recvfrom(udp_.fd(), in, sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &length);
     if (n < 0) return;  // nothing more waiting
     if (!matches(in, static_cast<size_t>(n), kProbeSize, 1)) continue;
     uint8_t answer[kAnswerSize];
@@ -139,7 +140,8 @@ int BeamSender::discover(int waitMs, BeamDevice* device) {
     uint8_t in[64];
     sockaddr_in from{};
     socklen_t length = sizeof from;
-    ssize_t n = ::recvfrom(udp_.fd(), in, sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    ssize_t n =
+        ::recvfrom(udp_.fd(), in, sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &length);
     if (n < 0) {
       if (errno == EAGAIN || errno == ECONNREFUSED) continue;
       return -1;
