@@ -667,6 +667,18 @@ int64_t holeResult(const RoundRecord& round, const CourseRecord& course, const G
 bool isTieOnHole(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                  int hole) {
   if (!validHole(hole) || !gameTypeHas(entry.type, kFinalHoleTieBreak)) return false;
+  if (gameTypeHas(entry.type, kTeamGame)) {
+    // Team skins are decided by the teams' values, so only equal values leave the hole to
+    // "Won last hole": a tied low total can have a single lowest net in it, and two equal low
+    // nets on one team are no tie at all.
+    if (!gameEntryUsable(entry)) return false;
+    GameView game(round, course, entry);
+    HoleView view(game, hole);
+    TeamValue a = teamValue(view, 1);
+    TeamValue b = teamValue(view, 2);
+    bool lowBall = gameTypes[entry.type].holeRule == teamLowBallHole;
+    return lowBall ? a.low == b.low : a.total == b.total;
+  }
   return lowestNet(round, course, entry, hole, 0).tied != 1;
 }
 

@@ -38,7 +38,8 @@ int64_t runningTotal(const RoundRecord& round, const CourseRecord& course, const
 int64_t holeResult(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                    int slot, int hole);
 
-// Skins and match types: whether the hole has no single lowest net (for "Won last hole").
+// Skins and match types: whether the hole has no single lowest net, for team skins whether the
+// teams' values are equal (for "Won last hole").
 bool isTieOnHole(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                  int hole);
 

@@ -184,6 +184,8 @@ void outInStanding(const GameView& game, int, Standing out[5]) {
   int span = (entry.lastHole - entry.firstHole + kHoleCount) % kHoleCount + 1;
   for (int i = 0; i < span; ++i) {
     HoleView view(game, (entry.firstHole + i) % kHoleCount);
+    // A hole counts once every player has scored it: a missing score is no score of 0.
+    if (!view.allScored) continue;
     for (int s = 0; s < kSlotCount; ++s) {
       if (!game.plays[s]) continue;
       bets[i < 9 ? 0 : 1][s] += view.net[s];

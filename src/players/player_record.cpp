@@ -78,6 +78,9 @@ std::u16string fullScorecardName(uint32_t playerId, int slot) {
 std::u16string formatHandicap(int type, int value, char16_t decimalSeparator) {
   int magnitude = value < 0 ? -value : value;
   std::u16string out = value < 0 ? u"+" : u"";
+  // Showing a type looks at its low four bits only, as the type list does; a value shown one way
+  // and read back the other would change tenfold.
+  type &= 0x0F;
   if (type == usgaIndex || type == egaIndex) {
     out += digitsOf(magnitude / 10);
     out += decimalSeparator;
@@ -137,7 +140,9 @@ uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& 
   toNarrow(fields.cardName, player.cardName, sizeof player.cardName);
   player.sex = fields.sex == 1 ? 1 : 0;
   player.keepInList = fields.keepInList ? 1 : 0;
-  if (fields.handicapText.empty() && fields.tenthText.empty()) {
+  // The tenth field is shown only for the index types; what it holds otherwise is not typed.
+  const bool index = fields.handicapType == usgaIndex || fields.handicapType == egaIndex;
+  if (fields.handicapText.empty() && (!index || fields.tenthText.empty())) {
     player.handicapValue = 0;
   } else {
     player.handicapType = static_cast<uint8_t>(

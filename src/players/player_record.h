@@ -71,7 +71,7 @@ std::u16string scorecardName(uint32_t playerId, int slot);
 std::u16string fullScorecardName(uint32_t playerId, int slot);
 
 // A handicap as text: whole strokes for "Handicap" and "Average Score", tenths for the indexes; a
-// plus handicap (negative) with a leading "+".
+// plus handicap (negative) with a leading "+". Only the low four bits of the type count here.
 std::u16string formatHandicap(int type, int value, char16_t decimalSeparator = u'.');
 // Reads a handicap from the editor's integer and tenth texts (see the player editor). A leading
 // "+" or "-" gives a plus handicap, except for "Average Score" where "+" keeps it positive.

@@ -1,9 +1,6 @@
 #include "shell/command_line.h"
 
 namespace cb {
-namespace {
-DesktopSyncHandler gSync = nullptr;
-}
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine out;
@@ -64,8 +61,5 @@ bool isHandOverForm(CommandLine::Form form) {
   return form == CommandLine::exitRunning || form == CommandLine::desktopSync ||
          form == CommandLine::courseFile;
 }
-
-void setDesktopSyncHandler(DesktopSyncHandler handler) { gSync = handler; }
-DesktopSyncHandler desktopSyncHandler() { return gSync; }
 
 }  // namespace cb

@@ -20,10 +20,4 @@ const char* commandLineUsage();
 // Whether a second process should run (no window, one job) for this form.
 bool isHandOverForm(CommandLine::Form form);
 
-// Installed by the desktop sync when it is linked in: runs the sync in this process and returns
-// the exit status (0 when it succeeded).
-using DesktopSyncHandler = int (*)();
-void setDesktopSyncHandler(DesktopSyncHandler handler);
-DesktopSyncHandler desktopSyncHandler();
-
 }  // namespace cb

@@ -20,14 +20,16 @@ std::u16string formatText(std::u16string_view format, std::span<const TextArg> a
     }
     // %[flags][width][.precision][size]type
     size_t j = i + 1;
-    std::string spec = "%";
+    std::string conversion = "%";
     while (j < format.size() &&
            std::u16string_view(u"-+ 0#").find(format[j]) != std::u16string_view::npos)
-      spec += char(format[j++]);
-    while (j < format.size() && (format[j] >= u'0' && format[j] <= u'9')) spec += char(format[j++]);
+      conversion += char(format[j++]);
+    while (j < format.size() && (format[j] >= u'0' && format[j] <= u'9'))
+      conversion += char(format[j++]);
     if (j < format.size() && format[j] == u'.') {
-      spec += char(format[j++]);
-      while (j < format.size() && format[j] >= u'0' && format[j] <= u'9') spec += char(format[j++]);
+      conversion += char(format[j++]);
+      while (j < format.size() && format[j] >= u'0' && format[j] <= u'9')
+        conversion += char(format[j++]);
     }
     while (j < format.size() && (format[j] == u'l' || format[j] == u'h')) ++j;
     if (j >= format.size()) {
@@ -49,11 +51,11 @@ std::u16string formatText(std::u16string_view format, std::span<const TextArg> a
       case u'u':
       case u'x':
       case u'X': {
-        spec += "ll";
-        spec += char(type == u'i' ? u'd' : type);
+        conversion += "ll";
+        conversion += char(type == u'i' ? u'd' : type);
         long long v = arg && !arg->isText ? arg->number : 0;
         if (type == u'u') v = (long long)(uint32_t)v;
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), v);
+        std::snprintf(buffer, sizeof buffer, conversion.c_str(), v);
         for (const char* p = buffer; *p; ++p) out += char16_t(*p);
         break;
       }
@@ -66,8 +68,8 @@ std::u16string formatText(std::u16string_view format, std::span<const TextArg> a
         std::u16string s = arg && arg->isText ? arg->text : std::u16string();
         // Width pads on the left ("-" on the right), as printf does.
         size_t width = 0;
-        bool left = spec.find('-') != std::string::npos;
-        for (char c : spec.substr(1))
+        bool left = conversion.find('-') != std::string::npos;
+        for (char c : conversion.substr(1))
           if (c >= '0' && c <= '9') width = width * 10 + size_t(c - '0');
         if (!left && s.size() < width) out.append(width - s.size(), u' ');
         out += s;

@@ -51,7 +51,7 @@ int parseTenths(std::u16string_view text) {
   int value = 0;
   size_t i = 0;
   for (; i < text.size() && isDigit(text[i]); ++i)
-    if (value < 100000000) value = value * 10 + (text[i] - u'0');  // no overflow on junk
+    if (value < 10000000) value = value * 10 + (text[i] - u'0');  // junk stays below 2^31 in tenths
   value *= 10;
   if (i < text.size() && (text[i] == gSeparator || text[i] == u'.') && i + 1 < text.size() &&
       isDigit(text[i + 1]))

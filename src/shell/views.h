@@ -31,7 +31,7 @@ void registerView(int dialog, ViewMaker make);
 bool switchToView(int dialog);
 
 // A screen opened from a view or the main window: a dialog number (219 scorecard, 236 posting,
-// 215 course list, 216 player list, 449 course search, 229 notes, 233 send, 234 receive) or a
+// 215 course list, 216 player list, 449 course search, 229 notes, 233 receive, 234 send) or a
 // main window command (5198 players, 5201 distance calculator, ...). Returns the screen's
 // result.
 using ScreenOpener = intptr_t (*)(Window* owner, intptr_t param);

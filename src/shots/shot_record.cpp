@@ -76,7 +76,12 @@ int saveMoreShots(RoundRecord& round, MoreShotsBuffers& buffers) {
     }
     if (CbUpdateRecord(kMoreShotsDb, &buffer, sizeof buffer, buffer.id) == 1) continue;
     // The slot names a record that is gone (deleted from the desktop): store it again under the
-    // same id rather than lose the shots.
+    // same id rather than lose the shots. One that is still there failed to be written: adding it
+    // again would leave two records with one id.
+    if (CbFindRecord(kMoreShotsDb, buffer.id)) {
+      ok = 0;
+      continue;
+    }
     uint32_t id = buffer.id;
     if (CbNewRecord(kMoreShotsDb, &buffer, sizeof buffer, &id, 0) != 1) ok = 0;
   }

@@ -91,6 +91,23 @@ TEST(SkinsTest, TeamSkinsCompareLowBallOrTotal) {
   EXPECT_EQ(totals(last, game), (Totals{0, 0, 0, 0}));
   game.players[3] |= kWonLastHole;
   EXPECT_EQ(totals(last, game), (Totals{-1, -1, 1, 1}));
+  // "Won last hole" is offered when the teams' values tie, whatever the single nets do.
+  struct Case {
+    int type;
+    std::vector<int> gross;
+    bool tie;
+  };
+  const Case cases[] = {
+      {1, {4, 5, 3, 6}, true},  {1, {4, 4, 4, 5}, false}, {2, {4, 5, 4, 6}, true},
+      {2, {3, 3, 4, 5}, false}, {31, {4, 5, 4, 4}, true}, {31, {3, 5, 4, 4}, false},
+  };
+  for (const Case& c : cases) {
+    TestRound r(4);
+    r.score(17, {c.gross[0], c.gross[1], c.gross[2], c.gross[3]});
+    GameEntry g = makeGame(r.round, c.type, {1, 1, 2, 2});
+    EXPECT_EQ(isTieOnHole(r.round, r.course, g, 17), c.tie)
+        << "type " << c.type << " gross " << c.gross[0] << c.gross[1] << c.gross[2] << c.gross[3];
+  }
 }
 
 TEST(IsFinalHoleTest, EighteenthOrNinthOfAFinishedNineHoleRound) {

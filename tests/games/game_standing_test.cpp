@@ -86,6 +86,11 @@ TEST(StandingTest, OutInEighteenThreeBets) {
   EXPECT_EQ(runningTotal(t.round, t.course, game, 0, -1), 45);  // the in nine only
   // Standings of Out/In/18 do not depend on the hole they are asked for.
   EXPECT_EQ(standings(t, game, 3), standings(t, game));
+  // A hole one player has not scored counts for nobody: no score is not a score of 0.
+  TestRound m(2);
+  m.scoreHoles(0, 17, {4, 5});
+  m.score(3, {4, 0});
+  EXPECT_EQ(standings(m, makeGame(m.round, 28, {1, 1})), (S{{3, 1}, {-3, 1}}));
 }
 
 TEST(StandingTest, CustomByPointsOption) {

@@ -72,6 +72,8 @@ TEST_F(BeamScreenTest, ReceivingShowsTheConnectionThenTheResultAndWaitsForClose)
 TEST_F(BeamScreenTest, CancelledSendingClosesAtOnceWithoutAMessage) {
   setDialogHook([](Window* dialog) {
     EXPECT_EQ(templateNumber(dialog), 234);
+    EXPECT_EQ(softKeyText(dialog, 1), u"Cancel");  // the bar carries Cancel, the left key nothing
+    EXPECT_EQ(softKeyText(dialog, 0), u"");
     postMessage(dialog, WM_COMMAND, makeCommand(IDCANCEL, BN_CLICKED));
   });
   PlayerRecord player{};

@@ -73,6 +73,9 @@ TEST(PlayerHandicapText, ParseAndFormat) {
   // The user's decimal separator reads and writes like the point.
   EXPECT_EQ(parseHandicap(usgaIndex, u"12,3", u"", u','), 123);
   EXPECT_EQ(formatHandicap(usgaIndex, 90, u','), u"9,0");
+  // A type byte from outside with high bits set is shown by its low four bits.
+  EXPECT_EQ(formatHandicap(0x10 | egaIndex, 124), u"12.4");
+  EXPECT_EQ(formatHandicap(0x20 | fixedHandicap, -2), u"+2");
 }
 
 TEST(PlayerHandicapText, PlausibleRanges) {
@@ -156,6 +159,7 @@ TEST_F(PlayerStore, SavingANewAndAnExistingPlayer) {
   ASSERT_EQ(updatePlayer(p), 1);
   fields.handicapType = averageScore;
   fields.handicapText.clear();
+  fields.tenthText = u"5";        // left in the hidden tenth field
   fields.cardName = u"AnnieLee";  // cut to 6
   ASSERT_EQ(savePlayer(id, fields, user.ask()), id);
   ASSERT_EQ(loadPlayer(id, p), 1);

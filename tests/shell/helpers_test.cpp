@@ -96,7 +96,8 @@ TEST(Numbers, TenthsAndHandicaps) {
   for (auto& c : parse) EXPECT_EQ(parseTenths(c.text), c.tenths) << std::string(c.text, c.text + 0);
   EXPECT_EQ(parseSignedTenths(u"+1.5"), -15);
   EXPECT_EQ(parseSignedTenths(u"-2"), -20);
-  EXPECT_EQ(parseSignedTenths(u"3276.8"), -32768);  // cut to 16 bits
+  EXPECT_EQ(parseSignedTenths(u"3276.8"), -32768);      // cut to 16 bits
+  EXPECT_EQ(parseTenths(u"99999999999.9"), 999999999);  // long junk does not overflow
   EXPECT_EQ(parseSignedWhole(u"+3"), -3);
   EXPECT_EQ(parseSignedWhole(u"200"), -56);  // cut to a signed byte
   EXPECT_EQ(formatTenths(124), u"12.4");

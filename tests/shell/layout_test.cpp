@@ -2,6 +2,7 @@
 // another unless it says so; and every screen opens in both orientations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell/gallery.h"
@@ -51,6 +52,19 @@ TEST(Layout, EveryTemplateFitsAndNothingOverlaps) {
 
 class LayoutScreens : public test::UiTest {};
 
+// A fixed text must fit its box: on one line when the box is one line high, else within the
+// lines it has room for (a little less, as words wrap).
+void checkTextsFit(const char* screen, Window* w, const TemplateSet& set) {
+  const DialogTemplate* t = chooseTemplate(set);
+  for (const ControlTemplate& c : t->controls) {
+    if ((c.kind != Ctl::text && c.kind != Ctl::utext) || !c.text || !*c.text) continue;
+    const int lines = std::max(1, c.h / 15);
+    const int width = textWidth(w, c.id, c.text);
+    EXPECT_LE(width, lines == 1 ? c.w : lines * c.w * 9 / 10)
+        << screen << " " << t->number << ": the text of " << c.id << " is cut off";
+  }
+}
+
 TEST_F(LayoutScreens, EveryScreenOpensInBothOrientations) {
   writeRoundOptions(0);
   for (const GalleryScreen& s : galleryScreens()) {
@@ -64,10 +78,12 @@ TEST_F(LayoutScreens, EveryScreenOpensInBothOrientations) {
         Window* w = createView(mainWindow(), s.proc, *s.templates, s.param);
         ASSERT_NE(w, nullptr) << s.name;
         shown = templateNumber(w);
+        checkTextsFit(s.name, w, *s.templates);
         destroyWindow(w);
       } else {
         onNextDialog([&](Window* d) {
           shown = templateNumber(d);
+          checkTextsFit(s.name, d, *s.templates);
           endDialog(d, 0);
         });
         runDialog(nullptr, s.proc, s.param, *s.templates);

@@ -150,6 +150,25 @@ TEST_F(ScreensTest, NewRoundStoresTheChosenStartAndTee) {
   EXPECT_EQ(templateNumber(mainView()), 200);
 }
 
+TEST_F(ScreensTest, DeletingACourseSelectsTheOneInItsPlace) {
+  answerUnitQuestion();
+  addTestCourse("Augusta");
+  addTestCourse("Birkdale");
+  addTestCourse("Carnoustie");
+  showRoundList();
+  sendCommand(mainView(), 1005);
+  Window* screen = mainView();
+  ASSERT_EQ(listCount(screen, 1010), 3);
+  listSelect(screen, 1010, 1);
+  answers = {IDYES};
+  sendCommand(screen, 1013);
+  ASSERT_EQ(listCount(screen, 1010), 2);
+  EXPECT_EQ(listText(screen, 1010, listSelected(screen, 1010)), u"Carnoustie");
+  answers = {IDYES};
+  sendCommand(screen, 1013);
+  EXPECT_EQ(listText(screen, 1010, listSelected(screen, 1010)), u"Augusta");  // the last one
+}
+
 TEST_F(ScreensTest, ResumingAFinishedRoundOpensTheSummary) {
   answerUnitQuestion();
   registerView(kSummaryView, makeStubSummary);

@@ -1,6 +1,9 @@
 // The program as a process: the single running copy and the hand-over forms.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +88,46 @@ TEST_F(StartupTest, SecondStartBringsTheFirstToTheFrontAndExitClosesIt) {
   first = -1;
   EXPECT_NE(test::readFile(firstErr).find("instance: close"), std::string::npos);
   EXPECT_FALSE(runningInstanceExists());
+}
+
+// The desktop companion's side of "-winsocksync" in a few lines: it waits for the handheld to
+// call, says DONE and reads the echo.
+TEST_F(StartupTest, DesktopSyncClosesTheRunningCopyAndServesTheDesktop) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  setenv("CADDIEBRAIN_SYNC_PEER", "127.0.0.1", 1);
+  setenv("CADDIEBRAIN_SYNC_PORT", std::to_string(ntohs(addr.sin_port)).c_str(), 1);
+
+  std::string firstErr = dir.file("first.err");
+  first = start({}, firstErr);
+  ASSERT_TRUE(waitForCopy());
+  pid_t sync = start({"-winsocksync"}, dir.file("sync.err"));
+  pollfd p{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 20000), 1) << test::readFile(dir.file("sync.err"));
+  int link = accept(listener, nullptr, nullptr);
+  ASSERT_GE(link, 0);
+  const unsigned char done[4] = {99, 0, 0, 0};
+  ASSERT_EQ(send(link, done, 4, MSG_NOSIGNAL), 4);
+  unsigned char echo[4] = {0};
+  pollfd q{link, POLLIN, 0};
+  ASSERT_EQ(poll(&q, 1, 20000), 1);
+  EXPECT_EQ(recv(link, echo, 4, MSG_WAITALL), 4);
+  EXPECT_EQ(echo[0], 99);
+  close(link);
+  close(listener);
+  EXPECT_EQ(finish(sync), 0);
+  EXPECT_EQ(finish(first), 0);
+  first = -1;
+  EXPECT_NE(test::readFile(firstErr).find("instance: close"), std::string::npos);
+  unsetenv("CADDIEBRAIN_SYNC_PEER");
+  unsetenv("CADDIEBRAIN_SYNC_PORT");
 }
 
 TEST_F(StartupTest, CourseFileThatIsNotACourseFailsWithItsMessage) {

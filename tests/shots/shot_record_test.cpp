@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/database.h"
 #include "rounds/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
@@ -106,6 +107,21 @@ TEST_F(ShotStore, ExtraShotRecordsAreMadeWhenFirstNeeded) {
   ASSERT_EQ(saveMoreShots(round, again), 1);
   ASSERT_EQ(CbReadRecord(kMoreShotsDb, &stored, sizeof stored, id), 1);
   EXPECT_EQ(stored.fairway2[3].length, 90);
+
+  // A rewrite that fails while the record is still there is a failure, not a second record
+  // under the same id.
+  ASSERT_TRUE(execSql(storeConnection(),
+                      "CREATE TEMP TRIGGER fail_shots BEFORE UPDATE ON main.cb_records "
+                      "WHEN NEW.handle = (SELECT handle FROM main.cb_databases "
+                      "WHERE name = 'Caddiebrain MoreShots V2') "
+                      "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+  again[1].fairway2[3].length = 95;
+  EXPECT_EQ(saveMoreShots(round, again), 0);
+  EXPECT_EQ(CbRecordCount(kMoreShotsDb), 1u);
+  ASSERT_TRUE(execSql(storeConnection(), "DROP TRIGGER temp.fail_shots"));
+  ASSERT_EQ(saveMoreShots(round, again), 1);
+  ASSERT_EQ(CbReadRecord(kMoreShotsDb, &stored, sizeof stored, id), 1);
+  EXPECT_EQ(stored.fairway2[3].length, 95);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ int sendPlayerScreen(Window* owner, const PlayerRecord& player);
 // 1 when something was stored.
 int receiveScreen(Window* owner, const std::function<void()>& roundsChanged);
 
+extern DialogProc const kBeamWaitProc;        // opened with 0, shows the screen idle
 extern const TemplateSet kReceiveBeamScreen;  // 233
 extern const TemplateSet kSendBeamScreen;     // 234
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int kText = 1501;
 constexpr int kStart = WM_USER + 1;
 constexpr int kMsgClose = 7017;
+constexpr int kCancelBar = 2063;
 
 constexpr char16_t kReceiveText[] =
     u"Waiting for sending device...\n\nSend a round, course, or player from another copy of "
@@ -23,19 +24,15 @@ constexpr char16_t kSendText[] =
 
 constexpr ControlTemplate k233[] = {
     {kText, Ctl::text, kReceiveText, kLeft | kMultiLine, 12, 24, 216, 150},
-    {IDCANCEL, Ctl::button, u"Cancel", kCenter, 80, 190, 80, 26},
 };
 constexpr ControlTemplate k433[] = {
     {kText, Ctl::text, kReceiveText, kLeft | kMultiLine, 12, 12, 296, 110},
-    {IDCANCEL, Ctl::button, u"Cancel", kCenter, 120, 140, 80, 26},
 };
 constexpr ControlTemplate k234[] = {
     {kText, Ctl::text, kSendText, kLeft | kMultiLine, 12, 24, 216, 150},
-    {IDCANCEL, Ctl::button, u"Cancel", kCenter, 80, 190, 80, 26},
 };
 constexpr ControlTemplate k434[] = {
     {kText, Ctl::text, kSendText, kLeft | kMultiLine, 12, 12, 296, 110},
-    {IDCANCEL, Ctl::button, u"Cancel", kCenter, 120, 140, 80, 26},
 };
 constexpr DialogTemplate kT233{233, k233};
 constexpr DialogTemplate kT433{433, k433};
@@ -51,7 +48,7 @@ class BeamScreen : public BeamUi {
   void pump() override { processEvents(); }
   void showProgress(const std::u16string& text) override { setItemText(w_, kText, text); }
   void waitForClose() override {
-    setItemText(w_, IDCANCEL, loadText(kMsgClose));
+    setSoftKeyText(w_, 1, loadText(kMsgClose));
     closeShown_ = true;
   }
   Window* owner() override { return w_; }
@@ -84,21 +81,26 @@ intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
   auto* screen = reinterpret_cast<BeamScreen*>(windowData(w));
   switch (msg) {
     case WM_INITDIALOG:
+      setUpScreen(w, kCancelBar, 0);
+      setHelpTopic(w, "beam");
       screen = reinterpret_cast<BeamScreen*>(lParam);
+      if (screen == nullptr) return 1;  // shown without a transfer (the gallery)
       setWindowData(w, lParam);
       screen->attach(w);
-      setHelpTopic(w, "beam");
       postMessage(w, kStart);  // the episode starts once the screen shows
       return 1;
     case kStart:
-      screen->run();
+      if (screen != nullptr) screen->run();
       return 1;
     case WM_SETTINGCHANGE:
       if (wParam == kRotationCode) relayout(w);
       return 1;
     case WM_COMMAND:
       if (commandId(wParam) != IDCANCEL) return 0;
-      screen->cancel();
+      if (screen != nullptr)
+        screen->cancel();
+      else
+        endDialog(w, 0);
       return 1;
     default:
       return 0;
@@ -113,6 +115,7 @@ int runEpisode(Window* owner, const TemplateSet& set, std::function<BeamOutcome(
 
 }  // namespace
 
+DialogProc const kBeamWaitProc = beamWaitProc;
 const TemplateSet kReceiveBeamScreen{&kT233, nullptr, &kT433};
 const TemplateSet kSendBeamScreen{&kT234, nullptr, &kT434};
 

@@ -32,14 +32,15 @@ constexpr ControlTemplate k201[] = {
     {kStart, Ctl::spinner, nullptr, 0, 72, 106, 162, 22},
 };
 constexpr ControlTemplate k401[] = {
+    // Two lines: one line of the prompt is wider than the screen.
     {kPrompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 4, 308,
-     18},
-    {kCourseLabel, Ctl::text, u"Course:", 0, 6, 30, 70, 22},
-    {kCourse, Ctl::spinner, nullptr, 0, 80, 30, 232, 22},
-    {kTeesLabel, Ctl::text, u"Tees:", 0, 6, 60, 70, 22},
-    {kTees, Ctl::spinner, nullptr, 0, 80, 60, 232, 22},
-    {kStartLabel, Ctl::text, u"Start on:", 0, 6, 90, 70, 22},
-    {kStart, Ctl::spinner, nullptr, 0, 80, 90, 232, 22},
+     34},
+    {kCourseLabel, Ctl::text, u"Course:", 0, 6, 46, 70, 22},
+    {kCourse, Ctl::spinner, nullptr, 0, 80, 46, 232, 22},
+    {kTeesLabel, Ctl::text, u"Tees:", 0, 6, 76, 70, 22},
+    {kTees, Ctl::spinner, nullptr, 0, 80, 76, 232, 22},
+    {kStartLabel, Ctl::text, u"Start on:", 0, 6, 106, 70, 22},
+    {kStart, Ctl::spinner, nullptr, 0, 80, 106, 232, 22},
 };
 constexpr DialogTemplate kT201{201, k201};
 constexpr DialogTemplate kT401{401, k401};
@@ -122,7 +123,15 @@ void deleteSelectedCourse(Window* w) {
     beep();
     return;
   }
-  if (deleteCourse(course, screenAsk(w))) fillCourses(w, 0);
+  int row = listSelected(w, kCourse);
+  if (!deleteCourse(course, screenAsk(w))) return;
+  // The course that moved up into the deleted one's place, or the new last one.
+  fillCourses(w, 0);
+  int count = listCount(w, kCourse);
+  if (count > 0) {
+    listSelect(w, kCourse, std::min(row, count - 1));
+    fillTees(w);
+  }
 }
 
 intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {

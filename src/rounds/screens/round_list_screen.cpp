@@ -37,8 +37,8 @@ constexpr int kCourseListScreen = 215;
 constexpr int kPlayerListScreen = 216;
 constexpr int kCourseSearchScreen = 449;
 constexpr int kRoundNotesScreen = 229;
-constexpr int kSendScreen = 233;
-constexpr int kReceiveScreen = 234;
+constexpr int kSendScreen = 234;
+constexpr int kReceiveScreen = 233;
 
 void addColumns(Window* w) {
   // The widest date this locale writes (a two-digit day and month) plus a little air.

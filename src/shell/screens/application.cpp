@@ -16,6 +16,7 @@
 #include "shell/views.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sync/desktop_sync.h"
 
 namespace cb {
 namespace {
@@ -59,12 +60,7 @@ int exitRunningCopy() {
 
 int desktopSync() {
   sendToRunningInstance("close");
-  DesktopSyncHandler sync = desktopSyncHandler();
-  if (!sync) {
-    std::fprintf(stderr, "caddiebrain: the desktop sync is not part of this build\n");
-    return 2;
-  }
-  return sync();
+  return runDesktopSync();
 }
 
 int courseFile(int& argc, char** argv, const std::string& path) {

@@ -1,3 +1,4 @@
+#include "infrared/screens/beam_screens.h"
 #include "rounds/screens/round_screens.h"
 #include "shell/gallery.h"
 #include "shell/screens/shell_screens.h"
@@ -12,6 +13,8 @@ const std::vector<GalleryScreen>& galleryScreens() {
       {"new_round", &kNewRoundScreen, kNewRoundProc, 0, true},
       {"preferences", &kPreferencesScreen, kPreferencesProc},
       {"round_timer", &kRoundTimerScreen, kRoundTimerProc},
+      {"beam_receive", &kReceiveBeamScreen, kBeamWaitProc},
+      {"beam_send", &kSendBeamScreen, kBeamWaitProc},
   };
   return screens;
 }
