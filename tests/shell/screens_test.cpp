@@ -208,6 +208,7 @@ TEST_F(ScreensTest, TimerCorrectsStartButNeverCreatesAFinish) {
   ASSERT_TRUE(loadSelectedRound(id, true));
   onNextDialog([&](Window* d) {
     EXPECT_FALSE(isItemEnabled(d, 1322));
+    EXPECT_EQ(dateTime(d, 1322), start);  // greyed, showing the start rather than 1900
     EXPECT_EQ(dateTime(d, 1321), start);
     setDateTime(d, 1321, start - 1800);
     sendCommand(d, IDOK);

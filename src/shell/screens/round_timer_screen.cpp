@@ -30,7 +30,8 @@ constexpr DialogTemplate kT428{428, k428};
 void showTimes(Window* w) {
   const RoundRecord& round = currentRound();
   setDateTime(w, kStart, round.startTime);
-  setDateTime(w, kFinish, round.finishTime);
+  // A round in play has no finish time: its greyed picker shows the start rather than 1900.
+  setDateTime(w, kFinish, round.finishTime != 0 ? round.finishTime : round.startTime);
   enableItem(w, kFinish, round.finishTime != 0);
 }
 
