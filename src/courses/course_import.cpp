@@ -89,7 +89,9 @@ CourseImport importCourseFile(const std::string& path, const Ask& ask) {
   CourseRecord course;
   GpsRecord gps;
   bool hasGps = false;
-  if (!parseCourseText(stream, &course, &gps, &hasGps)) {
+  // A file that could not be read to its end is not taken as a shorter course: storing part of
+  // it would delete the golfer's file for a course with holes missing.
+  if (!parseCourseText(stream, &course, &gps, &hasGps) || stream.failed()) {
     ask.message(kMsgCourseTextInvalid, {}, AskIcon::stop);
     return result;
   }

@@ -192,6 +192,7 @@ bool CourseTextStream::fill() {
   long n = source_ ? source_(block_, sizeof block_) : -1;
   if (n <= 0 || static_cast<size_t>(n) > sizeof block_) {
     ended_ = true;
+    failed_ = n != 0;
     return false;
   }
   length_ = static_cast<size_t>(n);

@@ -43,6 +43,8 @@ class CourseTextStream {
   // (the rest of a longer line is dropped). Returns false once the stream had nothing left.
   bool readLine(std::string* line);
   uint64_t bytesRead() const { return total_; }
+  // True when the source failed rather than ended: what was read is not the whole text.
+  bool failed() const { return failed_; }
 
  private:
   bool fill();
@@ -56,6 +58,7 @@ class CourseTextStream {
   size_t position_ = 0;
   uint64_t total_ = 0;
   bool ended_ = false;
+  bool failed_ = false;
 };
 
 // Parses a course text into course (zeroed first) and, when the text has a GPS section, into gps

@@ -89,6 +89,27 @@ TEST(CourseTextStream, LinesDropCarriageReturnsAndCutLongLines) {
   EXPECT_EQ(stream.bytesRead(), text.size());
 }
 
+TEST(CourseTextStream, TellsAFailedSourceFromItsEnd) {
+  CourseTextStream ended(memorySource("a\nb"), nullptr);
+  std::string line;
+  while (ended.readLine(&line)) {
+  }
+  EXPECT_FALSE(ended.failed());
+
+  int calls = 0;
+  CourseTextStream broken(
+      [&](uint8_t* buffer, size_t size) -> long {
+        if (calls++ > 0) return -1;  // the second block cannot be read
+        std::memset(buffer, 'x', size);
+        return static_cast<long>(size);
+      },
+      nullptr);
+  while (broken.nextByte() >= 0) {
+  }
+  EXPECT_EQ(broken.bytesRead(), 512u);
+  EXPECT_TRUE(broken.failed());
+}
+
 TEST(CourseTextStream, ReportsProgressPerBlock) {
   std::vector<uint64_t> seen;
   CourseTextStream stream(memorySource(std::string(1200, 'a')), nullptr,
