@@ -152,14 +152,19 @@ int readBeamTransfer(int fd, BeamUi& ui, BeamTransfer* transfer) {
 
 BeamOutcome receiveBeam(BeamUi& ui, const BeamConfig& config) {
   BeamReceiver receiver;
-  if (!receiver.open(config)) {
-    int error = lastSocketError();
-    // Another copy already waiting holds the port: as on the handheld, nothing to say.
-    if (error != EADDRINUSE) messageBox(ui.owner(), MB_ICONSTOP, kMsgNoSocket);
+  const int opened = receiver.open(config);
+  if (opened == kBeamNoSocket) {
+    messageBox(ui.owner(), MB_ICONSTOP, kMsgNoSocket);
     return BeamOutcome::failed;
   }
+  // An address or port we cannot have (typically another copy already waiting): nothing to say.
+  if (opened == kBeamNotBound) return BeamOutcome::failed;
   BeamOutcome outcome = BeamOutcome::cancelled;
-  while (ui.waiting()) {
+  if (opened == kBeamNotListening) {
+    messageBox(ui.owner(), MB_ICONSTOP, kMsgReceiveError, {lastSocketError()});
+    outcome = BeamOutcome::failed;
+  }
+  while (outcome == BeamOutcome::cancelled && ui.waiting()) {
     Socket link;
     int polled = receiver.poll(kBeamPollMs, &link);
     if (polled < 0) {

@@ -26,9 +26,17 @@ struct BeamDevice {
   uint16_t port = 0;     // its TCP port
 };
 
+// What BeamReceiver::open gave (lastSocketError says why it failed).
+enum BeamOpenResult : int {
+  kBeamListening = 1,
+  kBeamNotBound = 0,      // the address or a port could not be had
+  kBeamNoSocket = -1,     // no socket could be made at all
+  kBeamNotListening = -2  // bound, but listening failed
+};
+
 class BeamReceiver {
  public:
-  // Binds the listening and discovery sockets. 0 on failure (lastSocketError).
+  // Makes and binds the listening and discovery sockets, then listens. A BeamOpenResult.
   int open(const BeamConfig& config);
   // Answers discovery probes and looks for a connection, waiting at most waitMs.
   // 1: a connection was accepted into *link; 0: none yet; -1: a socket error.

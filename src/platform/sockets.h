@@ -30,6 +30,8 @@ class Socket {
 
 // The errno of the last failing call of these helpers on this thread (0 when none failed).
 int lastSocketError();
+// Records a failure of a socket call made outside these helpers, for lastSocketError.
+void setLastSocketError(int error);
 
 // Resolves host (a name or a dotted address) to its first IPv4 address, in network order.
 // Returns 0 when the name cannot be resolved.

@@ -1,6 +1,9 @@
 // Beaming between two stores over real loopback sockets: the transfer is built from the sending
 // store, then the receiving store is opened and takes it through discovery and the stream.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cstring>
@@ -302,6 +305,30 @@ TEST_F(BeamTest, CancellingBeforeAnyDeviceAnswersEndsQuietly) {
   EXPECT_EQ(beamPlayer(player, screen, config), BeamOutcome::cancelled);
   EXPECT_TRUE(boxes.texts.empty());
   EXPECT_FALSE(screen.closeShown);
+}
+
+TEST_F(BeamTest, AReceiverThatCannotBindStopsWithoutAMessage) {
+  // Another program holding the discovery port on the same number.
+  Socket heldUdp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(config.port);
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(heldUdp.fd(), reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+  BeamConfig notLocal = config;
+  notLocal.listenHost = "192.0.2.1";  // an address this machine does not have
+  notLocal.port = 0;
+  const struct {
+    const char* name;
+    BeamConfig config;
+  } cases[] = {{"udp port taken", config}, {"address not local", notLocal}};
+  for (const auto& c : cases) {
+    Boxes boxes;
+    ScriptedScreen screen;
+    EXPECT_EQ(receiveBeam(screen, c.config), BeamOutcome::failed) << c.name;
+    EXPECT_TRUE(boxes.texts.empty()) << c.name;
+    EXPECT_FALSE(screen.closeShown) << c.name;
+  }
 }
 
 TEST_F(BeamTest, APlayerIsReceivedOnceByNameAndCardName) {

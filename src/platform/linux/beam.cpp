@@ -34,17 +34,25 @@ bool matches(const uint8_t* in, size_t size, size_t expected, uint8_t type) {
   return size == expected && std::memcmp(in, want, kProbeSize) == 0;
 }
 
-Socket udpSocket(uint32_t address, uint16_t port, uint16_t* bound) {
-  Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (!s.valid()) return {};
+// Binds fd to address:port (port 0: one the system picks), the bound port in *bound.
+bool bindTo(int fd, uint32_t address, uint16_t port, uint16_t* bound) {
   sockaddr_in at{};
   at.sin_family = AF_INET;
   at.sin_port = htons(port);
   at.sin_addr.s_addr = address;
-  if (::bind(s.fd(), reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) return {};
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+    setLastSocketError(errno);
+    return false;
+  }
   socklen_t length = sizeof at;
-  ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&at), &length);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length);
   if (bound != nullptr) *bound = ntohs(at.sin_port);
+  return true;
+}
+
+Socket udpSocket(uint32_t address, uint16_t port, uint16_t* bound) {
+  Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!s.valid() || !bindTo(s.fd(), address, port, bound)) return {};
   return s;
 }
 
@@ -52,19 +60,34 @@ Socket udpSocket(uint32_t address, uint16_t port, uint16_t* bound) {
 
 int BeamReceiver::open(const BeamConfig& config) {
   close();
-  uint32_t address = htonl(INADDR_ANY);
-  if (!config.listenHost.empty() && !resolveIpv4(config.listenHost, &address)) return 0;
-  tcp_ = listenTcp(config.listenHost, config.port, 2, &tcpPort_);
-  if (!tcp_.valid()) return 0;
-  udp_ = udpSocket(address, config.port == 0 ? 0 : config.port, &udpPort_);
-  if (!udp_.valid()) {
-    tcp_.close();
-    return 0;
+  // Both sockets before any binding: having none at all is told apart from a busy address.
+  Socket tcp(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  Socket udp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!tcp.valid() || !udp.valid()) {
+    setLastSocketError(errno);
+    return kBeamNoSocket;
   }
+  uint32_t address = htonl(INADDR_ANY);
+  if (!config.listenHost.empty() && config.listenHost != "0.0.0.0" &&
+      !resolveIpv4(config.listenHost, &address)) {
+    return kBeamNotBound;
+  }
+  int one = 1;
+  ::setsockopt(tcp.fd(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (!bindTo(tcp.fd(), address, config.port, &tcpPort_) ||
+      !bindTo(udp.fd(), address, config.port, &udpPort_)) {
+    return kBeamNotBound;
+  }
+  if (::listen(tcp.fd(), 2) != 0) {
+    setLastSocketError(errno);
+    return kBeamNotListening;
+  }
+  tcp_ = std::move(tcp);
+  udp_ = std::move(udp);
   if (getrandom(&deviceId_, sizeof deviceId_, 0) != sizeof deviceId_ || deviceId_ == 0) {
     deviceId_ = static_cast<uint32_t>(::getpid()) | 0x80000000u;
   }
-  return 1;
+  return kBeamListening;
 }
 
 void BeamReceiver::close() {
@@ -95,7 +118,11 @@ int BeamReceiver::poll(int waitMs, Socket* link) {
   if (!tcp_.valid() || !udp_.valid()) return -1;
   pollfd fds[2] = {{tcp_.fd(), POLLIN, 0}, {udp_.fd(), POLLIN, 0}};
   int n = ::poll(fds, 2, waitMs);
-  if (n < 0) return errno == EINTR ? 0 : -1;
+  if (n < 0) {
+    if (errno == EINTR) return 0;
+    setLastSocketError(errno);
+    return -1;
+  }
   if (fds[1].revents & POLLIN) answerProbes();
   if (fds[0].revents & POLLIN) {
     *link = acceptTcp(tcp_.fd(), 0);

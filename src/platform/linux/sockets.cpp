@@ -58,6 +58,8 @@ void Socket::close() {
 
 int lastSocketError() { return gLastError; }
 
+void setLastSocketError(int error) { fail(error); }
+
 int resolveIpv4(const std::string& host, uint32_t* address) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
