@@ -93,7 +93,7 @@ int64_t totalWinnings(const RoundRecord& round, const CourseRecord& course, cons
   return all[slot];
 }
 
-std::u16string currencySymbol() { return readTextSetting(kCurrencyValue, u"$", 8); }
+std::u16string currencySymbol() { return textSetting(kCurrencyValue); }
 
 std::u16string moneyText(int64_t whole, int64_t hundredths, std::u16string_view currency,
                          char16_t decimalSeparator) {

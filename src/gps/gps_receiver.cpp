@@ -167,11 +167,11 @@ uint32_t nextRandom(Receiver& r) {
 
 GpsSettings readGpsSettings() {
   GpsSettings s;
-  s.device = readDwordSetting(kGpsDeviceValue, 0);
-  s.port = readDwordSetting(kGpsPortValue, 0);
-  s.baudIndex = readDwordSetting(kGpsBaudValue, 0);
-  s.keepOpen = readDwordSetting(kGpsKeepOpenValue, 1);
-  s.noSuspend = readDwordSetting(kGpsNoSuspendValue, 0);
+  s.device = dwordSetting(kGpsDeviceValue);
+  s.port = dwordSetting(kGpsPortValue);
+  s.baudIndex = dwordSetting(kGpsBaudValue);
+  s.keepOpen = dwordSetting(kGpsKeepOpenValue);
+  s.noSuspend = dwordSetting(kGpsNoSuspendValue);
   return s;
 }
 
@@ -207,7 +207,7 @@ int openGps(uint32_t kind, uint32_t port, uint32_t baudIndex) {
   r.simulator = false;
   r.open = false;
   r.noSatellitePolls = 0;
-  r.noSuspend = readDwordSetting(kGpsNoSuspendValue, 0) != 0;
+  r.noSuspend = dwordSetting(kGpsNoSuspendValue) != 0;
 
   switch (kind) {
     case kGpsSerial: {

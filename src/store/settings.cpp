@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/locale.h"
@@ -33,6 +34,41 @@ std::optional<std::u16string> readWide(RegRoot root, const char* key, const char
 }
 
 }  // namespace
+
+const SettingValue kSettingValues[] = {
+    {kUniqueIdValue, kRegDword, 4, 1, nullptr},
+    {kDatabaseIdValue, kRegBinary, 8, 0, nullptr},
+    {kRoundOptionsValue, kRegDword, 4, 0, nullptr},
+    {kStartupRoundValue, kRegDword, 4, 0, nullptr},
+    {kCurrencyValue, kRegSz, 8, 0, u"$"},
+    {kStepsPerValue, kRegDword, 4, 12, nullptr},
+    {kGpsDeviceValue, kRegDword, 4, 0, nullptr},
+    {kGpsPortValue, kRegDword, 4, 0, nullptr},
+    {kGpsBaudValue, kRegDword, 4, 0, nullptr},
+    {kGpsKeepOpenValue, kRegDword, 4, 1, nullptr},
+    {kGpsNoSuspendValue, kRegDword, 4, 0, nullptr},
+    {kMemberNumberValue, kRegSz, 64, 0, u""},
+    {kEscMethodValue, kRegDword, 4, 0, nullptr},
+};
+const size_t kSettingValueCount = sizeof kSettingValues / sizeof kSettingValues[0];
+
+const SettingValue* findSettingValue(const char* name) {
+  for (const SettingValue& value : kSettingValues) {
+    if (std::strcmp(value.name, name) == 0) return &value;
+  }
+  return nullptr;
+}
+
+uint32_t dwordSetting(const char* name) {
+  const SettingValue* value = findSettingValue(name);
+  return value != nullptr ? readDwordSetting(name, value->dwordDefault) : 0;
+}
+
+std::u16string textSetting(const char* name) {
+  const SettingValue* value = findSettingValue(name);
+  if (value == nullptr || value->type != kRegSz) return {};
+  return readTextSetting(name, value->textDefault, value->maxBytes);
+}
 
 uint32_t readDwordSetting(const char* name, uint32_t defaultValue) {
   uint32_t value = defaultValue;

@@ -3,6 +3,7 @@
 // user or a test may set here) and the "Round Options" bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,24 @@ inline constexpr const char* kGpsMultiplexerValue = "DriverInterface";
 inline constexpr const char* kActiveDriversKey = "Drivers\\Active";  // HKLM
 inline constexpr const char* kPhoneDigitsKey =
     "Software\\Microsoft\\Shell\\PhoneKeyMatch\\PhoneDigits";  // HKLM
+
+// Every value under kSettingsKey that the program reads, with its type, the most it reads and
+// its default (for wide text, maxBytes counts the terminator).
+struct SettingValue {
+  const char* name;
+  RegType type;
+  uint32_t maxBytes;
+  uint32_t dwordDefault;
+  const char16_t* textDefault;
+};
+extern const SettingValue kSettingValues[];
+extern const size_t kSettingValueCount;
+// The row of a value; null for a name that is not in the table.
+const SettingValue* findSettingValue(const char* name);
+
+// A value of the table, or its default when it is missing or cannot be read.
+uint32_t dwordSetting(const char* name);
+std::u16string textSetting(const char* name);
 
 // Typed access to values under kSettingsKey. Reads return the default on any failure.
 uint32_t readDwordSetting(const char* name, uint32_t defaultValue);

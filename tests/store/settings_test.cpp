@@ -7,6 +7,7 @@
 #include "platform/locale.h"
 #include "platform/registry.h"
 #include "store/owner.h"
+#include "store/store.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -30,6 +31,35 @@ TEST_F(SettingsTest, ReadsKeepTheirDefaultOnAnyFailure) {
   ASSERT_EQ(writeSetting(RegRoot::currentUser, kSettingsKey, "Big", kRegBinary, eight, 8), 1);
   EXPECT_EQ(readSetting(RegRoot::currentUser, kSettingsKey, "Big", &buffer, 4), 0);
   EXPECT_EQ(buffer, 0xDEADBEEFu);
+}
+
+TEST_F(SettingsTest, MissingValuesReadAsTheirDefaults) {
+  struct Case {
+    const char* name;
+    uint32_t dword;
+  } dwords[] = {{kUniqueIdValue, kFirstUniqueId},  // written when the store was made
+                {kRoundOptionsValue, 0},
+                {kStartupRoundValue, 0},
+                {kStepsPerValue, 12},
+                {kGpsDeviceValue, 0},
+                {kGpsPortValue, 0},
+                {kGpsBaudValue, 0},
+                {kGpsKeepOpenValue, 1},
+                {kGpsNoSuspendValue, 0},
+                {kEscMethodValue, 0}};
+  for (const auto& c : dwords) EXPECT_EQ(dwordSetting(c.name), c.dword) << c.name;
+  EXPECT_EQ(textSetting(kCurrencyValue), u"$");
+  EXPECT_EQ(textSetting(kMemberNumberValue), u"");
+  EXPECT_EQ(dwordSetting("No Such Value"), 0u);
+
+  ASSERT_EQ(writeDwordSetting(kGpsKeepOpenValue, 0), 1);
+  EXPECT_EQ(dwordSetting(kGpsKeepOpenValue), 0u);
+  ASSERT_EQ(writeTextSetting(kMemberNumberValue, u"1234567890"), 1);
+  EXPECT_EQ(textSetting(kMemberNumberValue), u"1234567890");
+  for (size_t i = 0; i < kSettingValueCount; ++i) {
+    const SettingValue& v = kSettingValues[i];
+    EXPECT_EQ(v.type == kRegSz, v.textDefault != nullptr) << v.name;
+  }
 }
 
 TEST_F(SettingsTest, KeysAndValuesAreListed) {

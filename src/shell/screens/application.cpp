@@ -105,7 +105,7 @@ int normalStart(int& argc, char** argv) {
   if (gInstanceFd >= 0) watchFd(gInstanceFd, instanceReadable);
   if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN")) setDialogHook(exitAtFirstScreen);
   showAbout(nullptr, 1);
-  uint32_t startup = readDwordSetting(kStartupRoundValue, 0);
+  uint32_t startup = dwordSetting(kStartupRoundValue);
   if (!closingDown() && (startup == 0 || !resumeRound(startup))) showRoundList();
   int status = 0;
   if (mainView()) status = runMessageLoop();
