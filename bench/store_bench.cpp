@@ -165,7 +165,8 @@ int main() {
               "ratio");
   for (int n : {1000, 10000, 50000}) run(n, root);
   std::filesystem::remove_all(root);
-  std::printf("\nTarget: reads and rewrites within 1.5x of plain SQLite; a read by id costs the\n"
-              "same at every size.\n");
+  std::printf(
+      "\nTarget: reads and rewrites within 1.5x of plain SQLite; a read by id costs the\n"
+      "same at every size.\n");
   return 0;
 }

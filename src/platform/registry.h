@@ -18,8 +18,8 @@ enum RegType : uint32_t { kRegSz = 1, kRegBinary = 3, kRegDword = 4 };
 int readSetting(RegRoot root, const std::string& key, const std::string& valueName, void* buffer,
                 uint32_t size);
 // Returns 1 when the whole value is on disk.
-int writeSetting(RegRoot root, const std::string& key, const std::string& valueName,
-                 uint32_t type, const void* data, uint32_t size);
+int writeSetting(RegRoot root, const std::string& key, const std::string& valueName, uint32_t type,
+                 const void* data, uint32_t size);
 int deleteSetting(RegRoot root, const std::string& key, const std::string& valueName);
 bool settingExists(RegRoot root, const std::string& key, const std::string& valueName);
 

@@ -36,18 +36,12 @@ std::optional<std::u16string> readWide(RegRoot root, const char* key, const char
 }  // namespace
 
 const SettingValue kSettingValues[] = {
-    {kUniqueIdValue, kRegDword, 4, 1, nullptr},
-    {kDatabaseIdValue, kRegBinary, 8, 0, nullptr},
-    {kRoundOptionsValue, kRegDword, 4, 0, nullptr},
-    {kStartupRoundValue, kRegDword, 4, 0, nullptr},
-    {kCurrencyValue, kRegSz, 8, 0, u"$"},
-    {kStepsPerValue, kRegDword, 4, 12, nullptr},
-    {kGpsDeviceValue, kRegDword, 4, 0, nullptr},
-    {kGpsPortValue, kRegDword, 4, 0, nullptr},
-    {kGpsBaudValue, kRegDword, 4, 0, nullptr},
-    {kGpsKeepOpenValue, kRegDword, 4, 1, nullptr},
-    {kGpsNoSuspendValue, kRegDword, 4, 0, nullptr},
-    {kMemberNumberValue, kRegSz, 64, 0, u""},
+    {kUniqueIdValue, kRegDword, 4, 1, nullptr},     {kDatabaseIdValue, kRegBinary, 8, 0, nullptr},
+    {kRoundOptionsValue, kRegDword, 4, 0, nullptr}, {kStartupRoundValue, kRegDword, 4, 0, nullptr},
+    {kCurrencyValue, kRegSz, 8, 0, u"$"},           {kStepsPerValue, kRegDword, 4, 12, nullptr},
+    {kGpsDeviceValue, kRegDword, 4, 0, nullptr},    {kGpsPortValue, kRegDword, 4, 0, nullptr},
+    {kGpsBaudValue, kRegDword, 4, 0, nullptr},      {kGpsKeepOpenValue, kRegDword, 4, 1, nullptr},
+    {kGpsNoSuspendValue, kRegDword, 4, 0, nullptr}, {kMemberNumberValue, kRegSz, 64, 0, u""},
     {kEscMethodValue, kRegDword, 4, 0, nullptr},
 };
 const size_t kSettingValueCount = sizeof kSettingValues / sizeof kSettingValues[0];
@@ -136,9 +130,8 @@ std::u16string deviceOwnerName() {
 
 bool loadRoundOptions() {
   uint32_t value = 0;
-  gRoundOptionsExist =
-      readSetting(RegRoot::currentUser, kSettingsKey, kRoundOptionsValue, &value, sizeof value) ==
-      1;
+  gRoundOptionsExist = readSetting(RegRoot::currentUser, kSettingsKey, kRoundOptionsValue, &value,
+                                   sizeof value) == 1;
   gRoundOptions = gRoundOptionsExist ? value : 0;
   return gRoundOptionsExist;
 }

@@ -78,8 +78,7 @@ int writeTextSetting(const char* name, const std::u16string& value);
 // the default.
 std::string portSetting(const char* name, const char* environmentVariable,
                         const std::string& defaultValue);
-uint32_t portDwordSetting(const char* name, const char* environmentVariable,
-                          uint32_t defaultValue);
+uint32_t portDwordSetting(const char* name, const char* environmentVariable, uint32_t defaultValue);
 
 // The device owner's name: the "Owner" value when set, else the Linux user's full name; empty
 // when neither is known.

@@ -12,8 +12,8 @@ namespace cb {
 namespace {
 
 constexpr const char16_t* kNames[kStoreCount] = {
-    u"Caddiebrain Courses V2", u"Caddiebrain Players V2",   u"Caddiebrain Rounds V2",
-    u"Caddiebrain Games V2",   u"Caddiebrain Notes V2",     u"Caddiebrain Ads V2",
+    u"Caddiebrain Courses V2",   u"Caddiebrain Players V2", u"Caddiebrain Rounds V2",
+    u"Caddiebrain Games V2",     u"Caddiebrain Notes V2",   u"Caddiebrain Ads V2",
     u"Caddiebrain MoreShots V2", u"Caddiebrain GPS V2"};
 
 // Open state: the handle of each database (0 when not open) and each one's enumeration position.
@@ -36,16 +36,15 @@ void writeLe32(void* p, uint32_t v) {
 // The stored key is 16 bits and is compared with the whole id, so a larger id never matches.
 std::optional<int64_t> findSeq(sqlite3* conn, int db, uint32_t id) {
   if (id > kLargestRecordId) return std::nullopt;
-  CachedStatement q(conn,
-                    "SELECT seq FROM cb_records WHERE handle = ?1 AND key = ?2 ORDER BY seq LIMIT 1");
+  CachedStatement q(
+      conn, "SELECT seq FROM cb_records WHERE handle = ?1 AND key = ?2 ORDER BY seq LIMIT 1");
   q->bind(1, gHandle[db]).bind(2, id);
   if (q->step() != SQLITE_ROW) return std::nullopt;
   return q->columnInt(0);
 }
 
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
-  CachedStatement q(conn,
-                    "INSERT INTO cb_records(handle, key, flag, body) VALUES(?1, ?2, 1, ?3)");
+  CachedStatement q(conn, "INSERT INTO cb_records(handle, key, flag, body) VALUES(?1, ?2, 1, ?3)");
   q->bind(1, handle).bind(2, id & 0xFFFF).bindBlob(3, body, size);
   return q->run();
 }
@@ -78,8 +77,8 @@ bool initialiseStore(sqlite3* conn) {
     makeOwnerRecord(deviceOwnerName(), owner);
     if (!insertRecord(conn, gHandle[kPlayerDb], kOwnerId, owner, sizeof owner)) return false;
   }
-  uint32_t counter = CbDeviceType() == 2 || CbDeviceType() == 4 ? kFirstUniqueIdSmartphone
-                                                                : kFirstUniqueId;
+  uint32_t counter =
+      CbDeviceType() == 2 || CbDeviceType() == 4 ? kFirstUniqueIdSmartphone : kFirstUniqueId;
   Statement highest(conn, "SELECT MAX(key) FROM cb_records");
   if (highest.step() == SQLITE_ROW) {
     uint32_t top = static_cast<uint32_t>(highest.columnInt(0));

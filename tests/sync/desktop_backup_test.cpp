@@ -25,11 +25,10 @@ struct RunResult {
 // Runs the desktop on a free port; it starts the real program with -winsocksync, which finds no
 // running copy on a socket of its own.
 RunResult desktop(const std::string& arguments, const std::string& outputFile) {
-  std::string command = "CADDIEBRAIN_INSTANCE_SOCKET='" + outputFile +
-                        ".sock' QT_QPA_PLATFORM=offscreen '" + CB_BIN_DIR +
-                        "/caddiebrain-desktop' --handheld '" + CB_BIN_DIR +
-                        "/caddiebrain' --port 0 --timeout 60 " + arguments + " > '" + outputFile +
-                        "' 2>&1";
+  std::string command =
+      "CADDIEBRAIN_INSTANCE_SOCKET='" + outputFile + ".sock' QT_QPA_PLATFORM=offscreen '" +
+      CB_BIN_DIR + "/caddiebrain-desktop' --handheld '" + CB_BIN_DIR +
+      "/caddiebrain' --port 0 --timeout 60 " + arguments + " > '" + outputFile + "' 2>&1";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
 }

@@ -6,10 +6,10 @@ namespace cb {
 namespace {
 
 // Windows-1252 0x80..0x9F; 0 marks the five unassigned codes, which map to themselves.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char16_t wideOf(unsigned char c) {
   if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] != 0) return kHigh[c - 0x80];
@@ -82,8 +82,8 @@ std::u32string decodeUtf8(std::string_view s) {
 std::string_view fieldText(const char* field, size_t fieldSize) {
   if (field == nullptr) return {};
   const void* zero = std::memchr(field, 0, fieldSize);
-  size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field)
-                                  : fieldSize;
+  size_t length =
+      zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field) : fieldSize;
   return {field, length};
 }
 

@@ -26,8 +26,8 @@ int readSetting(RegRoot root, const std::string& key, const std::string& valueNa
   return 1;
 }
 
-int writeSetting(RegRoot root, const std::string& key, const std::string& valueName,
-                 uint32_t type, const void* data, uint32_t size) {
+int writeSetting(RegRoot root, const std::string& key, const std::string& valueName, uint32_t type,
+                 const void* data, uint32_t size) {
   sqlite3* db = storeConnection();
   if (db == nullptr || (data == nullptr && size != 0)) return 0;
   Transaction txn(db);
