@@ -167,6 +167,10 @@ BeamOutcome receiveBeam(BeamUi& ui, const BeamConfig& config) {
   while (outcome == BeamOutcome::cancelled && ui.waiting()) {
     Socket link;
     int polled = receiver.poll(kBeamPollMs, &link);
+    if (polled == -2) {  // a connection that could not be accepted: nothing more to say
+      outcome = BeamOutcome::failed;
+      break;
+    }
     if (polled < 0) {
       messageBox(ui.owner(), MB_ICONSTOP, kMsgReceiveError, {lastSocketError()});
       outcome = BeamOutcome::failed;

@@ -39,7 +39,8 @@ class BeamReceiver {
   // Makes and binds the listening and discovery sockets, then listens. A BeamOpenResult.
   int open(const BeamConfig& config);
   // Answers discovery probes and looks for a connection, waiting at most waitMs.
-  // 1: a connection was accepted into *link; 0: none yet; -1: a socket error.
+  // 1: a connection was accepted into *link; 0: none yet; -1: a socket error while waiting;
+  // -2: a connection was waiting but could not be accepted.
   int poll(int waitMs, Socket* link);
   uint16_t tcpPort() const { return tcpPort_; }
   uint16_t discoveryPort() const { return udpPort_; }

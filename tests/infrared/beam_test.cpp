@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -329,6 +331,41 @@ TEST_F(BeamTest, AReceiverThatCannotBindStopsWithoutAMessage) {
     EXPECT_TRUE(boxes.texts.empty()) << c.name;
     EXPECT_FALSE(screen.closeShown) << c.name;
   }
+}
+
+// A sender connects, but the process has no descriptor left to accept it with: the receiver
+// gives up without a message.
+TEST_F(BeamTest, AConnectionThatCannotBeAcceptedEndsQuietly) {
+  struct FullTable : ScriptedScreen {
+    uint16_t port = 0;
+    Socket client;
+    rlimit saved{};
+    bool lowered = false;
+    void pump() override {
+      ScriptedScreen::pump();
+      if (lowered) return;
+      client = Socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+      sockaddr_in at{};
+      at.sin_family = AF_INET;
+      at.sin_port = htons(port);
+      at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(::connect(client.fd(), reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+      int next = ::dup(0);  // the lowest free descriptor: the limit ends just below it
+      ::close(next);
+      getrlimit(RLIMIT_NOFILE, &saved);
+      rlimit full = saved;
+      full.rlim_cur = static_cast<rlim_t>(next);
+      lowered = setrlimit(RLIMIT_NOFILE, &full) == 0;
+    }
+  } screen;
+  screen.port = config.port;
+  Boxes boxes;
+  BeamOutcome outcome = receiveBeam(screen, config);
+  if (screen.lowered) setrlimit(RLIMIT_NOFILE, &screen.saved);
+  ASSERT_TRUE(screen.lowered);
+  EXPECT_EQ(outcome, BeamOutcome::failed);
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(CbRecordCount(kPlayerDb), 1u);
 }
 
 TEST_F(BeamTest, APlayerIsReceivedOnceByNameAndCardName) {

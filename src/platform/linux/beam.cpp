@@ -126,7 +126,7 @@ int BeamReceiver::poll(int waitMs, Socket* link) {
   if (fds[1].revents & POLLIN) answerProbes();
   if (fds[0].revents & POLLIN) {
     *link = acceptTcp(tcp_.fd(), 0);
-    return link->valid() ? 1 : -1;
+    return link->valid() ? 1 : -2;
   }
   if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLNVAL)) return -1;
   return 0;
