@@ -18,7 +18,7 @@
 #include "notes/note_record.h"
 #include "platform/database.h"
 #include "rounds/round_record.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
 #include "sync/sync_protocol.h"

@@ -15,7 +15,7 @@
 
 #include "platform/database.h"
 #include "platform/sockets.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "store/store.h"
 
 namespace cb::fuzz {

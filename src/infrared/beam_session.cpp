@@ -6,8 +6,8 @@
 
 #include "platform/locale.h"
 #include "platform/sockets.h"
-#include "shell/message_box.h"
-#include "shell/times.h"
+#include "text/message_box.h"
+#include "text/times.h"
 #include "store/settings.h"
 
 namespace cb {

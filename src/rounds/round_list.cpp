@@ -7,7 +7,7 @@
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "rounds/round_record.h"
-#include "shell/times.h"
+#include "text/times.h"
 #include "store/settings.h"
 #include "store/store.h"
 

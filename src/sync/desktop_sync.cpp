@@ -15,7 +15,7 @@
 #include "platform/sockets.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "shots/shot_record.h"
 #include "store/settings.h"
 #include "store/store.h"

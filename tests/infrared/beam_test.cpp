@@ -17,7 +17,7 @@
 #include "notes/note_record.h"
 #include "platform/database.h"
 #include "platform/locale.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 #include "sync/sample_records.h"

@@ -3,11 +3,11 @@
 
 #include "platform/registry.h"
 #include "shell/command_line.h"
-#include "shell/keypad.h"
-#include "shell/message_box.h"
-#include "shell/numbers.h"
-#include "shell/strings.h"
-#include "shell/times.h"
+#include "text/keypad.h"
+#include "text/message_box.h"
+#include "text/numbers.h"
+#include "text/strings.h"
+#include "text/times.h"
 #include "store/settings.h"
 #include "support/temp_store.h"
 

@@ -9,7 +9,7 @@
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "shell/screens/shell_screens.h"
-#include "shell/times.h"
+#include "text/times.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"

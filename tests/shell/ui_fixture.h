@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/window.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "shell/views.h"
 #include "support/temp_store.h"
 

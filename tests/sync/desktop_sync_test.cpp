@@ -12,7 +12,7 @@
 
 #include "platform/locale.h"
 #include "platform/sockets.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 #include "sync/sample_records.h"

@@ -18,7 +18,7 @@
 #include "platform/locale.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
-#include "shell/times.h"
+#include "text/times.h"
 #include "store/store.h"
 #include "sync/sync_protocol.h"
 

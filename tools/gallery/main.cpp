@@ -13,7 +13,7 @@
 #include "rounds/round_record.h"
 #include "sample_store.h"
 #include "shell/gallery.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "shell/views.h"
 #include "store/settings.h"
 #include "store/store.h"

@@ -5,7 +5,7 @@
 
 #include "infrared/beam_session.h"
 #include "infrared/screens/beam_screens.h"
-#include "shell/strings.h"
+#include "text/strings.h"
 
 namespace cb {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/locale.h"
 #include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
-#include "shell/strings.h"
+#include "text/strings.h"
 #include "shell/views.h"
 #include "store/store.h"
 

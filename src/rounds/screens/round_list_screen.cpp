@@ -4,9 +4,9 @@
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
-#include "shell/message_box.h"
-#include "shell/strings.h"
-#include "shell/times.h"
+#include "text/message_box.h"
+#include "text/strings.h"
+#include "text/times.h"
 #include "shell/views.h"
 #include "store/settings.h"
 

@@ -1,7 +1,7 @@
 // The unit question (dialog 226), asked once on the first start: yards or meters. Answering it
 // writes "Round Options", whose existence is what keeps it from coming back.
 #include "rounds/screens/round_screens.h"
-#include "shell/strings.h"
+#include "text/strings.h"
 #include "shell/views.h"
 #include "store/settings.h"
 

@@ -1,7 +1,7 @@
 // About (dialog 214): the logo, the version and two lines about the program. Opened with 0 it
 // closes itself after two seconds (start-up, hole view); otherwise it waits for "Done".
 #include "shell/screens/shell_screens.h"
-#include "shell/strings.h"
+#include "text/strings.h"
 #include "shell/views.h"
 
 namespace cb {

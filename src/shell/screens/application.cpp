@@ -12,7 +12,7 @@
 #include "platform/window.h"
 #include "shell/command_line.h"
 #include "shell/instance.h"
-#include "shell/message_box.h"
+#include "text/message_box.h"
 #include "shell/views.h"
 #include "store/settings.h"
 #include "store/store.h"

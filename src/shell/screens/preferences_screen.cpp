@@ -2,7 +2,7 @@
 // for new rounds ("Round Options"), in one step.
 #include "rounds/round_record.h"
 #include "shell/screens/shell_screens.h"
-#include "shell/strings.h"
+#include "text/strings.h"
 #include "shell/views.h"
 #include "store/settings.h"
 

@@ -1,9 +1,9 @@
 // What the screens need before the first one opens: the program's images, the keypad, the
 // message boxes and the registry of screens.
 #include "platform/window.h"
-#include "shell/keypad.h"
-#include "shell/message_box.h"
-#include "shell/numbers.h"
+#include "text/keypad.h"
+#include "text/message_box.h"
+#include "text/numbers.h"
 #include "shell/views.h"
 
 namespace cb {

@@ -6,8 +6,8 @@
 #include "courses/course_record.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
-#include "shell/message_box.h"
-#include "shell/times.h"
+#include "text/message_box.h"
+#include "text/times.h"
 
 namespace cb {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/window.h"
-#include "shell/strings.h"
+#include "text/strings.h"
 
 namespace cb {
 

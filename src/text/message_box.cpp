@@ -1,4 +1,4 @@
-#include "shell/message_box.h"
+#include "text/message_box.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "shell/numbers.h"
+#include "text/numbers.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
-#include "shell/strings.h"
+#include "text/strings.h"
 
 namespace cb {
 namespace {

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "shell/strings.h"
+#include "text/strings.h"
 
 namespace cb {
 

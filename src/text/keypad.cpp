@@ -1,4 +1,4 @@
-#include "shell/keypad.h"
+#include "text/keypad.h"
 
 #include <cctype>
 #include <cstdint>

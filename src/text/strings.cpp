@@ -1,5 +1,5 @@
 // The string table: every numbered text the program shows, exactly as worded.
-#include "shell/strings.h"
+#include "text/strings.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "shell/times.h"
+#include "text/times.h"
 
 #include <locale.h>
 
