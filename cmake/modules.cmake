@@ -2,17 +2,22 @@
 # and, when it has screens, a second one of its screen files. cb_finish_libraries() packs them
 # into caddiebrain_core and caddiebrain_ui, the two archives that programs and tests link.
 #
-#   cb_module(NAME [DIRS dir...] [UI_DIRS dir...] [LIBS lib...] [UI_LIBS lib...])
+#   cb_module(NAME [UI_ONLY] [DIRS dir...] [UI_DIRS dir...] [LIBS lib...] [UI_LIBS lib...])
 #
-# DIRS default to the folder itself, UI_DIRS to its screens/ subfolder. Every *.cpp found there
+# DIRS default to the folder itself, UI_DIRS to its screens/ subfolder; UI_ONLY makes the folder
+# itself screen code (the screen kit). Every *.cpp found there
 # is built; adding a file needs no change to any CMakeLists.txt.
 
 set_property(GLOBAL PROPERTY CB_CORE_MODULES "")
 set_property(GLOBAL PROPERTY CB_UI_MODULES "")
 
 function(cb_module name)
-  cmake_parse_arguments(M "" "" "DIRS;UI_DIRS;LIBS;UI_LIBS" ${ARGN})
-  if(NOT M_DIRS)
+  cmake_parse_arguments(M "UI_ONLY" "" "DIRS;UI_DIRS;LIBS;UI_LIBS" ${ARGN})
+  if(M_UI_ONLY)
+    set(M_DIRS "")
+    set(M_UI_DIRS .)
+  endif()
+  if(NOT M_DIRS AND NOT M_UI_ONLY)
     set(M_DIRS .)
   endif()
   if(NOT M_UI_DIRS)

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace cb {
@@ -33,7 +35,13 @@ constexpr uint32_t WM_INITDIALOG = 0x0110;  // lParam: the dialog's parameter
 constexpr uint32_t WM_COMMAND = 0x0111;     // wParam: makeCommand(id, code)
 constexpr uint32_t WM_TIMER = 0x0113;       // wParam: timer id
 constexpr uint32_t WM_HOTKEY = 0x0312;      // wParam VK_TBACK: the Back key, when overridden
-constexpr uint32_t WM_USER = 0x0400;
+constexpr uint32_t WM_USER = 0x0400;  // the main window: a course imported by a second process
+
+// Messages of our own, in two ranges so that no two ever share a number:
+// - WM_PROGRAM + n: messages several screens understand (listed in kit/messages.h);
+// - WM_PRIVATE + n: a screen's own messages to itself, which only its procedure sees.
+constexpr uint32_t WM_PROGRAM = WM_USER + 0x100;
+constexpr uint32_t WM_PRIVATE = WM_USER + 0x200;
 
 constexpr uintptr_t kRotationCode = 0x3002;  // wParam of WM_SETTINGCHANGE on rotation
 
@@ -125,7 +133,8 @@ struct TemplateSet {
 const DialogTemplate* chooseTemplate(const TemplateSet& set, int w, int h);
 const DialogTemplate* chooseTemplate(const TemplateSet& set);  // for the current screen
 
-// Soft-key bars and menus, as tables (the shell holds them; findBar/findMenu look them up).
+// Soft-key bars and menus, as tables: the program hands them over once at start-up
+// (setBarTables); findBar and findMenu look them up.
 struct MenuItem {
   int command;  // 0 with a submenu
   const char16_t* text;
@@ -146,8 +155,28 @@ struct BarDef {
   SoftKey left;
   SoftKey right;
 };
+void setBarTables(std::span<const BarDef> bars, std::span<const MenuDef> menus);
 const BarDef* findBar(int number);
 const MenuDef* findMenu(int number);
+
+// Landscape templates carry the portrait number plus 200.
+constexpr int landscapeOf(int dialog) { return dialog + 200; }
+
+// What is static about a screen: the layer sets up its bar, Back key and help topic before
+// WM_INITDIALOG, so that its procedure only fills and acts. The registry, the gallery and the
+// tests walk these.
+enum class ScreenKind : uint8_t { modal, view };
+struct ScreenDef {
+  const char* name;  // snake_case, as the gallery names its pictures
+  TemplateSet templates;
+  DialogProc proc;
+  int bar;                     // soft-key bar number, 0 for none
+  const char* help;            // help topic
+  bool backKeyOverride = false;  // the Back key reaches the screen instead of closing it
+  ScreenKind kind = ScreenKind::modal;
+  intptr_t sampleParam = 0;  // what the gallery and the screen tests open it with
+  int dialog() const { return templates.portrait ? templates.portrait->number : 0; }
+};
 
 // --- Application ---------------------------------------------------------------------------
 
@@ -185,17 +214,25 @@ constexpr int kSoftKeyBarHeight = 26;
 
 // --- Dialogs ---------------------------------------------------------------------------------
 
-// A modeless dialog filling the main window; none when no template can be chosen.
-Window* createView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param = 0);
-// A modal dialog: runs until endDialog, returns its result (0 when it could not open).
-intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set);
+// A modeless dialog filling the main window; none when no template can be chosen. It is not the
+// main view yet (the kit's switchToView makes it so).
+Window* createView(const ScreenDef& screen, intptr_t param = 0);
+// A modal dialog over owner (the top dialog when null): runs until endDialog, returns its
+// result (0 when it could not open).
+intptr_t runScreen(Window* owner, const ScreenDef& screen, intptr_t param = 0);
 // The same, with the main view and its bar hidden and disabled while it runs.
-intptr_t runDialogOverHoleView(DialogProc proc, intptr_t param, const TemplateSet& set);
+intptr_t runScreenOverHoleView(const ScreenDef& screen, intptr_t param = 0);
+// The screen a dialog was made from (null for the main window).
+const ScreenDef* screenOf(Window* w);
+
+// Lower-level forms for dialogs without a definition (the layer's own tests).
+Window* createView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param = 0);
+intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set);
 void endDialog(Window* w, intptr_t result);
 void destroyWindow(Window* w);
-// Moves every control to the template chooseTemplate picks now (entries are kept).
-void relayout(Window* w, const TemplateSet& set);
-void relayout(Window* w);  // with the set it was created from
+// Moves every control to the template chooseTemplate picks now (entries are kept). The layer
+// does it for every open dialog on rotation, before the dialog hears of it (WM_SETTINGCHANGE).
+void relayout(Window* w);
 // Full screen, the soft-key bar from its table, the Back key to the dialog when backKeyOverride.
 void setUpScreen(Window* w, int bar, int backKeyOverride);
 void setHelpTopic(Window* w, const char* topic);  // WM_HELP's default answer
@@ -206,8 +243,15 @@ intptr_t sendCommand(Window* w, int id, int code = BN_CLICKED);
 bool isWindow(Window* w);
 Window* parentWindow(Window* w);
 int templateNumber(Window* w);  // the template shown now
-intptr_t windowData(Window* w);
-void setWindowData(Window* w, intptr_t data);
+
+// A screen's own state, typed: made with the window (makeState) and freed with it, or lent by
+// the opener for the dialog's life (lendState). stateOf gives null for none or another type.
+template <typename T, typename... Args>
+T& makeState(Window* w, Args&&... args);
+template <typename T>
+void lendState(Window* w, T* state);
+template <typename T>
+T* stateOf(Window* w);
 // Every open dialog, the main view first and the topmost modal last.
 std::vector<Window*> openDialogs();
 Window* topDialog();
@@ -283,6 +327,9 @@ void lvSelect(Window* w, int id, int row);  // selects, focuses and shows the ro
 void lvSort(Window* w, int id, const std::function<int(intptr_t a, intptr_t b)>& compare);
 int scrollBarWidth();
 int textWidth(Window* w, int id, std::u16string_view text);  // in the control's font
+// Whether the control's text is shown whole, with a little room to spare for fonts that render
+// a shade wider (labels, check boxes and buttons; true for other kinds).
+bool textFits(Window* w, int id);
 
 // Date-and-time pickers: seconds since 1900-01-01 local time.
 void setDateTime(Window* w, int id, uint32_t seconds);
@@ -411,5 +458,26 @@ int saveScreenshot(const std::string& path);
 // Calls fn whenever fd is readable, on the user-interface thread.
 void watchFd(int fd, std::function<void()> fn);
 void unwatchFd(int fd);
+
+// --- Typed state, the type-erased part ------------------------------------------------------
+
+void setStateAny(Window* w, std::shared_ptr<void> state, const std::type_info& type);
+void* stateAny(Window* w, const std::type_info& type);
+
+template <typename T, typename... Args>
+T& makeState(Window* w, Args&&... args) {
+  auto state = std::make_shared<T>(std::forward<Args>(args)...);
+  T& ref = *state;
+  setStateAny(w, std::move(state), typeid(T));
+  return ref;
+}
+template <typename T>
+void lendState(Window* w, T* state) {
+  setStateAny(w, std::shared_ptr<void>(state, [](void*) {}), typeid(T));
+}
+template <typename T>
+T* stateOf(Window* w) {
+  return static_cast<T*>(stateAny(w, typeid(T)));
+}
 
 }  // namespace cb

@@ -57,7 +57,7 @@ TEST_F(BeamScreenTest, ReceivingShowsTheConnectionThenTheResultAndWaitsForClose)
   setMessageBoxHook([&](const MessageBoxCall& call) {
     texts.push_back(call.text);
     Window* screen = topDialog();
-    progressText = itemText(screen, 1501);
+    progressText = itemText(screen, ids::beamWait::text);
     postMessage(screen, WM_COMMAND, makeCommand(IDCANCEL, BN_CLICKED));  // then "Close"
     return IDOK;
   });

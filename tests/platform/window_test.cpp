@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "kit/bars.h"
+#include "kit/commands.h"
 #include "shell/ui_fixture.h"
 
 namespace cb {
@@ -43,7 +45,7 @@ struct Log {
   int settingChanges = 0;
   intptr_t initParam = -1;
   int backOverride = 0;
-  int bar = 2002;
+  int bar = bar::roundList;
   std::u16string textAtDone;
 };
 Log gLog;
@@ -104,9 +106,9 @@ TEST(ChooseTemplate, PicksByShapeAndWhatExists) {
 TEST_F(WindowTest, ModalDialogGetsItsParameterTextAndResult) {
   onNextDialog([](Window* d) {
     typeText(d, kEdit, u"Augusta");
-    sendKey(d, VK_F1);  // the left soft key of bar 2007 is Done
+    sendKey(d, VK_F1);  // the left soft key of the tee editor's bar is Done
   });
-  gLog.bar = 2007;
+  gLog.bar = bar::teeEditor;
   EXPECT_EQ(runDialog(nullptr, testProc, 7, kBoth), 42);
   EXPECT_EQ(gLog.initParam, 7);
   EXPECT_EQ(gLog.textAtDone, u"Augusta");
@@ -154,30 +156,30 @@ TEST_F(WindowTest, SoftKeysAndMenusFollowTheBarTable) {
   EXPECT_EQ(softKeyText(w, 1), u"Menu");
   sendKey(w, VK_F1);
   ASSERT_EQ(gLog.commands.size(), 1u);
-  EXPECT_EQ(gLog.commands[0], 1005);
+  EXPECT_EQ(gLog.commands[0], cmd::newRound);
 
-  removeMenuItem(w, 1006);
-  enableMenuItem(w, 1009, false);
-  insertMenuItem(w, 5200, 7777, u"Inserted");
+  removeMenuItem(w, cmd::deleteRound);
+  enableMenuItem(w, cmd::postRound, false);
+  insertMenuItem(w, cmd::about, 7777, u"Inserted");
   std::vector<MenuEntry> seen;
   setMenuHook([&](Window*, const std::vector<MenuEntry>& entries) {
     seen = entries;
-    return 5219;  // "Receive", inside the "More" submenu
+    return cmd::receive;  // "Receive", inside the "More" submenu
   });
   sendKey(w, VK_F2);
-  EXPECT_EQ(gLog.commands.back(), 5219);
+  EXPECT_EQ(gLog.commands.back(), cmd::receive);
   std::map<int, MenuEntry> byCommand;
   for (const MenuEntry& e : seen) byCommand[e.command] = e;
-  EXPECT_FALSE(byCommand.count(1006));
-  EXPECT_FALSE(byCommand[1009].enabled);
+  EXPECT_FALSE(byCommand.count(cmd::deleteRound));
+  EXPECT_FALSE(byCommand[cmd::postRound].enabled);
   EXPECT_EQ(byCommand[7777].text, u"Inserted");
-  EXPECT_EQ(byCommand[5219].depth, 1);
+  EXPECT_EQ(byCommand[cmd::receive].depth, 1);
   EXPECT_EQ(seen.back().text, u"Exit");
   destroyWindow(w);
 }
 
 TEST_F(WindowTest, BackKeyCancelsOrDeletesACharacter) {
-  gLog.bar = 2007;
+  gLog.bar = bar::teeEditor;
   onNextDialog([](Window* d) { sendKey(d, VK_TBACK); });
   EXPECT_EQ(runDialog(nullptr, testProc, 0, kBoth), IDCANCEL);
 

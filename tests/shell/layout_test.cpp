@@ -1,11 +1,11 @@
-// Every template of every screen: controls inside the screen above the soft keys, none on top of
-// another unless it says so; and every screen opens in both orientations.
+// Every registered screen: controls inside the screen above the soft keys, none on top of
+// another unless it says so, every text shown whole, and every screen opens in both
+// orientations with its own template.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
-#include "shell/gallery.h"
+#include "kit/registry.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 
@@ -26,69 +26,64 @@ void checkTemplate(const char* screen, const DialogTemplate* t, int width, int h
         << screen << " " << t->number << ": control " << a.id << " lies outside the screen";
     for (size_t j = i + 1; j < t->controls.size(); ++j) {
       const ControlTemplate& b = t->controls[j];
+      EXPECT_NE(a.id, b.id) << screen << " " << t->number << ": id used twice";
       if ((a.style | b.style) & (kOverlaps | kHidden)) continue;
       EXPECT_FALSE(overlap(a, b)) << screen << " " << t->number << ": controls " << a.id << " and "
                                   << b.id << " overlap";
-      EXPECT_NE(a.id, b.id) << screen << " " << t->number << ": id used twice";
     }
   }
 }
 
-TEST(Layout, EveryTemplateFitsAndNothingOverlaps) {
-  ASSERT_FALSE(galleryScreens().empty());
-  for (const GalleryScreen& s : galleryScreens()) {
-    ASSERT_NE(s.templates->portrait, nullptr) << s.name;
-    checkTemplate(s.name, s.templates->portrait, 240, 320);
-    checkTemplate(s.name, s.templates->square, 240, 240);
-    checkTemplate(s.name, s.templates->landscape, 320, 240);
+class Layout : public test::UiTest {};
+
+TEST_F(Layout, EveryTemplateFitsAndNothingOverlaps) {
+  ASSERT_FALSE(registeredScreens().empty());
+  for (const ScreenDef* s : registeredScreens()) {
+    const TemplateSet& set = s->templates;
+    ASSERT_NE(set.portrait, nullptr) << s->name;
+    EXPECT_NE(s->help, nullptr) << s->name;
+    checkTemplate(s->name, set.portrait, 240, 320);
+    checkTemplate(s->name, set.square, 240, 240);
+    checkTemplate(s->name, set.landscape, 320, 240);
     // A rotation moves every control: both layouts name the same ones.
-    if (const DialogTemplate* l = s.templates->landscape) {
-      EXPECT_EQ(l->controls.size(), s.templates->portrait->controls.size()) << s.name;
-      for (size_t i = 0; i < l->controls.size() && i < s.templates->portrait->controls.size(); ++i)
-        EXPECT_EQ(l->controls[i].id, s.templates->portrait->controls[i].id) << s.name;
+    if (const DialogTemplate* l = set.landscape) {
+      EXPECT_EQ(l->controls.size(), set.portrait->controls.size()) << s->name;
+      for (size_t i = 0; i < l->controls.size() && i < set.portrait->controls.size(); ++i)
+        EXPECT_EQ(l->controls[i].id, set.portrait->controls[i].id) << s->name;
     }
   }
 }
 
-class LayoutScreens : public test::UiTest {};
-
-// A fixed text must fit its box: on one line when the box is one line high, else within the
-// lines it has room for (a little less, as words wrap).
-void checkTextsFit(const char* screen, Window* w, const TemplateSet& set) {
-  const DialogTemplate* t = chooseTemplate(set);
-  for (const ControlTemplate& c : t->controls) {
-    if ((c.kind != Ctl::text && c.kind != Ctl::utext) || !c.text || !*c.text) continue;
-    const int lines = std::max(1, c.h / 15);
-    const int width = textWidth(w, c.id, c.text);
-    EXPECT_LE(width, lines == 1 ? c.w : lines * c.w * 9 / 10)
-        << screen << " " << t->number << ": the text of " << c.id << " is cut off";
-  }
+// Every control's text is shown whole, in the screen as the golfer sees it.
+void checkTextsFit(const ScreenDef& s, Window* w) {
+  for (const ControlTemplate& c : chooseTemplate(s.templates)->controls)
+    EXPECT_TRUE(textFits(w, c.id)) << s.name << " " << templateNumber(w) << ": the text of "
+                                   << c.id << " is cut off";
 }
 
-TEST_F(LayoutScreens, EveryScreenOpensInBothOrientations) {
+TEST_F(Layout, EveryScreenOpensInBothOrientationsWithNothingCut) {
   writeRoundOptions(0);
-  for (const GalleryScreen& s : galleryScreens()) {
+  for (const ScreenDef* s : registeredScreens()) {
     for (bool landscape : {false, true}) {
       setScreenSize(landscape ? 320 : 240, landscape ? 240 : 320);
-      int expected =
-          (landscape && s.templates->landscape ? s.templates->landscape : s.templates->portrait)
-              ->number;
+      const DialogTemplate* expected =
+          landscape && s->templates.landscape ? s->templates.landscape : s->templates.portrait;
       int shown = 0;
-      if (s.view) {
-        Window* w = createView(mainWindow(), s.proc, *s.templates, s.param);
-        ASSERT_NE(w, nullptr) << s.name;
+      if (s->kind == ScreenKind::view) {
+        Window* w = createView(*s, s->sampleParam);
+        ASSERT_NE(w, nullptr) << s->name;
         shown = templateNumber(w);
-        checkTextsFit(s.name, w, *s.templates);
+        checkTextsFit(*s, w);
         destroyWindow(w);
       } else {
         onNextDialog([&](Window* d) {
           shown = templateNumber(d);
-          checkTextsFit(s.name, d, *s.templates);
+          checkTextsFit(*s, d);
           endDialog(d, 0);
         });
-        runDialog(nullptr, s.proc, s.param, *s.templates);
+        runScreen(nullptr, *s, s->sampleParam);
       }
-      EXPECT_EQ(shown, expected) << s.name << (landscape ? " landscape" : " portrait");
+      EXPECT_EQ(shown, expected->number) << s->name << (landscape ? " landscape" : " portrait");
     }
   }
 }

@@ -8,9 +8,15 @@
 #include "platform/locale.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/registry.h"
+#include "rounds/screens/round_screens.h"
+#include "rounds/screens/round_views.h"
 #include "shell/screens/shell_screens.h"
-#include "text/times.h"
 #include "shell/ui_fixture.h"
+#include "text/times.h"
+#include "courses/course_list.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"
@@ -18,7 +24,10 @@
 namespace cb {
 namespace {
 
-constexpr int kRoundListId = 1003;
+namespace list = ids::roundList;
+namespace newRound = ids::newRound;
+namespace timer = ids::roundTimer;
+namespace prefs = ids::preferences;
 
 uint32_t addTestCourse(const char* name) {
   CourseRecord c = blankCourse();
@@ -37,10 +46,22 @@ uint32_t addTestRound(uint32_t course, uint32_t start, uint32_t finish, int gros
   return r.id;
 }
 
+// Stand-ins for screens other parts will bring.
 constexpr ControlTemplate kStubControls[] = {{1, Ctl::text, u"stub", 0, 0, 0, 100, 20}};
-constexpr DialogTemplate kStub223{223, kStubControls};
+constexpr DialogTemplate kStubSummaryTemplate{dlg::summary, kStubControls};
+constexpr DialogTemplate kStubCourseListTemplate{dlg::courseList, kStubControls};
 intptr_t stubProc(Window*, uint32_t, uintptr_t, intptr_t) { return 0; }
-Window* makeStubSummary() { return createView(mainWindow(), stubProc, {&kStub223}); }
+const ScreenDef kStubSummary{.name = "summary",
+                             .templates = {&kStubSummaryTemplate},
+                             .proc = stubProc,
+                             .bar = 0,
+                             .help = "tscore",
+                             .kind = ScreenKind::view};
+const ScreenDef kStubCourseList{.name = "course_list",
+                                .templates = {&kStubCourseListTemplate},
+                                .proc = stubProc,
+                                .bar = 0,
+                                .help = "golfcourses"};
 
 class ScreensTest : public test::UiTest {
  protected:
@@ -60,9 +81,10 @@ TEST_F(ScreensTest, UnitQuestionIsAskedOnceAndWritesTheUnit) {
   int asked = 0;
   setDialogHook([&](Window* d) {
     ++asked;
-    EXPECT_EQ(templateNumber(d), 226);
-    EXPECT_EQ(listText(d, 1210, listSelected(d, 1210)), u"Yards");
-    listSelect(d, 1210, 1);  // Meters
+    EXPECT_EQ(templateNumber(d), dlg::unitQuestion);
+    EXPECT_EQ(listText(d, ids::unitQuestion::unit, listSelected(d, ids::unitQuestion::unit)),
+              u"Yards");
+    listSelect(d, ids::unitQuestion::unit, ids::unitQuestion::meters);
     sendKey(d, VK_F1);       // Done
   });
   showRoundList();
@@ -86,39 +108,39 @@ TEST_F(ScreensTest, RoundListIsNewestFirstWithUnknownCourses) {
   showRoundList();
   Window* list = mainView();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(templateNumber(list), 200);
-  ASSERT_EQ(lvRowCount(list, kRoundListId), 3);
-  EXPECT_EQ(lvCell(list, kRoundListId, 0, 0), u"07/01/24");
-  EXPECT_EQ(lvCell(list, kRoundListId, 1, 2), u"Unknown course");
-  EXPECT_EQ(lvCell(list, kRoundListId, 2, 1), u"72");
-  EXPECT_EQ(lvCell(list, kRoundListId, 0, 1), u"");
-  EXPECT_EQ(lvSelected(list, kRoundListId), 0);
-  EXPECT_EQ(lvColumnCount(list, kRoundListId), 3);
+  EXPECT_EQ(templateNumber(list), dlg::roundList);
+  ASSERT_EQ(lvRowCount(list, list::list), 3);
+  EXPECT_EQ(lvCell(list, list::list, 0, 0), u"07/01/24");
+  EXPECT_EQ(lvCell(list, list::list, 1, 2), u"Unknown course");
+  EXPECT_EQ(lvCell(list, list::list, 2, 1), u"72");
+  EXPECT_EQ(lvCell(list, list::list, 0, 1), u"");
+  EXPECT_EQ(lvSelected(list, list::list), 0);
+  EXPECT_EQ(lvColumnCount(list, list::list), 3);
 
   // A round whose course is missing cannot be resumed.
-  lvSelect(list, kRoundListId, 1);
-  sendCommand(list, 1004);
+  lvSelect(list, list::list, 1);
+  sendCommand(list, cmd::resumeRound);
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(mainView(), list);
 
   rotateScreen();  // the list moves to the landscape layout and keeps its lines
-  EXPECT_EQ(templateNumber(list), 400);
-  EXPECT_EQ(lvRowCount(list, kRoundListId), 3);
+  EXPECT_EQ(templateNumber(list), landscapeOf(dlg::roundList));
+  EXPECT_EQ(lvRowCount(list, list::list), 3);
 }
 
 TEST_F(ScreensTest, EmptyListBeepsOnResumeAndOffersTheMenu) {
   answerUnitQuestion();
   showRoundList();
   Window* list = mainView();
-  EXPECT_EQ(lvRowCount(list, kRoundListId), 0);
-  sendCommand(list, 1);
+  EXPECT_EQ(lvRowCount(list, list::list), 0);
+  sendCommand(list, cmd::ok);
   EXPECT_EQ(beeps(), 1);
   std::vector<MenuEntry> menu;
   setMenuHook([&](Window*, const std::vector<MenuEntry>& e) {
     menu = e;
     return 0;
   });
-  focusItem(list, kRoundListId);
+  focusItem(list, list::list);
   sendKey(list, VK_RETURN);  // Enter on the list opens the menu
   ASSERT_FALSE(menu.empty());
   EXPECT_EQ(menu.front().text, u"Resume Round");
@@ -128,15 +150,15 @@ TEST_F(ScreensTest, NewRoundStoresTheChosenStartAndTee) {
   answerUnitQuestion();
   uint32_t course = addTestCourse("Pine Valley");
   showRoundList();
-  sendCommand(mainView(), 1005);
+  sendCommand(mainView(), cmd::newRound);
   Window* screen = mainView();
-  ASSERT_EQ(templateNumber(screen), 201);
-  EXPECT_EQ(listCount(screen, 1014), 2);
-  EXPECT_EQ(listCount(screen, 1016), 19);
-  EXPECT_EQ(listText(screen, 1016, 2), u"Hole 2");
-  listSelect(screen, 1014, 1);
-  listSelect(screen, 1016, 1);  // Back 9
-  sendCommand(screen, IDOK);
+  ASSERT_EQ(templateNumber(screen), dlg::newRound);
+  EXPECT_EQ(listCount(screen, newRound::tees), 2);
+  EXPECT_EQ(listCount(screen, newRound::start), 19);
+  EXPECT_EQ(listText(screen, newRound::start, 2), u"Hole 2");
+  listSelect(screen, newRound::tees, 1);
+  listSelect(screen, newRound::start, 1);  // Back 9
+  sendCommand(screen, cmd::ok);
   const RoundRecord& round = currentRound();
   EXPECT_NE(round.id, 0u);
   EXPECT_EQ(round.startHole, 9);
@@ -147,7 +169,7 @@ TEST_F(ScreensTest, NewRoundStoresTheChosenStartAndTee) {
   ASSERT_TRUE(loadCourse(course, stored));
   EXPECT_EQ(rememberedTee(stored), 1);
   // The players screen is not there yet: the round waits in the list.
-  EXPECT_EQ(templateNumber(mainView()), 200);
+  EXPECT_EQ(templateNumber(mainView()), dlg::roundList);
 }
 
 TEST_F(ScreensTest, DeletingACourseSelectsTheOneInItsPlace) {
@@ -156,49 +178,49 @@ TEST_F(ScreensTest, DeletingACourseSelectsTheOneInItsPlace) {
   addTestCourse("Birkdale");
   addTestCourse("Carnoustie");
   showRoundList();
-  sendCommand(mainView(), 1005);
+  sendCommand(mainView(), cmd::newRound);
   Window* screen = mainView();
-  ASSERT_EQ(listCount(screen, 1010), 3);
-  listSelect(screen, 1010, 1);
+  ASSERT_EQ(listCount(screen, newRound::course), 3);
+  listSelect(screen, newRound::course, 1);
   answers = {IDYES};
-  sendCommand(screen, 1013);
-  ASSERT_EQ(listCount(screen, 1010), 2);
-  EXPECT_EQ(listText(screen, 1010, listSelected(screen, 1010)), u"Carnoustie");
+  sendCommand(screen, cmd::deleteCourse);
+  ASSERT_EQ(listCount(screen, newRound::course), 2);
+  EXPECT_EQ(listText(screen, newRound::course, listSelected(screen, newRound::course)), u"Carnoustie");
   answers = {IDYES};
-  sendCommand(screen, 1013);
-  EXPECT_EQ(listText(screen, 1010, listSelected(screen, 1010)), u"Augusta");  // the last one
+  sendCommand(screen, cmd::deleteCourse);
+  EXPECT_EQ(listText(screen, newRound::course, listSelected(screen, newRound::course)), u"Augusta");  // the last one
 }
 
 TEST_F(ScreensTest, ResumingAFinishedRoundOpensTheSummary) {
   answerUnitQuestion();
-  registerView(kSummaryView, makeStubSummary);
+  registerScreen(kStubSummary);
   uint32_t course = addTestCourse("Pine Valley");
   uint32_t finished = addTestRound(course, 1000, 5000, 4);
   showRoundList();
-  sendCommand(mainView(), 1);
-  EXPECT_EQ(templateNumber(mainView()), 223);
+  sendCommand(mainView(), cmd::ok);
+  EXPECT_EQ(templateNumber(mainView()), dlg::summary);
   EXPECT_EQ(readDwordSetting(kStartupRoundValue, 0), finished);
   EXPECT_TRUE(roundInPlay());
   closeRound();
-  EXPECT_EQ(templateNumber(mainView()), 200);
+  EXPECT_EQ(templateNumber(mainView()), dlg::roundList);
   EXPECT_EQ(readDwordSetting(kStartupRoundValue, 9), 0u);
-  registerView(kSummaryView, nullptr);
+  unregisterScreen(dlg::summary);
 }
 
 TEST_F(ScreensTest, AboutClosesItselfOnlyWhenOpenedWithZero) {
   int interval = -1;
   onNextDialog([&](Window* d) {
-    EXPECT_EQ(itemText(d, 1230), u"Version 9.20.00");
-    interval = timerInterval(d, 1);
-    sendMessage(d, WM_TIMER, 1);  // two seconds later
+    EXPECT_EQ(itemText(d, ids::about::version), u"Version 9.20.00");
+    interval = timerInterval(d, ids::about::closeTimer);
+    sendMessage(d, WM_TIMER, ids::about::closeTimer);  // two seconds later
   });
-  EXPECT_EQ(showAbout(nullptr, 0), 1);
+  EXPECT_EQ(runScreen(nullptr, kAboutScreen, 0), 1);
   EXPECT_EQ(interval, 2000);
   onNextDialog([&](Window* d) {
-    interval = timerInterval(d, 1);
-    sendCommand(d, 2);
+    interval = timerInterval(d, ids::about::closeTimer);
+    sendCommand(d, cmd::cancel);
   });
-  EXPECT_EQ(showAbout(nullptr, 1), 1);
+  EXPECT_EQ(runScreen(nullptr, kAboutScreen, 1), 1);
   EXPECT_EQ(interval, 0);
 }
 
@@ -207,23 +229,23 @@ TEST_F(ScreensTest, TimerCorrectsStartButNeverCreatesAFinish) {
   uint32_t id = addTestRound(addTestCourse("Pine Valley"), start, 0);
   ASSERT_TRUE(loadSelectedRound(id, true));
   onNextDialog([&](Window* d) {
-    EXPECT_FALSE(isItemEnabled(d, 1322));
-    EXPECT_EQ(dateTime(d, 1322), start);  // greyed, showing the start rather than 1900
-    EXPECT_EQ(dateTime(d, 1321), start);
-    setDateTime(d, 1321, start - 1800);
-    sendCommand(d, IDOK);
+    EXPECT_FALSE(isItemEnabled(d, timer::finish));
+    EXPECT_EQ(dateTime(d, timer::finish), start);  // greyed, showing the start rather than 1900
+    EXPECT_EQ(dateTime(d, timer::start), start);
+    setDateTime(d, timer::start, start - 1800);
+    sendCommand(d, cmd::ok);
   });
-  EXPECT_EQ(showRoundTimer(nullptr, 0), 1);
+  EXPECT_EQ(open(dlg::roundTimer), 1);
   RoundRecord stored{};
   ASSERT_TRUE(loadRound(id, stored));
   EXPECT_EQ(stored.startTime, start - 1800);
   EXPECT_EQ(stored.finishTime, 0u);
 
   onNextDialog([&](Window* d) {
-    setDateTime(d, 1321, 5);
-    sendCommand(d, IDCANCEL);
+    setDateTime(d, timer::start, 5);
+    sendCommand(d, cmd::cancel);
   });
-  EXPECT_EQ(showRoundTimer(nullptr, 0), 0);
+  EXPECT_EQ(open(dlg::roundTimer), 0);
   ASSERT_TRUE(loadRound(id, stored));
   EXPECT_EQ(stored.startTime, start - 1800);
 }
@@ -233,16 +255,16 @@ TEST_F(ScreensTest, PreferencesChangeTheRoundAndTheDefaults) {
   uint32_t id = addTestRound(addTestCourse("Pine Valley"), 0, 0);
   ASSERT_TRUE(loadSelectedRound(id, true));
   onNextDialog([](Window* d) {
-    EXPECT_EQ(listSelected(d, 4070), 1);  // Yards
-    EXPECT_EQ(listSelected(d, 4069), 0);  // Bogey
-    EXPECT_TRUE(isChecked(d, 5213));
-    listSelect(d, 4070, 0);  // Meters
-    checkItem(d, 5213, false);
-    checkItem(d, 5214, true);
-    listSelect(d, 4069, 1);  // Double
-    sendCommand(d, IDOK);
+    EXPECT_EQ(listSelected(d, prefs::unit), prefs::yards);
+    EXPECT_EQ(listSelected(d, prefs::ringed), prefs::ringedBogey);
+    EXPECT_TRUE(isChecked(d, prefs::totals));
+    listSelect(d, prefs::unit, prefs::meters);
+    checkItem(d, prefs::totals, false);
+    checkItem(d, prefs::stableford, true);
+    listSelect(d, prefs::ringed, prefs::ringedDouble);
+    sendCommand(d, cmd::ok);
   });
-  EXPECT_EQ(showPreferences(nullptr, 0), 1);
+  EXPECT_EQ(open(dlg::preferences), 1);
   RoundRecord stored{};
   ASSERT_TRUE(loadRound(id, stored));
   EXPECT_EQ(stored.roundFlags, kMetersFlag | kStablefordFlag);
@@ -258,19 +280,19 @@ intptr_t fakeCourseList(Window*, intptr_t) {
 
 TEST_F(ScreensTest, MainWindowActsOnlyOnStoredCoursesAndClosesFromAModal) {
   answerUnitQuestion();
-  registerScreen(215, fakeCourseList);
+  registerScreen(kStubCourseList, fakeCourseList);
   showRoundList();
   sendMessage(mainWindow(), WM_USER, 0, 4242);  // no such course
   EXPECT_EQ(gCourseListOpened, 0);
   uint32_t course = addTestCourse("Imported");
   sendMessage(mainWindow(), WM_USER, 0, course);
   EXPECT_EQ(gCourseListOpened, 1);
-  EXPECT_EQ(takeNewCourseSelection(), course);
-  registerScreen(215, nullptr);
+  EXPECT_EQ(takeNewCourse(), course);
+  unregisterScreen(dlg::courseList);
 
   // WM_CLOSE from a second process ends the program from a modal screen too.
   onNextDialog([](Window*) { sendMessage(mainWindow(), WM_CLOSE); });
-  EXPECT_EQ(showAbout(mainView(), 1), 0);
+  EXPECT_EQ(runScreen(mainView(), kAboutScreen, 1), 0);
   EXPECT_TRUE(closingDown());
   EXPECT_EQ(mainView(), nullptr);
 }
@@ -284,9 +306,9 @@ TEST_F(ScreensTest, HelpOpensTheScreensTopicInTheHelpFile) {
   EXPECT_EQ(url, "file://" + helpFilePath() + "#round");
   onNextDialog([](Window* d) {
     sendMessage(d, WM_HELP);
-    sendCommand(d, IDCANCEL);
+    sendCommand(d, cmd::cancel);
   });
-  showPreferences(mainView(), 0);
+  open(dlg::preferences, mainView());
   EXPECT_EQ(url.substr(url.find('#')), "#prefs");
   setHelpHook(nullptr);
   std::string html = test::readFile(helpFilePath());

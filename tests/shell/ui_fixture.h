@@ -6,10 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "kit/registry.h"
 #include "platform/window.h"
-#include "text/message_box.h"
-#include "shell/views.h"
+#include "shell/screens/main_window.h"
+#include "shell/screens/ui_start.h"
 #include "support/temp_store.h"
+#include "text/message_box.h"
 
 namespace cb::test {
 
@@ -55,6 +57,12 @@ class UiTest : public TempStoreTest {
     });
   }
   int beeps() const { return beepCount() - beepsBefore; }
+  // Opens the registered screen as the program would; its result.
+  static intptr_t open(int dialog, Window* owner = nullptr, intptr_t param = 0) {
+    intptr_t result = -1;
+    EXPECT_TRUE(openScreen(dialog, owner, param, &result)) << dialog;
+    return result;
+  }
 
   std::vector<MessageBoxCall> boxes;
   std::deque<int> answers;

@@ -12,9 +12,11 @@
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "sample_store.h"
-#include "shell/gallery.h"
+#include "kit/registry.h"
+#include "kit/views.h"
+#include "shell/screens/main_window.h"
+#include "shell/screens/ui_start.h"
 #include "text/message_box.h"
-#include "shell/views.h"
 #include "store/settings.h"
 #include "store/store.h"
 
@@ -34,24 +36,19 @@ void openSampleRound() {
   }
 }
 
-bool shoot(const GalleryScreen& s, const std::string& file) {
+bool shoot(const ScreenDef& s, const std::string& file) {
   bool ok = false;
-  if (s.view) {
-    Window* w = createView(mainWindow(), s.proc, *s.templates, s.param);
-    if (!w) return false;
-    Window* old = mainView();
-    setMainView(w);
-    if (old && old != w) destroyWindow(old);
+  if (s.kind == ScreenKind::view) {
+    if (!switchToView(s, s.sampleParam)) return false;
     processEvents();
-    ok = saveScreenshot(file) == 1;
-    return ok;
+    return saveScreenshot(file) == 1;
   }
   setDialogHook([&](Window* d) {
     processEvents();
     ok = saveScreenshot(file) == 1;
     endDialog(d, 0);
   });
-  runDialog(mainView(), s.proc, s.param, *s.templates);
+  runScreen(mainView(), s, s.sampleParam);
   setDialogHook(nullptr);
   return ok;
 }
@@ -80,11 +77,12 @@ int main(int argc, char** argv) {
   setMessageBoxHook([](const MessageBoxCall& c) { return messageBoxDefault(c.flags); });
   openSampleRound();
   int failures = 0;
-  for (const GalleryScreen& s : galleryScreens()) {
+  const std::vector<const ScreenDef*> screens = registeredScreens();
+  for (const ScreenDef* s : screens) {
     for (bool landscape : {false, true}) {
       setScreenSize(landscape ? 320 : 240, landscape ? 240 : 320);
-      std::string file = out + "/" + s.name + (landscape ? "_landscape.png" : "_portrait.png");
-      if (!shoot(s, file)) {
+      std::string file = out + "/" + s->name + (landscape ? "_landscape.png" : "_portrait.png");
+      if (!shoot(*s, file)) {
         std::fprintf(stderr, "gallery: %s failed\n", file.c_str());
         ++failures;
       }
@@ -94,6 +92,6 @@ int main(int argc, char** argv) {
   CbCloseGolfDatabases();
   closeStoreConnection();
   fs::remove_all(data, ec);
-  std::printf("gallery: %zu screens written to %s\n", galleryScreens().size(), out.c_str());
+  std::printf("gallery: %zu screens written to %s\n", screens.size(), out.c_str());
   return failures ? 1 : 0;
 }

@@ -12,6 +12,10 @@ namespace cb {
 struct CourseRecord;
 struct PlayerRecord;
 
+namespace ids::beamWait {
+inline constexpr int text = 1501;
+}  // namespace ids::beamWait
+
 // The lists' "Send" commands. 1 when the transfer went out.
 int sendRoundScreen(Window* owner, uint32_t roundId);
 int sendCourseScreen(Window* owner, const CourseRecord& course);
@@ -20,8 +24,7 @@ int sendPlayerScreen(Window* owner, const PlayerRecord& player);
 // 1 when something was stored.
 int receiveScreen(Window* owner, const std::function<void()>& roundsChanged);
 
-extern DialogProc const kBeamWaitProc;        // opened with 0, shows the screen idle
-extern const TemplateSet kReceiveBeamScreen;  // 233
-extern const TemplateSet kSendBeamScreen;     // 234
+// Both screens: the receiving one opened with nothing, the sending one with a round's id.
+void registerBeamScreens();
 
 }  // namespace cb

@@ -5,15 +5,18 @@
 
 #include "infrared/beam_session.h"
 #include "infrared/screens/beam_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/registry.h"
 #include "text/strings.h"
 
 namespace cb {
 namespace {
 
-constexpr int kText = 1501;
-constexpr int kStart = WM_USER + 1;
+namespace id = ids::beamWait;
+constexpr uint32_t WM_STARTEPISODE = WM_PRIVATE + 0;
 constexpr int kMsgClose = 7017;
-constexpr int kCancelBar = 2063;
 
 constexpr char16_t kReceiveText[] =
     u"Waiting for sending device...\n\nSend a round, course, or player from another copy of "
@@ -22,22 +25,23 @@ constexpr char16_t kSendText[] =
     u"Waiting for receiving device...\n\nUse the \"Receive\" command in another copy of "
     u"Caddiebrain and then align the infrared ports.";
 
-constexpr ControlTemplate k233[] = {
-    {kText, Ctl::text, kReceiveText, kLeft | kMultiLine, 12, 24, 216, 150},
+constexpr ControlTemplate kReceivePortrait[] = {
+    {id::text, Ctl::text, kReceiveText, kLeft | kMultiLine, 12, 24, 216, 150},
 };
-constexpr ControlTemplate k433[] = {
-    {kText, Ctl::text, kReceiveText, kLeft | kMultiLine, 12, 12, 296, 110},
+constexpr ControlTemplate kReceiveLandscape[] = {
+    {id::text, Ctl::text, kReceiveText, kLeft | kMultiLine, 12, 12, 296, 110},
 };
-constexpr ControlTemplate k234[] = {
-    {kText, Ctl::text, kSendText, kLeft | kMultiLine, 12, 24, 216, 150},
+constexpr ControlTemplate kSendPortrait[] = {
+    {id::text, Ctl::text, kSendText, kLeft | kMultiLine, 12, 24, 216, 150},
 };
-constexpr ControlTemplate k434[] = {
-    {kText, Ctl::text, kSendText, kLeft | kMultiLine, 12, 12, 296, 110},
+constexpr ControlTemplate kSendLandscape[] = {
+    {id::text, Ctl::text, kSendText, kLeft | kMultiLine, 12, 12, 296, 110},
 };
-constexpr DialogTemplate kT233{233, k233};
-constexpr DialogTemplate kT433{433, k433};
-constexpr DialogTemplate kT234{234, k234};
-constexpr DialogTemplate kT434{434, k434};
+constexpr DialogTemplate kReceivePortraitTemplate{dlg::receiveBeam, kReceivePortrait};
+constexpr DialogTemplate kReceiveLandscapeTemplate{landscapeOf(dlg::receiveBeam),
+                                                   kReceiveLandscape};
+constexpr DialogTemplate kSendPortraitTemplate{dlg::sendBeam, kSendPortrait};
+constexpr DialogTemplate kSendLandscapeTemplate{landscapeOf(dlg::sendBeam), kSendLandscape};
 
 class BeamScreen : public BeamUi {
  public:
@@ -46,7 +50,7 @@ class BeamScreen : public BeamUi {
 
   bool waiting() override { return up_ && !closingDown() && isWindow(w_); }
   void pump() override { processEvents(); }
-  void showProgress(const std::u16string& text) override { setItemText(w_, kText, text); }
+  void showProgress(const std::u16string& text) override { setItemText(w_, id::text, text); }
   void waitForClose() override {
     setSoftKeyText(w_, 1, loadText(kMsgClose));
     closeShown_ = true;
@@ -77,26 +81,22 @@ class BeamScreen : public BeamUi {
   BeamOutcome outcome_ = BeamOutcome::cancelled;
 };
 
+// Opened without a transfer (the gallery, the screen tests) it shows the screen idle.
 intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  auto* screen = reinterpret_cast<BeamScreen*>(windowData(w));
+  BeamScreen* screen = stateOf<BeamScreen>(w);
   switch (msg) {
     case WM_INITDIALOG:
-      setUpScreen(w, kCancelBar, 0);
-      setHelpTopic(w, "beam");
+      if (lParam == 0) return 1;
       screen = reinterpret_cast<BeamScreen*>(lParam);
-      if (screen == nullptr) return 1;  // shown without a transfer (the gallery)
-      setWindowData(w, lParam);
+      lendState(w, screen);
       screen->attach(w);
-      postMessage(w, kStart);  // the episode starts once the screen shows
+      postMessage(w, WM_STARTEPISODE);  // the episode starts once the screen shows
       return 1;
-    case kStart:
+    case WM_STARTEPISODE:
       if (screen != nullptr) screen->run();
       return 1;
-    case WM_SETTINGCHANGE:
-      if (wParam == kRotationCode) relayout(w);
-      return 1;
     case WM_COMMAND:
-      if (commandId(wParam) != IDCANCEL) return 0;
+      if (commandId(wParam) != cmd::cancel) return 0;
       if (screen != nullptr)
         screen->cancel();
       else
@@ -107,17 +107,32 @@ intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
   }
 }
 
-int runEpisode(Window* owner, const TemplateSet& set, std::function<BeamOutcome(BeamUi&)> episode,
+}  // namespace
+
+extern const ScreenDef kReceiveBeamScreen{
+    .name = "beam_receive",
+    .templates = {&kReceivePortraitTemplate, nullptr, &kReceiveLandscapeTemplate},
+    .proc = beamWaitProc,
+    .bar = bar::beamWait,
+    .help = "beam",
+};
+extern const ScreenDef kSendBeamScreen{
+    .name = "beam_send",
+    .templates = {&kSendPortraitTemplate, nullptr, &kSendLandscapeTemplate},
+    .proc = beamWaitProc,
+    .bar = bar::beamWait,
+    .help = "beam",
+};
+
+namespace {
+
+int runEpisode(Window* owner, const ScreenDef& def, std::function<BeamOutcome(BeamUi&)> episode,
                std::function<void()> roundsChanged = {}) {
   BeamScreen screen(std::move(episode), std::move(roundsChanged));
-  return runDialog(owner, beamWaitProc, reinterpret_cast<intptr_t>(&screen), set) == 1;
+  return runScreen(owner, def, reinterpret_cast<intptr_t>(&screen)) == 1;
 }
 
 }  // namespace
-
-DialogProc const kBeamWaitProc = beamWaitProc;
-const TemplateSet kReceiveBeamScreen{&kT233, nullptr, &kT433};
-const TemplateSet kSendBeamScreen{&kT234, nullptr, &kT434};
 
 int sendRoundScreen(Window* owner, uint32_t roundId) {
   std::optional<BeamTransfer> transfer = roundTransfer(roundId);
@@ -144,6 +159,15 @@ int receiveScreen(Window* owner, const std::function<void()>& roundsChanged) {
   return runEpisode(
       owner, kReceiveBeamScreen, [&](BeamUi& ui) { return receiveBeam(ui, config); },
       roundsChanged);
+}
+
+void registerBeamScreens() {
+  registerScreen(kReceiveBeamScreen, [](Window* owner, intptr_t) -> intptr_t {
+    return receiveScreen(owner, nullptr);  // the round list reads its rounds again afterwards
+  });
+  registerScreen(kSendBeamScreen, [](Window* owner, intptr_t round) -> intptr_t {
+    return sendRoundScreen(owner, static_cast<uint32_t>(round));
+  });
 }
 
 }  // namespace cb

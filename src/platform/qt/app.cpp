@@ -222,10 +222,11 @@ void setScreenSize(int w, int h) {
 
 void rotateScreen() {
   setScreenSize(gScreenH, gScreenW);
-  for (Window* d : openDialogs()) {
-    if (isLiveWindow(d) && sendMessage(d, WM_SETTINGCHANGE, kRotationCode, 0) == 0)
-      relayout(d);  // a dialog that does not handle it is laid out again all the same
-  }
+  // Every dialog moves to its other layout first; then it hears of the change, to redraw or to
+  // set its fonts again.
+  for (Window* d : openDialogs()) relayout(d);
+  for (Window* d : openDialogs())
+    if (isLiveWindow(d)) sendMessage(d, WM_SETTINGCHANGE, kRotationCode, 0);
   if (gMain && gMain->proc) gMain->proc(gMain, WM_SETTINGCHANGE, kRotationCode, 0);
 }
 

@@ -25,7 +25,7 @@ void forget(Window* w) {
 }
 
 Window* makeDialog(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param,
-                   Window::Kind kind) {
+                   Window::Kind kind, const ScreenDef* screen = nullptr) {
   if (closingDown()) return nullptr;
   const DialogTemplate* t = chooseTemplate(set);
   if (!t) return nullptr;
@@ -34,6 +34,7 @@ Window* makeDialog(Window* parent, DialogProc proc, const TemplateSet& set, intp
   auto* w = new Window;
   w->kind = kind;
   w->proc = proc;
+  w->screen = screen;
   w->set = set;
   w->tmpl = t;
   w->param = param;
@@ -89,6 +90,10 @@ void initDialog(Window* w) {
   w->widget->show();
   w->widget->raise();
   if (w->kind == Window::Kind::view) restack();
+  if (const ScreenDef* s = w->screen) {
+    setUpScreen(w, s->bar, s->backKeyOverride ? 1 : 0);
+    setHelpTopic(w, s->help);
+  }
   if (sendMessage(w, WM_INITDIALOG, 0, w->param) != 0 && isLiveWindow(w)) focusFirst(w);
 }
 
@@ -144,16 +149,22 @@ const DialogTemplate* chooseTemplate(const TemplateSet& set) {
   return chooseTemplate(set, screenWidth(), screenHeight());
 }
 
-Window* createView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param) {
-  Window* w = makeDialog(parent ? parent : mainWindow(), proc, set, param, Window::Kind::view);
+namespace {
+
+Window* newView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param,
+                const ScreenDef* screen) {
+  Window* w =
+      makeDialog(parent ? parent : mainWindow(), proc, set, param, Window::Kind::view, screen);
   if (!w) return nullptr;
   initDialog(w);
   return isLiveWindow(w) ? w : nullptr;
 }
 
-intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set) {
+intptr_t runModal(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set,
+                  const ScreenDef* screen) {
   Window* owner = parent ? parent : topDialog();
-  Window* w = makeDialog(owner ? owner : mainWindow(), proc, set, param, Window::Kind::modal);
+  Window* w = makeDialog(owner ? owner : mainWindow(), proc, set, param, Window::Kind::modal,
+                         screen);
   if (!w) return 0;
   // Everything under a modal dialog waits for it.
   std::vector<QPointer<QWidget>> disabled;
@@ -188,16 +199,36 @@ intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const Templa
   return result;
 }
 
-intptr_t runDialogOverHoleView(DialogProc proc, intptr_t param, const TemplateSet& set) {
+}  // namespace
+
+Window* createView(const ScreenDef& screen, intptr_t param) {
+  return newView(mainWindow(), screen.proc, screen.templates, param, &screen);
+}
+
+Window* createView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param) {
+  return newView(parent, proc, set, param, nullptr);
+}
+
+intptr_t runScreen(Window* owner, const ScreenDef& screen, intptr_t param) {
+  return runModal(owner, screen.proc, param, screen.templates, &screen);
+}
+
+intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set) {
+  return runModal(parent, proc, param, set, nullptr);
+}
+
+intptr_t runScreenOverHoleView(const ScreenDef& screen, intptr_t param) {
   Window* view = mainView();
   if (view && view->widget) view->widget->hide();
-  intptr_t result = runDialog(mainWindow(), proc, param, set);
+  intptr_t result = runScreen(mainWindow(), screen, param);
   if (view && isLiveWindow(view) && view->widget) {
     view->widget->show();
     view->widget->setEnabled(true);
   }
   return result;
 }
+
+const ScreenDef* screenOf(Window* w) { return isLiveWindow(w) ? w->screen : nullptr; }
 
 void endDialog(Window* w, intptr_t result) {
   if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
@@ -222,6 +253,8 @@ void destroyWindow(Window* w) {
   stopTimers(w);
   forget(w);  // mainView() reports none from here on
   w->alive = false;
+  w->state.reset();
+  w->stateType = nullptr;
   if (w->widget) {
     w->widget->hide();
     QObject::connect(w->widget, &QObject::destroyed, [w] { delete w; });
@@ -259,11 +292,10 @@ Window* topDialog() {
   return gDialogs.empty() ? nullptr : gDialogs.back();
 }
 
-void relayout(Window* w, const TemplateSet& set) {
+void relayout(Window* w) {
   if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
-  const DialogTemplate* t = chooseTemplate(set);
+  const DialogTemplate* t = chooseTemplate(w->set);
   if (!t) return;
-  w->set = set;
   w->tmpl = t;
   w->widget->setUpdatesEnabled(false);
   w->widget->setGeometry(0, 0, px(screenWidth()), px(screenHeight()));
@@ -286,10 +318,6 @@ void relayout(Window* w, const TemplateSet& set) {
   layoutSoftKeys(w);
   w->widget->setUpdatesEnabled(true);
   w->widget->update();
-}
-
-void relayout(Window* w) {
-  if (isLiveWindow(w)) relayout(w, w->set);
 }
 
 void setUpScreen(Window* w, int bar, int backKeyOverride) {
@@ -325,9 +353,16 @@ intptr_t sendCommand(Window* w, int id, int code) {
 
 Window* parentWindow(Window* w) { return isLiveWindow(w) ? w->parent : nullptr; }
 int templateNumber(Window* w) { return isLiveWindow(w) && w->tmpl ? w->tmpl->number : 0; }
-intptr_t windowData(Window* w) { return isLiveWindow(w) ? w->data : 0; }
-void setWindowData(Window* w, intptr_t data) {
-  if (isLiveWindow(w)) w->data = data;
+
+void setStateAny(Window* w, std::shared_ptr<void> state, const std::type_info& type) {
+  if (!isLiveWindow(w)) return;
+  w->state = std::move(state);
+  w->stateType = w->state ? &type : nullptr;
+}
+
+void* stateAny(Window* w, const std::type_info& type) {
+  if (!isLiveWindow(w) || !w->state || !w->stateType || *w->stateType != type) return nullptr;
+  return w->state.get();
 }
 
 void setDialogHook(DialogHook hook) { gDialogHook = std::move(hook); }

@@ -53,6 +53,7 @@ struct SoftKeyState {
 struct Window {
   enum class Kind { main, view, modal } kind = Kind::view;
   DialogProc proc = nullptr;
+  const ScreenDef* screen = nullptr;  // null for dialogs made without a definition
   TemplateSet set{};
   const DialogTemplate* tmpl = nullptr;
   QPointer<QWidget> widget;  // the whole screen: client area and bar
@@ -60,7 +61,8 @@ struct Window {
   QPointer<QWidget> bar;
   Window* parent = nullptr;
   intptr_t param = 0;
-  intptr_t data = 0;
+  std::shared_ptr<void> state;
+  const std::type_info* stateType = nullptr;
   bool alive = true;
   bool backOverride = false;
   std::string helpTopic;

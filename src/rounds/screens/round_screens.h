@@ -1,19 +1,37 @@
-// The templates and procedures of the round screens, for the gallery and the layout test.
+// The round part's screens: their control ids (for whoever drives them, tests included) and
+// their registration with the screen kit.
 #pragma once
 
 #include "platform/window.h"
 
 namespace cb {
 
-extern const TemplateSet kRoundListScreen;
-extern DialogProc const kRoundListProc;
-extern const TemplateSet kNewRoundScreen;
-extern DialogProc const kNewRoundProc;
-extern const TemplateSet kUnitQuestionScreen;
-extern DialogProc const kUnitQuestionProc;
+namespace ids::roundList {
+inline constexpr int prompt = 3020;
+inline constexpr int list = 1003;
+}  // namespace ids::roundList
 
-Window* makeNewRoundView();
-// Registers the round list and the new round screen as views.
+namespace ids::newRound {
+inline constexpr int prompt = 3040;
+inline constexpr int courseLabel = 3041;
+inline constexpr int teesLabel = 3042;
+inline constexpr int startLabel = 3043;
+inline constexpr int course = 1010;
+inline constexpr int tees = 1014;
+inline constexpr int start = 1016;
+}  // namespace ids::newRound
+
+namespace ids::unitQuestion {
+inline constexpr int question = 3030;
+inline constexpr int unit = 1210;
+inline constexpr int yards = 0;  // the unit list's entries
+inline constexpr int meters = 1;
+}  // namespace ids::unitQuestion
+
+// The round list, the new round screen and the unit question.
 void registerRoundScreens();
+
+// Asks for the unit of lengths (the first start's question) over owner.
+void askUnitOfLengths(Window* owner);
 
 }  // namespace cb

@@ -13,7 +13,11 @@
 #include "shell/command_line.h"
 #include "shell/instance.h"
 #include "text/message_box.h"
-#include "shell/views.h"
+#include "kit/screen_ask.h"
+#include "rounds/screens/round_views.h"
+#include "shell/screens/main_window.h"
+#include "shell/screens/shell_screens.h"
+#include "shell/screens/ui_start.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
@@ -104,7 +108,7 @@ int normalStart(int& argc, char** argv) {
   lowerInputPanel();
   if (gInstanceFd >= 0) watchFd(gInstanceFd, instanceReadable);
   if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN")) setDialogHook(exitAtFirstScreen);
-  showAbout(nullptr, 1);
+  runScreen(nullptr, kAboutScreen, 1);
   uint32_t startup = dwordSetting(kStartupRoundValue);
   if (!closingDown() && (startup == 0 || !resumeRound(startup))) showRoundList();
   int status = 0;

@@ -1,22 +1,31 @@
-// The main window: it shows no content of its own, carries out the commands views pass to it
-// and the messages of second processes (WM_CLOSE, WM_USER with an imported course).
-#include "shell/views.h"
+#include "shell/screens/main_window.h"
+
+#include "courses/course_list.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/registry.h"
 #include "store/store.h"
 
 namespace cb {
 namespace {
 
-constexpr int kCourseListScreen = 215;
+// What the main window carries out when it reaches it: About, preferences, and the round
+// screens the hole view's menu opens too. Each is registered by the part that has the screen;
+// one not there yet answers with a beep.
+constexpr int kCommands[] = {
+    cmd::about,     cmd::preferences, cmd::players,   cmd::distanceCalculator,
+    cmd::gps,       cmd::games,       cmd::teeEditor, cmd::roundNotes,
+    cmd::scorecard, cmd::holeHistory, cmd::teeDetails};
 
 // A course file was imported by a second process: remember the course for the course list, and
-// open the list when the golfer is on the round list.
+// open the list when the golfer is on the round list with nothing over it.
 void newCourseArrived(uint32_t id) {
   if (!CbFindRecord(kCourseDb, id)) return;  // only a stored course is acted on
-  setNewCourseSelection(id);
+  rememberNewCourse(id);
   Window* view = mainView();
-  if (view && (templateNumber(view) == kRoundListView || templateNumber(view) == 400) &&
-      topDialog() == view)
-    openScreen(kCourseListScreen, view);
+  const ScreenDef* screen = screenOf(view);
+  if (screen && screen->dialog() == dlg::roundList && topDialog() == view)
+    openScreen(dlg::courseList, view);
 }
 
 }  // namespace
@@ -28,31 +37,19 @@ intptr_t mainWindowProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPar
     case WM_USER:
       newCourseArrived(static_cast<uint32_t>(lParam));
       return 1;
-    case WM_COMMAND:
-      switch (int command = commandId(wParam)) {
-        case 5208:  // Exit
-          postMessage(w, WM_CLOSE);
-          return 1;
-        case 5200:
-          showAbout(mainView(), 1);
-          return 1;
-        case 5203:
-          showPreferences(mainView(), 0);
-          return 1;
-        case 5198:
-        case 5201:
-        case 5202:
-        case 5204:
-        case 5205:
-        case 5209:
-        case 5212:
-        case 5348:
-        case 5389:
-          openScreen(command, mainView());
-          return 1;
-        default:
-          return 0;
+    case WM_COMMAND: {
+      const int command = commandId(wParam);
+      if (command == cmd::exit) {
+        postMessage(w, WM_CLOSE);
+        return 1;
       }
+      for (int c : kCommands)
+        if (c == command) {
+          runCommand(command, mainView());
+          return 1;
+        }
+      return 0;
+    }
     default:
       return 0;  // WM_CLOSE destroys the window, WM_HELP asks the view first
   }

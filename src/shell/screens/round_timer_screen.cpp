@@ -1,78 +1,60 @@
 // The round timer (dialog 228): when the open round started and finished. It corrects those
 // times but never creates a finish time; only the end of play does.
+#include "kit/bars.h"
+#include "kit/dialogs.h"
+#include "kit/form.h"
+#include "rounds/round_changes.h"
 #include "rounds/round_record.h"
 #include "shell/screens/shell_screens.h"
-#include "shell/views.h"
 
 namespace cb {
 namespace {
 
-constexpr int kStartLabel = 3001;
-constexpr int kFinishLabel = 3002;
-constexpr int kStart = 1321;
-constexpr int kFinish = 1322;
+namespace id = ids::roundTimer;
 
-constexpr ControlTemplate k228[] = {
-    {kStartLabel, Ctl::text, u"Starting time:", 0, 8, 10, 224, 18},
-    {kStart, Ctl::dateTime, nullptr, 0, 8, 30, 224, 24},
-    {kFinishLabel, Ctl::text, u"Finish time:", 0, 8, 66, 224, 18},
-    {kFinish, Ctl::dateTime, nullptr, 0, 8, 86, 224, 24},
+constexpr ControlTemplate kPortrait[] = {
+    {id::startLabel, Ctl::text, u"Starting time:", 0, 8, 10, 224, 18},
+    {id::start, Ctl::dateTime, nullptr, 0, 8, 30, 224, 24},
+    {id::finishLabel, Ctl::text, u"Finish time:", 0, 8, 66, 224, 18},
+    {id::finish, Ctl::dateTime, nullptr, 0, 8, 86, 224, 24},
 };
-constexpr ControlTemplate k428[] = {
-    {kStartLabel, Ctl::text, u"Starting time:", 0, 8, 16, 96, 24},
-    {kStart, Ctl::dateTime, nullptr, 0, 108, 16, 204, 24},
-    {kFinishLabel, Ctl::text, u"Finish time:", 0, 8, 52, 96, 24},
-    {kFinish, Ctl::dateTime, nullptr, 0, 108, 52, 204, 24},
+constexpr ControlTemplate kLandscape[] = {
+    {id::startLabel, Ctl::text, u"Starting time:", 0, 8, 16, 96, 24},
+    {id::start, Ctl::dateTime, nullptr, 0, 108, 16, 204, 24},
+    {id::finishLabel, Ctl::text, u"Finish time:", 0, 8, 52, 96, 24},
+    {id::finish, Ctl::dateTime, nullptr, 0, 108, 52, 204, 24},
 };
-constexpr DialogTemplate kT228{228, k228};
-constexpr DialogTemplate kT428{428, k428};
+constexpr DialogTemplate kPortraitTemplate{dlg::roundTimer, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::roundTimer), kLandscape};
 
-void showTimes(Window* w) {
+void fill(Window* w, intptr_t) {
   const RoundRecord& round = currentRound();
-  setDateTime(w, kStart, round.startTime);
+  setDateTime(w, id::start, round.startTime);
   // A round in play has no finish time: its greyed picker shows the start rather than 1900.
-  setDateTime(w, kFinish, round.finishTime != 0 ? round.finishTime : round.startTime);
-  enableItem(w, kFinish, round.finishTime != 0);
+  setDateTime(w, id::finish, round.finishTime != 0 ? round.finishTime : round.startTime);
+  enableItem(w, id::finish, round.finishTime != 0);
 }
 
-void takeTimes(Window* w) {
-  RoundRecord& round = currentRound();
-  round.startTime = dateTime(w, kStart);
-  if (round.finishTime != 0) round.finishTime = dateTime(w, kFinish);
-  saveRound(round);
-  if (Window* view = mainView()) sendMessage(view, WM_ROUNDCHANGED);
+bool take(Window* w) {
+  changeRoundTimes(dateTime(w, id::start), dateTime(w, id::finish));
+  return true;
 }
 
-intptr_t roundTimerProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      setUpScreen(w, 2019, 1);
-      setHelpTopic(w, "timer");
-      showTimes(w);
-      return 1;
-    case WM_COMMAND:
-      if (commandId(wParam) == IDOK) {
-        takeTimes(w);
-        endDialog(w, 1);
-        return 1;
-      }
-      if (commandId(wParam) == IDCANCEL) {
-        endDialog(w, 0);
-        return 1;
-      }
-      return 0;
-    default:
-      return 0;
-  }
+constexpr Form kForm{fill, take};
+
+intptr_t roundTimerProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  return formMessage(w, msg, wParam, lParam, kForm);
 }
 
 }  // namespace
 
-const TemplateSet kRoundTimerScreen{&kT228, nullptr, &kT428};
-DialogProc const kRoundTimerProc = roundTimerProc;
-
-intptr_t showRoundTimer(Window* owner, intptr_t param) {
-  return runDialog(owner, roundTimerProc, param, kRoundTimerScreen);
-}
+extern const ScreenDef kRoundTimerScreen{
+    .name = "round_timer",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = roundTimerProc,
+    .bar = bar::roundTimer,
+    .help = "timer",
+    .backKeyOverride = true,
+};
 
 }  // namespace cb

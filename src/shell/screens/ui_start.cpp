@@ -1,10 +1,17 @@
-// What the screens need before the first one opens: the program's images, the keypad, the
-// message boxes and the registry of screens.
+#include "shell/screens/ui_start.h"
+
+#include <algorithm>
+
+#include "infrared/screens/beam_screens.h"
+#include "kit/bars.h"
+#include "kit/messages.h"
 #include "platform/window.h"
+#include "rounds/round_changes.h"
+#include "rounds/screens/round_screens.h"
+#include "shell/screens/shell_screens.h"
 #include "text/keypad.h"
 #include "text/message_box.h"
 #include "text/numbers.h"
-#include "shell/views.h"
 
 namespace cb {
 namespace {
@@ -35,6 +42,18 @@ int presentMessageBox(Window* owner, std::u16string_view text, std::u16string_vi
   return showMessageBox(owner, text, title, flags);
 }
 
+// The open round changed under the main view: it shows the round again.
+void roundChanged() {
+  if (Window* view = mainView()) sendMessage(view, WM_ROUNDCHANGED);
+}
+
+// Every part with screens registers them here; the shell lists parts, not screens.
+void registerAllScreens() {
+  registerShellScreens();
+  registerRoundScreens();
+  registerBeamScreens();
+}
+
 bool gStarted = false;
 
 }  // namespace
@@ -42,6 +61,7 @@ bool gStarted = false;
 void startUserInterface() {
   if (gStarted) return;
   gStarted = true;
+  installBarTables();
   registerImage("logo", paintLogo);
   registerImage("course", paintNoIcon);
   registerImage("gps", paintGpsIcon);
@@ -50,6 +70,7 @@ void startUserInterface() {
   // No platform input-mode function here: only a keypad table turns number fields to digits.
   setKeypadTranslator(keypadDigit, keypadTablePresent());
   loadDecimalSeparator();
+  setRoundChangedListener(roundChanged);
   registerAllScreens();
 }
 

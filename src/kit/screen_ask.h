@@ -1,0 +1,12 @@
+// The Ask that logic code talks through, answered by message boxes over a screen.
+#pragma once
+
+#include "platform/ask.h"
+#include "platform/window.h"
+
+namespace cb {
+
+// Questions and messages in boxes owned by owner (the top dialog when null).
+Ask screenAsk(Window* owner);
+
+}  // namespace cb

@@ -1,0 +1,16 @@
+// The round transitions with their views: opening a stored round where it left off, and
+// putting the open round away.
+#pragma once
+
+#include <cstdint>
+
+namespace cb {
+
+// Opens the round and shows its view (players, hole view or summary); false when the round
+// cannot be read or its view is not there, and the round is then not open.
+bool resumeRound(uint32_t id);
+// Back to the round list; the course's message is shown once.
+void closeRound();
+void showRoundList();
+
+}  // namespace cb
