@@ -229,6 +229,8 @@ const ScreenDef* screenOf(Window* w);
 Window* createView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_t param = 0);
 intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set);
 void endDialog(Window* w, intptr_t result);
+// True once a modal dialog has been ended (its loop is returning); work it runs should stop.
+bool dialogEnded(Window* w);
 void destroyWindow(Window* w);
 // Moves every control to the template chooseTemplate picks now (entries are kept). The layer
 // does it for every open dialog on rotation, before the dialog hears of it (WM_SETTINGCHANGE).

@@ -48,7 +48,8 @@ class BeamScreen : public BeamUi {
   BeamScreen(std::function<BeamOutcome(BeamUi&)> episode, std::function<void()> roundsChanged)
       : episode_(std::move(episode)), roundsChanged_(std::move(roundsChanged)) {}
 
-  bool waiting() override { return up_ && !closingDown() && isWindow(w_); }
+  // Whoever ended the screen (Cancel, the program closing) ends the waiting too.
+  bool waiting() override { return up_ && !closingDown() && isWindow(w_) && !dialogEnded(w_); }
   void pump() override { processEvents(); }
   void showProgress(const std::u16string& text) override { setItemText(w_, id::text, text); }
   void waitForClose() override {

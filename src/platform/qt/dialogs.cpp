@@ -241,6 +241,8 @@ void endDialog(Window* w, intptr_t result) {
   if (w->loop) w->loop->quit();
 }
 
+bool dialogEnded(Window* w) { return isLiveWindow(w) && w->ended; }
+
 void destroyWindow(Window* w) {
   if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
   if (w->kind == Window::Kind::modal && w->loop && !w->ended) {
