@@ -9,6 +9,7 @@
 #include "courses/course_import.h"
 #include "gps/gps_receiver.h"
 #include "platform/database.h"
+#include "platform/locale.h"
 #include "platform/window.h"
 #include "shell/command_line.h"
 #include "shell/instance.h"
@@ -25,12 +26,20 @@
 namespace cb {
 namespace {
 
-int gInstanceFd = -1;
+Instance gInstance;
+
+// Said when a copy holds the data folder but does not answer, rather than claiming success.
+constexpr char16_t kCopyNotAnswering[] =
+    u"Caddiebrain is already running on this data folder but does not answer.";
+
+void reportCopyNotAnswering() {
+  std::fprintf(stderr, "caddiebrain: %s\n", wideToUtf8(kCopyNotAnswering).c_str());
+}
 
 // A message from a second process reaches the running copy here.
 void instanceReadable() {
   int connection = -1;
-  auto message = acceptInstanceMessage(gInstanceFd, &connection);
+  auto message = acceptInstanceMessage(gInstance.listenFd, &connection);
   if (!message) return;
   if (std::getenv("CADDIEBRAIN_TRACE_INSTANCE")) {
     static const char* kNames[] = {"close", "front", "course"};
@@ -58,12 +67,18 @@ void instanceReadable() {
 }
 
 int exitRunningCopy() {
-  auto answer = sendToRunningInstance("close");
-  return !answer || *answer ? 0 : 1;  // no copy running: nothing to do, and that is fine
+  InstanceAnswer answer = sendToRunningInstance("close");
+  if (answer == InstanceAnswer::unreachable) reportCopyNotAnswering();
+  // No copy running: nothing to do, and that is fine.
+  return answer == InstanceAnswer::none || answer == InstanceAnswer::done ? 0 : 1;
 }
 
 int desktopSync() {
-  sendToRunningInstance("close");
+  // A copy that keeps the store open must not see it replaced under it.
+  if (sendToRunningInstance("close") == InstanceAnswer::unreachable) {
+    reportCopyNotAnswering();
+    return 1;
+  }
   return runDesktopSync();
 }
 
@@ -72,10 +87,12 @@ int courseFile(int& argc, char** argv, const std::string& path) {
   startUserInterface();
   uint32_t id = 0;
   if (!importCourseFileFromCommandLine(path, screenAsk(nullptr), &id)) return 1;
-  if (runningInstanceExists()) {
-    sendToRunningInstance("front");
-    sendToRunningInstance("course " + std::to_string(id));
+  InstanceAnswer answer = sendToRunningInstance("front");
+  if (answer == InstanceAnswer::unreachable) {
+    reportCopyNotAnswering();
+    return 1;
   }
+  if (answer != InstanceAnswer::none) sendToRunningInstance("course " + std::to_string(id));
   return 0;
 }
 
@@ -86,27 +103,30 @@ void exitAtFirstScreen(Window*) {
 }
 
 int normalStart(int& argc, char** argv) {
-  InstanceClaim claim = claimInstance(&gInstanceFd);
-  if (claim == InstanceClaim::otherRunning) {
-    sendToRunningInstance("front");
+  InstanceClaim claim = claimInstance(&gInstance);
+  if (claim == InstanceClaim::otherRunning &&
+      sendToRunningInstance("front") != InstanceAnswer::unreachable)
     return 0;
-  }
   initWindowing(argc, argv);
   startUserInterface();
+  if (claim == InstanceClaim::otherRunning) {  // never a second copy on one store
+    messageBoxText(nullptr, MB_ICONSTOP, kCopyNotAnswering, u"Caddiebrain");
+    return 1;
+  }
   int created = 0;
-  if (!CbOpenGolfDatabases(&created)) {
+  if (claim == InstanceClaim::failed || !CbOpenGolfDatabases(&created)) {
     messageBox(nullptr, MB_ICONSTOP, 7044);
-    releaseInstance(gInstanceFd);
+    releaseInstance(&gInstance);
     return 1;
   }
   if (!createMainWindow(mainWindowProc)) {
     CbCloseGolfDatabases();
-    releaseInstance(gInstanceFd);
+    releaseInstance(&gInstance);
     return 1;
   }
   loadRoundOptions();
   lowerInputPanel();
-  if (gInstanceFd >= 0) watchFd(gInstanceFd, instanceReadable);
+  if (gInstance.listenFd >= 0) watchFd(gInstance.listenFd, instanceReadable);
   if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN")) setDialogHook(exitAtFirstScreen);
   runScreen(nullptr, kAboutScreen, 1);
   uint32_t startup = dwordSetting(kStartupRoundValue);
@@ -116,11 +136,8 @@ int normalStart(int& argc, char** argv) {
   // Shutdown, in order: the receiver, the window, then the store.
   closeGps();
   destroyMainWindow();
-  if (gInstanceFd >= 0) {
-    unwatchFd(gInstanceFd);
-    releaseInstance(gInstanceFd);
-    gInstanceFd = -1;
-  }
+  if (gInstance.listenFd >= 0) unwatchFd(gInstance.listenFd);
+  releaseInstance(&gInstance);
   CbCloseGolfDatabases();
   closeStoreConnection();
   return status;
