@@ -1,5 +1,7 @@
-// The help viewer: the shipped help/cbrain.htm, opened at a screen's topic with the desktop's
-// URL handler. A viewer that cannot be started is ignored.
+// The help viewer: the shipped help/cbrain.htm, shown inside the main window over the current
+// screen at a screen's topic, with a bar whose key is Back (F1, F2 and Escape too). Links
+// within the file are followed there; a link to a web site opens in the desktop's browser when
+// tapped. Without a display nothing is shown.
 #pragma once
 
 #include <functional>
@@ -7,8 +9,13 @@
 
 namespace cb {
 
-// Opens the help at topic ("help", the contents, when topic is null or empty).
+// Opens the help at topic ("help", the contents, when topic is null or empty); when the help
+// is already open it moves to the topic.
 void showHelp(const char* topic);
+// True while the help covers the main window.
+bool helpViewOpen();
+// Closes the help; the screen underneath gets the keyboard back.
+void closeHelp();
 // The help file: $CADDIEBRAIN_HELP, else help/cbrain.htm beside the build, else in the source.
 std::string helpFilePath();
 // "file://<path>#<topic>".

@@ -1,6 +1,7 @@
 // The controls of a template as Qt widgets, and what dialogs do with them by id.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "platform/qt/internal.h"
+#include "platform/qt/popups.h"
 
 namespace cb {
 namespace {
@@ -197,6 +199,7 @@ Control* findControl(Window* w, int id) {
 }
 
 QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
+  keepPopupsInside();  // the lists, calendars and menus these controls open
   QWidget* parent = w->client;
   const QString text = t.text ? toQ(t.text) : QString();
   const int id = t.id;
@@ -296,6 +299,11 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
                           : (t.style & kDateOnly) ? date
                                                   : date + QStringLiteral("  ") + time);
       d->setCalendarPopup(!(t.style & kTimeOnly));
+      if (QCalendarWidget* cal = d->calendarWidget()) {
+        // Narrow enough for the handheld's window: no week numbers, short day names.
+        cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+      }
       QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d,
                        [w, id] { sendNotify(w, id, DTN_DATETIMECHANGE, -1); });
       out = d;

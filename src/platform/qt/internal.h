@@ -108,5 +108,8 @@ bool keypadCharacter(Window* w, Control& c, QWidget* target, int ch, bool forwar
 int keypadDigitOf(int ch);
 // Stops pending deletions and timers of a window.
 void stopTimers(Window* w);
+// The soft-key bar's look, for the layer's own bars (the help view's).
+QWidget* newSoftKeyBar(QWidget* parent);
+QPushButton* newSoftKeyButton(const QString& text, QWidget* bar);
 
 }  // namespace cb

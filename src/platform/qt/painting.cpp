@@ -38,13 +38,17 @@ class QtPainter : public Painter {
     p_.restore();
   }
   void line(Point a, Point b, Color c, int width) override {
+    // Through the middle of the pixels named, as the handheld draws it: a one-pixel line on
+    // the last row or column of a rectangle stays inside it.
     p_.setPen(QPen(toColor(c), width));
-    p_.drawLine(a.x, a.y, b.x, b.y);
+    p_.drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
   }
   void ellipse(Rect r, Color fill, Color outline) override {
-    p_.setPen(QPen(toColor(outline), 1));
+    // The pen is centred on the path: inset by half of it, the outline lies inside r.
+    constexpr double kPen = 1.0;
+    p_.setPen(QPen(toColor(outline), kPen));
     p_.setBrush(toColor(fill));
-    p_.drawEllipse(q(r));
+    p_.drawEllipse(QRectF(r.x + kPen / 2, r.y + kPen / 2, r.w - kPen, r.h - kPen));
   }
   void polygon(std::span<const Point> points, Color fill) override {
     QPolygon poly;

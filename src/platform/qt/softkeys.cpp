@@ -2,12 +2,12 @@
 // dialog keeps its own copy of the menu so it can grey, remove and insert items.
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 
 #include "platform/qt/internal.h"
+#include "platform/qt/popups.h"
 
 namespace cb {
 namespace {
@@ -67,53 +67,47 @@ void flatten(const std::vector<MenuNode>& nodes, int depth, std::vector<MenuEntr
   }
 }
 
-void fillQMenu(QMenu* menu, Window* w, const std::vector<MenuNode>& nodes) {
-  for (const auto& n : nodes) {
-    if (n.isSubmenu) {
-      fillQMenu(menu->addMenu(toQ(n.text)), w, n.children);
-      continue;
-    }
-    QAction* a = menu->addAction(toQ(n.text));
-    a->setEnabled(n.enabled);
-    int command = n.command;
-    QObject::connect(a, &QAction::triggered, menu, [w, command] {
-      // Delivered after the menu has closed, as the platform does.
-      postMessage(w, WM_COMMAND, makeCommand(command, 0), 0);
-    });
-  }
-}
-
-void popupMenu(Window* w) {
+void popupMenu(Window* w, int side) {
   if (gMenuHook) {
     if (int command = gMenuHook(w, menuEntries(w))) sendCommand(w, command);
     return;
   }
   if (!hasDisplay() || w->menu.empty()) return;
-  QMenu menu(w->widget);
-  fillQMenu(&menu, w, w->menu);
-  QPushButton* key = w->keys[1].button;
-  QPoint at = key ? key->mapToGlobal(QPoint(key->width() - menu.sizeHint().width(), 0))
-                  : w->widget->mapToGlobal(QPoint(0, 0));
-  at.setY(at.y() - menu.sizeHint().height());
-  menu.exec(at);
+  // A panel inside the window rather than a menu window of its own: nothing of it can reach
+  // past the window's edges, submenus included.
+  openMenuPanel(w, side);
 }
 
 void pressSoftKey(Window* w, int side) {
   SoftKeyState& k = w->keys[side];
   if (!k.enabled) return;
   if (k.menu)
-    popupMenu(w);
+    popupMenu(w, side);
   else if (k.command)
     sendCommand(w, k.command);
 }
 
 }  // namespace
 
+QWidget* newSoftKeyBar(QWidget* parent) { return new BarWidget(parent); }
+
+QPushButton* newSoftKeyButton(const QString& text, QWidget* bar) {
+  auto* b = new QPushButton(text, bar);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setFlat(true);
+  b->setFont(baseFont(kBold));
+  b->setStyleSheet(
+      QStringLiteral("QPushButton{color:white;border:none;background:transparent;}"
+                     "QPushButton:pressed{background:rgba(255,255,255,60);}"
+                     "QPushButton:disabled{color:#8a9bb8;}"));
+  return b;
+}
+
 void buildSoftKeys(Window* w, const BarDef* def) {
   if (w->bar) delete w->bar.data();
   w->menu.clear();
   for (auto& k : w->keys) k = SoftKeyState{};
-  auto* bar = new BarWidget(w->widget);
+  QWidget* bar = newSoftKeyBar(w->widget);
   w->bar = bar;
   if (def) {
     const SoftKey* keys[2] = {&def->left, &def->right};
@@ -124,15 +118,8 @@ void buildSoftKeys(Window* w, const BarDef* def) {
       k.text = keys[side]->text ? keys[side]->text : u"";
       if (k.menu) w->menu = buildMenu(k.menu, 0);
       if (k.command == 0 && k.menu == 0) continue;
-      auto* b = new QPushButton(toQ(k.text), bar);
+      QPushButton* b = newSoftKeyButton(toQ(k.text), bar);
       b->setObjectName(side == 0 ? QStringLiteral("softkey1") : QStringLiteral("softkey2"));
-      b->setFocusPolicy(Qt::NoFocus);
-      b->setFlat(true);
-      b->setFont(baseFont(kBold));
-      b->setStyleSheet(
-          QStringLiteral("QPushButton{color:white;border:none;background:transparent;}"
-                         "QPushButton:pressed{background:rgba(255,255,255,60);}"
-                         "QPushButton:disabled{color:#8a9bb8;}"));
       QObject::connect(b, &QPushButton::clicked, b, [w, side] { pressSoftKey(w, side); });
       k.button = b;
     }
