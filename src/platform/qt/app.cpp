@@ -13,6 +13,7 @@
 
 #include "platform/help.h"
 #include "platform/qt/internal.h"
+#include "platform/qt/popups.h"
 
 namespace cb {
 namespace {
@@ -64,6 +65,9 @@ class KeyFilter : public QObject {
              (ke->key() == Qt::Key_H && (ke->modifiers() & Qt::ControlModifier)))
       key = 0x2F;  // help
     if (key == 0) return false;
+    // An open menu or the help view takes the keys itself (their own filters); rotation is
+    // still the window's.
+    if (key != VK_ROTATE && (menuPanel() || helpViewOpen())) return false;
     if (key == VK_RETURN && widget->inherits("QPlainTextEdit")) return false;
     if (e->type() == QEvent::ShortcutOverride) {
       e->accept();  // we take it as a key press
