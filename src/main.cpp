@@ -1,3 +1,3 @@
-#include "shell/application.h"
+#include "shell/screens/application.h"
 
 int main(int argc, char** argv) { return cb::runApplication(argc, argv); }

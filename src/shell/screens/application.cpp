@@ -1,6 +1,6 @@
 // The program from its command line to its end: the hand-over forms as second processes, and the
 // normal start with its fixed order of start-up and shutdown.
-#include "shell/application.h"
+#include "shell/screens/application.h"
 
 #include <chrono>
 #include <cstdio>
