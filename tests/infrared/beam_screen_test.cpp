@@ -6,6 +6,8 @@
 
 #include "infrared/beam_session.h"
 #include "infrared/screens/beam_screens.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
 #include "sync/sample_records.h"
@@ -58,7 +60,7 @@ TEST_F(BeamScreenTest, ReceivingShowsTheConnectionThenTheResultAndWaitsForClose)
     texts.push_back(call.text);
     Window* screen = topDialog();
     progressText = itemText(screen, ids::beamWait::text);
-    postMessage(screen, WM_COMMAND, makeCommand(IDCANCEL, BN_CLICKED));  // then "Close"
+    postMessage(screen, WM_COMMAND, makeCommand(cmd::cancel, BN_CLICKED));  // then "Close"
     return IDOK;
   });
   EXPECT_EQ(receiveScreen(mainWindow(), {}), 1);
@@ -71,10 +73,10 @@ TEST_F(BeamScreenTest, ReceivingShowsTheConnectionThenTheResultAndWaitsForClose)
 
 TEST_F(BeamScreenTest, CancelledSendingClosesAtOnceWithoutAMessage) {
   setDialogHook([](Window* dialog) {
-    EXPECT_EQ(templateNumber(dialog), 234);
+    EXPECT_EQ(templateNumber(dialog), dlg::sendBeam);
     EXPECT_EQ(softKeyText(dialog, 1), u"Cancel");  // the bar carries Cancel, the left key nothing
     EXPECT_EQ(softKeyText(dialog, 0), u"");
-    postMessage(dialog, WM_COMMAND, makeCommand(IDCANCEL, BN_CLICKED));
+    postMessage(dialog, WM_COMMAND, makeCommand(cmd::cancel, BN_CLICKED));
   });
   PlayerRecord player{};
   EXPECT_EQ(sendPlayerScreen(mainWindow(), player), 0);
