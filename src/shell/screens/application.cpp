@@ -81,6 +81,13 @@ void exitAtFirstScreen(Window*) {
   destroyMainWindow();
 }
 
+// Memory runs (bench/) pass the start-up About screen as Done would, to settle on the round list.
+void passFirstScreen(Window* about) {
+  setDialogHook(nullptr);
+  processEvents();
+  endDialog(about, 1);
+}
+
 int normalStart(int& argc, char** argv) {
   InstanceClaim claim = claimInstance(&gInstanceFd);
   if (claim == InstanceClaim::otherRunning) {
@@ -103,7 +110,10 @@ int normalStart(int& argc, char** argv) {
   loadRoundOptions();
   lowerInputPanel();
   if (gInstanceFd >= 0) watchFd(gInstanceFd, instanceReadable);
-  if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN")) setDialogHook(exitAtFirstScreen);
+  if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN"))
+    setDialogHook(exitAtFirstScreen);
+  else if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN"))
+    setDialogHook(passFirstScreen);
   showAbout(nullptr, 1);
   uint32_t startup = dwordSetting(kStartupRoundValue);
   if (!closingDown() && (startup == 0 || !resumeRound(startup))) showRoundList();
