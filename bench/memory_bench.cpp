@@ -222,7 +222,7 @@ int main() {
     else
       failed = true;
   };
-  // One of each first, not counted: font and shader caches are filled, pages read from disk.
+  // One of each first, not counted: the font cache is filled and the libraries read from disk.
   std::string warm = folder.newFolder("warm");
   failed = !prepareAnsweredFolder(warm) || !minimalRun(true) || !programRun(warm);
   for (int i = 0; i < runs && !failed; ++i) {
