@@ -102,6 +102,13 @@ void exitAtFirstScreen(Window*) {
   destroyMainWindow();
 }
 
+// Memory runs (bench/) pass the start-up About screen as Done would, to settle on the round list.
+void passFirstScreen(Window* about) {
+  setDialogHook(nullptr);
+  processEvents();
+  endDialog(about, 1);
+}
+
 int normalStart(int& argc, char** argv) {
   InstanceClaim claim = claimInstance(&gInstance);
   if (claim == InstanceClaim::otherRunning &&
@@ -127,7 +134,10 @@ int normalStart(int& argc, char** argv) {
   loadRoundOptions();
   lowerInputPanel();
   if (gInstance.listenFd >= 0) watchFd(gInstance.listenFd, instanceReadable);
-  if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN")) setDialogHook(exitAtFirstScreen);
+  if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN"))
+    setDialogHook(exitAtFirstScreen);
+  else if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN"))
+    setDialogHook(passFirstScreen);
   runScreen(nullptr, kAboutScreen, 1);
   uint32_t startup = dwordSetting(kStartupRoundValue);
   if (!closingDown() && (startup == 0 || !resumeRound(startup))) showRoundList();
