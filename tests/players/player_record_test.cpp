@@ -54,7 +54,7 @@ TEST(PlayerHandicapText, ParseAndFormat) {
       {fixedHandicap, u"+2", u"", -2, u"+2"},
       {fixedHandicap, u"-2", u"", -2, u"+2"},
       {fixedHandicap, u"18", u"", 18, u"18"},
-      {fixedHandicap, u"300", u"", 44, u"44"},  // cut to a signed byte
+      {fixedHandicap, u"300", u"", 300, u"300"},  // never cut: handicapInRange refuses it
       {usgaIndex, u"9", u"", 90, u"9.0"},
       {usgaIndex, u"12", u"3", 123, u"12.3"},
       {usgaIndex, u"12.3", u"", 123, u"12.3"},
