@@ -18,9 +18,8 @@ char16_t folded(char16_t c) {
 }
 
 bool lessByName(const PlayerChoice& a, const PlayerChoice& b) {
-  return std::lexicographical_compare(
-      a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
-      [](char16_t x, char16_t y) { return folded(x) < folded(y); });
+  return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
+                                      [](char16_t x, char16_t y) { return folded(x) < folded(y); });
 }
 
 // The owner's line (when wanted) and then every other player by name.

@@ -83,7 +83,8 @@ void fillList(Window* w, int64_t select) {
   state.filling = true;
   lvClear(w, id::list);
   const std::vector<PlayerChoice> list = choosePlayerList(state.slot);
-  for (const PlayerChoice& line : list) lvAddRow(w, id::list, {line.text}, static_cast<intptr_t>(line.id));
+  for (const PlayerChoice& line : list)
+    lvAddRow(w, id::list, {line.text}, static_cast<intptr_t>(line.id));
   lvSelect(w, id::list, std::max(0, choicePosition(list, select)));
   state.filling = false;
   showSelected(w);
@@ -145,8 +146,7 @@ void remove(Window* w) {
     beep();
     return;
   }
-  if (deletePlayer(static_cast<uint32_t>(choice), screenAsk(w)) == 1)
-    fillList(w, kNewPlayerChoice);
+  if (deletePlayer(static_cast<uint32_t>(choice), screenAsk(w)) == 1) fillList(w, kNewPlayerChoice);
 }
 
 intptr_t command(Window* w, uintptr_t wParam) {

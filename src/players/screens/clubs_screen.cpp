@@ -47,8 +47,14 @@ constexpr std::array<ControlTemplate, kControls> layOut(const Placement (&where)
   for (int g = 0; g < 4; ++g) {
     const Group& group = kGroups[g];
     const Placement& p = where[g];
-    out[n++] = {group.heading, Ctl::text, group.text, kBold, int16_t(p.x), int16_t(p.y),
-                int16_t(p.columns * p.boxWidth), kHeadingHeight};
+    out[n++] = {group.heading,
+                Ctl::text,
+                group.text,
+                kBold,
+                int16_t(p.x),
+                int16_t(p.y),
+                int16_t(p.columns * p.boxWidth),
+                kHeadingHeight};
     for (int pos = group.first; pos <= group.last; ++pos) {
       const int i = pos - group.first;
       out[n++] = {id::box(pos),
@@ -109,8 +115,8 @@ constexpr uint32_t bagWithout(std::initializer_list<int> codes) {
   for (int code : codes) bag &= ~(1u << code);
   return bag;
 }
-PlayerRecord gSampleBag{0, "Ann Palmer", "Ann", 0, 124, usgaIndex, 1, 1, 0, 0,
-                        bagWithout({2, 8, 9, 22, 23})};
+PlayerRecord gSampleBag{
+    0, "Ann Palmer", "Ann", 0, 124, usgaIndex, 1, 1, 0, 0, bagWithout({2, 8, 9, 22, 23})};
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/locale.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
-#include "platform/locale.h"
 #include "store/store.h"
 #include "text/numbers.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 namespace id = ids::playerFields;
 
-constexpr const char16_t* kTypeTexts[kHandicapTypeCount] = {
-    u"Handicap", u"USGA Handicap Index", u"Average Score", u"EGA Index"};
+constexpr const char16_t* kTypeTexts[kHandicapTypeCount] = {u"Handicap", u"USGA Handicap Index",
+                                                            u"Average Score", u"EGA Index"};
 
 bool indexChosen(Window* w) {
   const int type = listSelected(w, id::type);
@@ -103,8 +103,7 @@ bool playerFieldsCommand(Window* w, uintptr_t wParam) {
     if (code == EN_SETFOCUS) control == id::name ? nameFocused(w) : cardNameFocused(w);
     return true;
   }
-  return control == id::value || control == id::tenth || control == id::sex ||
-         control == id::keep;
+  return control == id::value || control == id::tenth || control == id::sex || control == id::keep;
 }
 
 }  // namespace cb

@@ -41,9 +41,11 @@ constexpr std::array<ControlTemplate, kControls> layOut(const Grid& g) {
   int n = 0;
   out[n++] = {id::band, Ctl::frame, nullptr, 0x000000 | kOverlaps, 0, g.band, g.width, 20};
   out[n++] = {id::playerTitle, Ctl::text, u" Player", kOnBand, g.name, g.band, g.nameW, 20};
-  out[n++] = {id::handicapTitle, Ctl::text, u"hdcp", kOnBand | kCenter, g.hdcp, g.band, g.hdcpW, 20};
+  out[n++] = {id::handicapTitle, Ctl::text, u"hdcp", kOnBand | kCenter, g.hdcp, g.band,
+              g.hdcpW,           20};
   out[n++] = {id::teesTitle, Ctl::text, u"tees", kOnBand, g.tees, g.band, g.teesW, 20};
-  out[n++] = {id::puttsTitle, Ctl::text, u"putts", kOnBand | kCenter, g.putts, g.band, g.puttsW, 20};
+  out[n++] = {id::puttsTitle, Ctl::text, u"putts", kOnBand | kCenter,
+              g.putts,        g.band,    g.puttsW, 20};
   for (int s = 0; s < kSlotCount; ++s) {
     const auto y = int16_t(g.top + s * g.pitch);
     out[n++] = {id::name1 + s, Ctl::button, nullptr, kBold, g.name, y, g.nameW, g.height};
