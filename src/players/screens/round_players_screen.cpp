@@ -1,6 +1,7 @@
 // The players of the round (dialog 203, a view): who plays in each of the five slots, from which
 // tee, with which course handicap, whose putts are kept, and whether the round is scored in
 // Stableford points. Done goes on to the games of a round about to start, else to the hole view.
+#include <algorithm>
 #include <array>
 
 #include "courses/course_record.h"
@@ -148,11 +149,11 @@ void done(Window* w) {
     const RoundHandicapEntry shown = readRoundHandicap(itemText(w, id::handicap1 + s));
     entry.handicaps[s] = shown.kind == RoundHandicapEntry::value ? int8_t(shown.number) : 0;
   }
-  setRoundOptions(kOptionStableford, stableford);
   if (changeRoundPlayers(entry) != 1) {
     beep();
     return;
   }
+  setRoundOptions(kOptionStableford, stableford);  // the default for new rounds follows
   goOn();
 }
 
