@@ -1,5 +1,8 @@
 #include "players/handicap.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "courses/course_record.h"
 #include "games/game_record.h"
 #include "platform/locale.h"
@@ -44,10 +47,14 @@ int courseHandicapOf(const PlayerRecord& player, const CourseRecord& course, int
   }
 }
 
-int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& games, int slot,
-                      const Ask& ask) {
-  if (slot < 0 || slot >= kSlotCount) return 0;
-  PlayerSlot& s = round.slots[slot];
+int8_t courseHandicapByte(int value) {
+  return static_cast<int8_t>(std::clamp(value, int{INT8_MIN}, int{INT8_MAX}));
+}
+
+CourseHandicapChange workOutCourseHandicap(const RoundRecord& round, const CourseRecord& course,
+                                           const GameSet& games, int slot, const Ask& ask) {
+  if (slot < 0 || slot >= kSlotCount) return {0, false};
+  const PlayerSlot& s = round.slots[slot];
   int result = 0;
   PlayerRecord player{};
   if (s.playerId != 0 && loadPlayer(s.playerId, player) == 1) {
@@ -58,14 +65,21 @@ int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& g
                                       AskArg{StringId{player.sex == 1 ? kMsgWomens : kMsgMens}}});
     }
   }
-  const int8_t stored = s.courseHandicap;
-  const int8_t updated = static_cast<int8_t>(result);
-  if (updated != stored && isPlayerInAnyGame(round, games, slot) &&
-      ask.question(kMsgAdjustGameHandicaps)) {
-    adjustGameHandicaps(round, games, slot, stored, updated);
+  const int8_t updated = courseHandicapByte(result);
+  const bool adjust = updated != s.courseHandicap && isPlayerInAnyGame(round, games, slot) &&
+                      ask.question(kMsgAdjustGameHandicaps);
+  return {updated, adjust};
+}
+
+int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& games, int slot,
+                      const Ask& ask) {
+  if (slot < 0 || slot >= kSlotCount) return 0;
+  const CourseHandicapChange change = workOutCourseHandicap(round, course, games, slot, ask);
+  if (change.adjustGames) {
+    adjustGameHandicaps(round, games, slot, round.slots[slot].courseHandicap, change.value);
   }
-  round.slots[slot].courseHandicap = updated;
-  return updated;
+  round.slots[slot].courseHandicap = change.value;
+  return change.value;
 }
 
 int strokesOnHole(int handicap, int strokeIndex) {

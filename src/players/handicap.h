@@ -28,9 +28,22 @@ int roundTenths(int t);
 int courseHandicapOf(const PlayerRecord& player, const CourseRecord& course, int tee,
                      bool* missingSlope = nullptr);
 
-// Works out the course handicap of the round's slot, tells 7121 when the slope is missing, asks
-// 7019 when it changed and the player plays a game (Yes carries it into the games), stores it in
-// the slot and returns it.
+// A course handicap as the slot keeps it: a signed byte, anything beyond held at its ends rather
+// than wrapped round to a handicap of the other kind.
+int8_t courseHandicapByte(int value);
+
+// What working out a slot's course handicap comes to, before anything is changed.
+struct CourseHandicapChange {
+  int8_t value;      // the new course handicap
+  bool adjustGames;  // the golfer asked to carry the change into the games
+};
+// Works out the course handicap of the round's slot with its player and tee, telling 7121 when
+// the slope is missing and asking 7019 when it changed and the player plays a game. Changes
+// nothing, so the questions are over before anything is written.
+CourseHandicapChange workOutCourseHandicap(const RoundRecord& round, const CourseRecord& course,
+                                           const GameSet& games, int slot, const Ask& ask);
+// Works the change out and makes it: carries it into the games when asked to (storing the game
+// set), stores it in the slot and returns it.
 int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& games, int slot,
                       const Ask& ask);
 

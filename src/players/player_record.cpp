@@ -91,14 +91,14 @@ std::u16string formatHandicap(int type, int value, char16_t decimalSeparator) {
   return out;
 }
 
-int16_t parseHandicap(int type, std::u16string_view integerText, std::u16string_view tenthText,
-                      char16_t decimalSeparator) {
+int parseHandicap(int type, std::u16string_view integerText, std::u16string_view tenthText,
+                  char16_t decimalSeparator) {
   size_t i = 0;
   if (type == averageScore) {
     bool plus = false;
     bool sign = takeSign(integerText, i, &plus);
     int value = takeDigits(integerText, i);
-    return static_cast<int16_t>(sign && !plus ? -value : value);
+    return sign && !plus ? -value : value;
   }
   if (type == usgaIndex || type == egaIndex) {
     std::u16string joined(integerText);
@@ -110,12 +110,12 @@ int16_t parseHandicap(int type, std::u16string_view integerText, std::u16string_
         isDigit(joined[i + 1])) {
       value += joined[i + 1] - u'0';
     }
-    return static_cast<int16_t>(negative ? -value : value);
+    return negative ? -value : value;
   }
-  // "Handicap" (and any type unknown here): whole strokes, cut to a signed byte.
+  // "Handicap" (and any type unknown here): whole strokes.
   bool negative = takeSign(integerText, i);
   int value = takeDigits(integerText, i);
-  return static_cast<int8_t>(negative ? -value : value);
+  return negative ? -value : value;
 }
 
 bool handicapLooksWrong(int type, int value) {
@@ -132,6 +132,19 @@ bool handicapLooksWrong(int type, int value) {
   }
 }
 
+bool handicapInRange(int type, int value) {
+  auto fitsByte = [](int strokes) { return strokes >= INT8_MIN && strokes <= INT8_MAX; };
+  switch (type) {
+    case usgaIndex:
+    case egaIndex:
+      return value >= INT8_MIN * 10 && value <= INT8_MAX * 10;
+    case averageScore:
+      return fitsByte(value - 72);
+    default:
+      return fitsByte(value);
+  }
+}
+
 uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
                     char16_t decimalSeparator) {
   PlayerRecord player{};
@@ -142,20 +155,27 @@ uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& 
   player.keepInList = fields.keepInList ? 1 : 0;
   // The tenth field is shown only for the index types; what it holds otherwise is not typed.
   const bool index = fields.handicapType == usgaIndex || fields.handicapType == egaIndex;
-  if (fields.handicapText.empty() && (!index || fields.tenthText.empty())) {
-    player.handicapValue = 0;
-  } else {
+  // An empty handicap is none: value 0, the type kept, and nothing to ask about.
+  const bool typed = !fields.handicapText.empty() || (index && !fields.tenthText.empty());
+  int value = 0;
+  if (typed) {
     player.handicapType = static_cast<uint8_t>(
         fields.handicapType >= 0 && fields.handicapType < kHandicapTypeCount ? fields.handicapType
                                                                              : fixedHandicap);
-    player.handicapValue =
+    value =
         parseHandicap(player.handicapType, fields.handicapText, fields.tenthText, decimalSeparator);
   }
   if (player.cardName[0] == 0) {
     ask.message(kMsgCardNameRequired, {}, AskIcon::warning);
     return 0;
   }
-  if (handicapLooksWrong(player.handicapType, player.handicapValue) &&
+  // A value that would wrap round is refused outright: no answer can make it right.
+  if (!handicapInRange(player.handicapType, value)) {
+    ask.message(kMsgHandicapLooksWrong, {AskArg{int64_t{value}}}, AskIcon::warning);
+    return 0;
+  }
+  player.handicapValue = static_cast<int16_t>(value);
+  if (typed && handicapLooksWrong(player.handicapType, value) &&
       !ask.question(kMsgHandicapLooksWrong, {AskArg{int64_t{player.handicapValue}}})) {
     return 0;
   }
@@ -171,8 +191,15 @@ int deletePlayer(uint32_t id, const Ask& ask) {
   if (id == 0 || id == kOwnerId) return 0;
   if (!ask.question(kMsgReallyDeletePlayer)) return 0;
   PlayerRecord player{};
-  if (loadPlayer(id, player) == 1 && player.noteId != 0) CbDeleteRecord(kNoteDb, player.noteId);
-  return CbDeleteRecord(kPlayerDb, id);
+  const bool read = loadPlayer(id, player) == 1;
+  if (CbBeginBatch() != 1) return 0;
+  // A note already gone is no reason to keep the player; a player that cannot go keeps its note.
+  if (read && player.noteId != 0) CbDeleteRecord(kNoteDb, player.noteId);
+  if (CbDeleteRecord(kPlayerDb, id) != 1) {
+    CbAbortBatch();
+    return 0;
+  }
+  return CbCommitBatch();
 }
 
 }  // namespace cb

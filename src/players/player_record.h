@@ -74,11 +74,16 @@ std::u16string fullScorecardName(uint32_t playerId, int slot);
 // plus handicap (negative) with a leading "+". Only the low four bits of the type count here.
 std::u16string formatHandicap(int type, int value, char16_t decimalSeparator = u'.');
 // Reads a handicap from the editor's integer and tenth texts (see the player editor). A leading
-// "+" or "-" gives a plus handicap, except for "Average Score" where "+" keeps it positive.
-int16_t parseHandicap(int type, std::u16string_view integerText, std::u16string_view tenthText,
-                      char16_t decimalSeparator = u'.');
+// "+" or "-" gives a plus handicap, except for "Average Score" where "+" keeps it positive. The
+// value is not cut to any size: handicapInRange says whether it can be kept.
+int parseHandicap(int type, std::u16string_view integerText, std::u16string_view tenthText,
+                  char16_t decimalSeparator = u'.');
 // Outside the plausible range of the type.
 bool handicapLooksWrong(int type, int value);
+// Whether a handicap can be kept at all: in strokes (an index in whole strokes, an average
+// score less a par of 72) it must fit the signed byte that a course handicap is, so that it is
+// never stored wrapped round to another value.
+bool handicapInRange(int type, int value);
 
 // What the player editor holds.
 struct PlayerFields {
@@ -91,12 +96,14 @@ struct PlayerFields {
   std::u16string tenthText;          // the index's tenth digit
 };
 // Saves the editor's fields into player existingId (0 = a new player). Refuses an empty card
-// name (message 7149) and, unless the user agrees (question 7023), a handicap that looks wrong.
-// Returns the player's id, 0 when nothing was saved.
+// name (message 7149), a handicap out of range (7023, told, never stored) and, unless the user
+// agrees (question 7023), a handicap that looks wrong. Returns the player's id, 0 when nothing
+// was saved.
 uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
                     char16_t decimalSeparator = u'.');
-// Asks 7024, then deletes the player's note and the player. The owner is never deleted.
-// Returns 1 when deleted.
+// Asks 7024, then deletes the player's note and the player together (both or neither). The
+// owner is never deleted; rounds that name the player are left as they are. Returns 1 when
+// deleted.
 int deletePlayer(uint32_t id, const Ask& ask);
 
 }  // namespace cb

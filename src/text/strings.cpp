@@ -19,6 +19,7 @@ constexpr Entry kStrings[] = {
     {1293, u"Back"},
     {1294, u"Next"},
     {1313, u"Done"},
+    {1406, u"%s's Clubs"},
     {7005, u"Back 9"},
     {7006,
      u"Bingo-bango-bongo points have not been scored correctly:\n\n%d Bingo\n%d Bango\n%d "

@@ -54,7 +54,7 @@ TEST(PlayerHandicapText, ParseAndFormat) {
       {fixedHandicap, u"+2", u"", -2, u"+2"},
       {fixedHandicap, u"-2", u"", -2, u"+2"},
       {fixedHandicap, u"18", u"", 18, u"18"},
-      {fixedHandicap, u"300", u"", 44, u"44"},  // cut to a signed byte
+      {fixedHandicap, u"300", u"", 300, u"300"},  // never cut: handicapInRange refuses it
       {usgaIndex, u"9", u"", 90, u"9.0"},
       {usgaIndex, u"12", u"3", 123, u"12.3"},
       {usgaIndex, u"12.3", u"", 123, u"12.3"},
@@ -91,6 +91,24 @@ TEST(PlayerHandicapText, PlausibleRanges) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(handicapLooksWrong(c.type, c.value), c.wrong) << c.type << " " << c.value;
+  }
+}
+
+TEST(PlayerHandicapText, RangeOfWhatCanBeKept) {
+  // In strokes, every kind must fit the signed byte of a course handicap.
+  struct Case {
+    int type, value;
+    bool kept;
+  };
+  const Case cases[] = {
+      {fixedHandicap, 127, true},   {fixedHandicap, 128, false}, {fixedHandicap, -128, true},
+      {fixedHandicap, -200, false}, {usgaIndex, 1270, true},     {usgaIndex, 1271, false},
+      {egaIndex, -1280, true},      {egaIndex, 99990, false},    {averageScore, 199, true},
+      {averageScore, 200, false},   {averageScore, 300, false},  {averageScore, -56, true},
+      {averageScore, -57, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(handicapInRange(c.type, c.value), c.kept) << c.type << " " << c.value;
   }
 }
 
@@ -199,6 +217,53 @@ TEST_F(PlayerStore, AWrongLookingHandicapIsAskedAbout) {
   EXPECT_EQ(CbRecordCount(kPlayerDb), before);
   user.answer = true;
   EXPECT_NE(savePlayer(0, fields, user.ask()), 0u);
+}
+
+TEST_F(PlayerStore, AHandicapOutOfRangeIsRefusedNotWrapped) {
+  struct Case {
+    int type;
+    const char16_t* text;
+    const char16_t* tenth;
+    int64_t shown;
+  };
+  const Case cases[] = {
+      {fixedHandicap, u"+200", u"", -200},
+      {fixedHandicap, u"300", u"", 300},
+      {averageScore, u"300", u"", 300},
+      {usgaIndex, u"9999", u"9", 99999},
+  };
+  for (const Case& c : cases) {
+    ScriptedAsk user;
+    PlayerFields fields;
+    fields.cardName = u"Wrap";
+    fields.handicapType = c.type;
+    fields.handicapText = c.text;
+    fields.tenthText = c.tenth;
+    const uint32_t before = CbRecordCount(kPlayerDb);
+    EXPECT_EQ(savePlayer(0, fields, user.ask()), 0u) << wideToUtf8(c.text);
+    // Told, not asked: no answer could make the value right.
+    EXPECT_EQ(user.told, std::vector<int>{kMsgHandicapLooksWrong}) << wideToUtf8(c.text);
+    EXPECT_TRUE(user.asked.empty());
+    EXPECT_EQ(CbRecordCount(kPlayerDb), before);
+  }
+}
+
+TEST_F(PlayerStore, AnEmptyHandicapIsNoneAndNotQuestioned) {
+  ScriptedAsk user;
+  PlayerFields fields;
+  fields.cardName = u"Eve";
+  fields.handicapType = averageScore;
+  fields.handicapText = u"95";
+  uint32_t id = savePlayer(0, fields, user.ask());
+  ASSERT_NE(id, 0u);
+  fields.handicapText.clear();  // 0 is below every plausible average, but nothing was typed
+  user.answer = false;
+  EXPECT_EQ(savePlayer(id, fields, user.ask()), id);
+  EXPECT_TRUE(user.asked.empty());
+  PlayerRecord p{};
+  ASSERT_EQ(loadPlayer(id, p), 1);
+  EXPECT_EQ(p.handicapValue, 0);
+  EXPECT_EQ(p.handicapType, averageScore);
 }
 
 TEST_F(PlayerStore, DeletingAPlayerTakesTheNote) {

@@ -168,8 +168,8 @@ TEST_F(ScreensTest, NewRoundStoresTheChosenStartAndTee) {
   CourseRecord stored{};
   ASSERT_TRUE(loadCourse(course, stored));
   EXPECT_EQ(rememberedTee(stored), 1);
-  // The players screen is not there yet: the round waits in the list.
-  EXPECT_EQ(templateNumber(mainView()), dlg::roundList);
+  // The players of the round come next.
+  EXPECT_EQ(templateNumber(mainView()), dlg::roundPlayers);
 }
 
 TEST_F(ScreensTest, DeletingACourseSelectsTheOneInItsPlace) {

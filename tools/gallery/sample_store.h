@@ -1,4 +1,5 @@
-// A small store to show the screens with: three courses, four players and three rounds.
+// A store to show the screens with: three full courses, eight golfers and four rounds, one of
+// them in play with five players.
 #pragma once
 
 namespace cb {

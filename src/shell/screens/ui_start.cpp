@@ -6,6 +6,7 @@
 #include "kit/bars.h"
 #include "kit/messages.h"
 #include "platform/window.h"
+#include "players/screens/player_screens.h"
 #include "rounds/round_changes.h"
 #include "rounds/screens/round_screens.h"
 #include "shell/screens/shell_screens.h"
@@ -52,6 +53,7 @@ void registerAllScreens() {
   registerShellScreens();
   registerRoundScreens();
   registerBeamScreens();
+  registerPlayerScreens();
 }
 
 bool gStarted = false;

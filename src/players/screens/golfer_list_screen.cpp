@@ -1,0 +1,132 @@
+// The golfer list (dialog 216): every stored player, the owner first, the others by name. From
+// here players are added, edited, deleted and beamed.
+#include "infrared/screens/beam_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/registry.h"
+#include "kit/screen_ask.h"
+#include "players/player_record.h"
+#include "players/player_rules.h"
+#include "players/screens/player_screens.h"
+#include "store/store.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::golferList;
+
+constexpr char16_t kPrompt[] = u"These are the players currently available.";
+constexpr ControlTemplate kPortrait[] = {
+    {id::prompt, Ctl::text, kPrompt, 0, 6, 4, 228, 30},
+    {id::list, Ctl::listView, nullptr, 0, 0, 38, 240, 256},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::prompt, Ctl::text, kPrompt, 0, 6, 2, 308, 22},
+    {id::list, Ctl::listView, nullptr, 0, 0, 26, 320, 188},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::golferList, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::golferList), kLandscape};
+
+// The list again, with the given player selected (the owner when it is gone).
+void fillList(Window* w, uint32_t select) {
+  lvClear(w, id::list);
+  int row = 0;
+  for (const PlayerChoice& line : golferList()) {
+    int added = lvAddRow(w, id::list, {line.text}, static_cast<intptr_t>(line.id));
+    if (line.id == select) row = added;
+  }
+  if (lvRowCount(w, id::list) > 0) lvSelect(w, id::list, row);
+}
+
+uint32_t selectedPlayer(Window* w) {
+  const int row = lvSelected(w, id::list);
+  return row < 0 ? 0 : static_cast<uint32_t>(lvRowData(w, id::list, row));
+}
+
+// Add (0) or Details of the selected player in the editor; the list shows the outcome.
+void editPlayer(Window* w, bool details) {
+  const uint32_t player = details ? selectedPlayer(w) : 0;
+  if (details && player == 0) {
+    beep();
+    return;
+  }
+  intptr_t result = 0;
+  if (openScreen(dlg::playerEditor, w, player, &result) && result == 1)
+    fillList(w, details ? player : kOwnerId);
+}
+
+void deleteSelected(Window* w) {
+  const uint32_t player = selectedPlayer(w);
+  if (player == 0 || player == kOwnerId) {
+    beep();
+    return;
+  }
+  if (deletePlayer(player, screenAsk(w)) == 1) fillList(w, kOwnerId);
+}
+
+void sendSelected(Window* w) {
+  PlayerRecord player{};
+  const uint32_t id = selectedPlayer(w);
+  if (id == 0 || loadPlayer(id, player) != 1) {
+    beep();
+    return;
+  }
+  sendPlayerScreen(w, player);
+}
+
+intptr_t golferListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      lvAddColumn(w, id::list, u"Name", 40);
+      lvFitLastColumn(w, id::list);
+      fillList(w, kOwnerId);
+      return 1;
+    case WM_KEYDOWN:
+      // The Action key on a golfer opens the golfer.
+      if ((wParam != VK_RETURN && wParam != VK_ACTION) || focusedItem(w) != id::list) return 0;
+      editPlayer(w, true);
+      return 1;
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const Notify*>(lParam);
+      if (n->id != id::list || n->code != NM_DBLCLK) return 0;
+      editPlayer(w, true);
+      return 1;
+    }
+    case WM_COMMAND:
+      switch (commandId(wParam)) {
+        case cmd::ok:
+        case cmd::cancel:
+          endDialog(w, 1);
+          return 1;
+        case cmd::golferDetails:
+          editPlayer(w, true);
+          return 1;
+        case cmd::addGolfer:
+          editPlayer(w, false);
+          return 1;
+        case cmd::deleteGolfer:
+          deleteSelected(w);
+          return 1;
+        case cmd::sendGolfer:
+          sendSelected(w);
+          return 1;
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern const ScreenDef kGolferListScreen{
+    .name = "golfer_list",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = golferListProc,
+    .bar = bar::golferList,
+    .help = "golfers",
+};
+
+}  // namespace cb

@@ -1,0 +1,111 @@
+// The player editor (dialog 217): one player's names, sex, handicap and whether the player stays
+// in the list, and from its menu the clubs in the player's bag. Opened with a player's id, or
+// with 0 for a new player; Done saves and ends with 1.
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/form.h"
+#include "kit/screen_ask.h"
+#include "players/player_record.h"
+#include "players/screens/player_fields.h"
+#include "players/screens/player_screens.h"
+#include "store/store.h"
+#include "text/numbers.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::playerFields;
+
+constexpr ControlTemplate kPortrait[] = {
+    {id::cardNameLabel, Ctl::text, u"Card name:", 0, 8, 10, 96, 24},
+    {id::cardName, Ctl::edit, nullptr, 0, 108, 10, 124, 24},
+    {id::nameLabel, Ctl::text, u"Name:", 0, 8, 42, 96, 24},
+    {id::name, Ctl::edit, nullptr, 0, 108, 42, 124, 24},
+    {id::sexLabel, Ctl::text, u"Sex:", 0, 8, 74, 96, 24},
+    {id::sex, Ctl::spinner, nullptr, 0, 108, 74, 124, 24},
+    {id::type, Ctl::spinner, nullptr, 0, 8, 112, 224, 24},
+    {id::valueLabel, Ctl::text, u"Handicap Value:", 0, 8, 146, 96, 24},
+    {id::value, Ctl::edit, nullptr, kRight, 108, 146, 56, 24},
+    {id::point, Ctl::text, u".", kCenter, 166, 146, 10, 24},
+    {id::tenth, Ctl::edit, nullptr, kDigits, 178, 146, 28, 24},
+    {id::keep, Ctl::check, u"Keep this player in list.", 0, 8, 184, 224, 24},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::cardNameLabel, Ctl::text, u"Card name:", 0, 8, 8, 104, 24},
+    {id::cardName, Ctl::edit, nullptr, 0, 116, 8, 120, 24},
+    {id::nameLabel, Ctl::text, u"Name:", 0, 8, 38, 104, 24},
+    {id::name, Ctl::edit, nullptr, 0, 116, 38, 196, 24},
+    {id::sexLabel, Ctl::text, u"Sex:", 0, 8, 68, 104, 24},
+    {id::sex, Ctl::spinner, nullptr, 0, 116, 68, 120, 24},
+    {id::type, Ctl::spinner, nullptr, 0, 116, 100, 196, 24},
+    {id::valueLabel, Ctl::text, u"Handicap Value:", 0, 8, 130, 104, 24},
+    {id::value, Ctl::edit, nullptr, kRight, 116, 130, 56, 24},
+    {id::point, Ctl::text, u".", kCenter, 174, 130, 10, 24},
+    {id::tenth, Ctl::edit, nullptr, kDigits, 186, 130, 28, 24},
+    {id::keep, Ctl::check, u"Keep this player in list.", 0, 8, 166, 304, 24},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::playerEditor, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::playerEditor), kLandscape};
+
+struct EditorState {
+  uint32_t player;  // 0 while the player is not stored yet
+};
+
+void fill(Window* w, intptr_t param) {
+  const uint32_t player = param > 0 ? static_cast<uint32_t>(param) : 0;
+  makeState<EditorState>(w, EditorState{player});
+  setUpPlayerFields(w);
+  showPlayerFields(w, player);
+  numberFields(w);
+  focusItem(w, id::name);
+}
+
+bool take(Window* w) {
+  EditorState* state = stateOf<EditorState>(w);
+  uint32_t saved = savePlayer(state->player, readPlayerFields(w), screenAsk(w), decimalSeparator());
+  if (saved == 0) return false;
+  state->player = saved;
+  return true;
+}
+
+constexpr Form kForm{fill, take};
+
+// The bag is stored at once, into the stored record; the fields on the screen wait for Done.
+void editBag(Window* w) {
+  PlayerRecord player{};
+  const uint32_t id = stateOf<EditorState>(w)->player;
+  if (id == 0 || loadPlayer(id, player) != 1) {
+    beep();  // a player not stored yet has no bag to keep
+    return;
+  }
+  if (editClubs(w, player) == 1 && updatePlayer(player) != 1) beep();
+}
+
+intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  if (msg == WM_INITDIALOG) {
+    fill(w, lParam);
+    return 0;  // the focus is set
+  }
+  if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
+  if (msg != WM_COMMAND) return 0;
+  if (commandId(wParam) == cmd::clubs) {
+    editBag(w);
+    return 1;
+  }
+  return playerFieldsCommand(w, wParam) ? 1 : 0;
+}
+
+}  // namespace
+
+extern const ScreenDef kPlayerEditorScreen{
+    .name = "player_editor",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = playerEditorProc,
+    .bar = bar::playerEditor,
+    .help = "editplayers",
+    .backKeyOverride = true,
+    .sampleParam = kOwnerId,  // the sample store gives the owner a handicap index
+};
+
+}  // namespace cb

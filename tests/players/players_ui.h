@@ -1,0 +1,131 @@
+// The player screens offscreen: a course with two tees, two golfers besides the owner, and a new
+// round on it whose players view is the main view.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "courses/course_record.h"
+#include "games/game_record.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/messages.h"
+#include "kit/registry.h"
+#include "kit/views.h"
+#include "platform/locale.h"
+#include "players/player_record.h"
+#include "players/screens/player_screens.h"
+#include "rounds/round_list.h"
+#include "rounds/round_record.h"
+#include "shell/ui_fixture.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace cb::test {
+
+class PlayersUi : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    writeRoundOptions(0);  // the unit question is answered
+    CourseRecord course = blankCourse();
+    std::strcpy(course.name, "Lakeside");
+    std::strcpy(course.teeName[0], "Blue");
+    std::strcpy(course.teeName[1], "Red");
+    course.slope[0][0] = 113;
+    course.slope[1][0] = 130;
+    courseId = addCourse(course);
+    ASSERT_NE(courseId, 0u);
+    kim = addPlayer("Kim Park", "Kim", usgaIndex, 124);  // 12 from Blue, 14 from Red
+    lee = addPlayer("Lee Ross", "Lee", fixedHandicap, 10);
+  }
+
+  static uint32_t addPlayer(const char* name, const char* card, int type, int value) {
+    PlayerRecord p{};
+    std::strcpy(p.name, name);
+    std::strcpy(p.cardName, card);
+    p.handicapType = static_cast<uint8_t>(type);
+    p.handicapValue = static_cast<int16_t>(value);
+    p.keepInList = 1;
+    uint32_t id = 0;
+    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
+    return id;
+  }
+
+  // A new round as the new round screen makes it, its players view shown.
+  Window* startRound() {
+    EXPECT_EQ(createRound(courseId, 0, 0, Ask{}), 1);
+    EXPECT_TRUE(switchToView(dlg::roundPlayers));
+    return mainView();
+  }
+
+  // Puts players into slots as if they had been chosen, and stores the round.
+  static void seat(int slot, uint32_t player, int handicap) {
+    currentRound().slots[slot].playerId = player;
+    currentRound().slots[slot].courseHandicap = static_cast<int8_t>(handicap);
+    EXPECT_EQ(saveRound(currentRound()), 1);
+  }
+
+  // A game with handicaps of the given slots, stored with the round.
+  static void addGame(std::initializer_list<int> slots, uint16_t options = kUseHandicaps) {
+    GameEntry* e = addEntry(currentRound(), currentGameSet());
+    ASSERT_NE(e, nullptr);
+    for (int s : slots) {
+      e->players[s] = kSide1;
+      e->handicaps[s] = currentRound().slots[s].courseHandicap;
+    }
+    e->options = options;
+    ++currentRound().gameCount;
+    EXPECT_EQ(saveRound(currentRound()), 1);
+    EXPECT_EQ(saveGameSet(currentGameSet()), 1);
+  }
+
+  static RoundRecord storedRound() {
+    RoundRecord r{};
+    EXPECT_EQ(loadRound(currentRound().id, r), 1);
+    return r;
+  }
+
+  // The texts of a list view's lines.
+  static std::vector<std::u16string> lines(Window* d, int list) {
+    std::vector<std::u16string> out;
+    for (int row = 0; row < lvRowCount(d, list); ++row) out.push_back(lvCell(d, list, row, 0));
+    return out;
+  }
+  static int rowOf(Window* d, int list, std::u16string_view text) {
+    for (int row = 0; row < lvRowCount(d, list); ++row)
+      if (lvCell(d, list, row, 0) == text) return row;
+    return -1;
+  }
+
+  // The string numbers of the message boxes shown so far.
+  std::vector<int> boxNumbers() const {
+    std::vector<int> out;
+    for (const MessageBoxCall& call : boxes) out.push_back(call.number);
+    return out;
+  }
+
+  uint32_t courseId = 0, kim = 0, lee = 0;
+};
+
+// A view standing in for one another part brings (the games list, the hole view).
+struct StubView {
+  static intptr_t proc(Window*, uint32_t, uintptr_t, intptr_t) { return 0; }
+  explicit StubView(int dialog)
+      : controls{{1, Ctl::text, u"stub", 0, 0, 0, 100, 20}},
+        portrait{dialog, controls},
+        def{.name = "stub",
+            .templates = {&portrait},
+            .proc = proc,
+            .bar = 0,
+            .help = "help",
+            .kind = ScreenKind::view} {}
+  ControlTemplate controls[1];
+  DialogTemplate portrait;
+  ScreenDef def;
+};
+
+}  // namespace cb::test

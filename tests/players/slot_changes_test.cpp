@@ -1,0 +1,197 @@
+// The changes the players screens make to the open round: each stores the round (and the game
+// set it touched) together and tells the listener, or changes nothing at all.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "courses/course_record.h"
+#include "games/game_record.h"
+#include "players/handicap.h"
+#include "players/player_record.h"
+#include "rounds/round_changes.h"
+#include "rounds/round_record.h"
+#include "store/store.h"
+#include "support/temp_store.h"
+
+namespace cb {
+namespace {
+
+int gTold = 0;
+void countTelling() { ++gTold; }
+
+class SlotChanges : public test::TempStoreTest {
+ protected:
+  void SetUp() override {
+    TempStoreTest::SetUp();
+    CourseRecord& course = currentCourse();
+    course = blankCourse();
+    std::strcpy(course.teeName[0], "Blue");
+    std::strcpy(course.teeName[1], "Red");
+    course.slope[0][0] = 113;
+    course.slope[1][0] = 130;
+    ASSERT_NE(addCourse(course), 0u);
+    kim = addPlayer("Kim", usgaIndex, 124);  // 12 from Blue, 14 from Red
+    lee = addPlayer("Lee", fixedHandicap, 10);
+    currentRound() = newRoundRecord(course.id, 0, 0, 0);
+    currentGameSet() = GameSet{};
+    ASSERT_EQ(addRound(currentRound(), 0), 1);
+    gTold = 0;
+    setRoundChangedListener(countTelling);
+  }
+  void TearDown() override {
+    setRoundChangedListener(nullptr);
+    TempStoreTest::TearDown();
+  }
+  static uint32_t addPlayer(const char* card, int type, int value) {
+    PlayerRecord p{};
+    std::strcpy(p.cardName, card);
+    p.handicapType = static_cast<uint8_t>(type);
+    p.handicapValue = static_cast<int16_t>(value);
+    uint32_t id = 0;
+    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
+    return id;
+  }
+  // A game of slots 1 and 2 with handicaps, stored with the round.
+  GameEntry& addGame(uint16_t options, int handicap1, int handicap2) {
+    GameEntry* e = addEntry(currentRound(), currentGameSet());
+    EXPECT_NE(e, nullptr);
+    e->players[1] = e->players[2] = kSide1;
+    e->options = options;
+    e->handicaps[1] = static_cast<int8_t>(handicap1);
+    e->handicaps[2] = static_cast<int8_t>(handicap2);
+    ++currentRound().gameCount;
+    EXPECT_EQ(saveRound(currentRound()), 1);
+    EXPECT_EQ(saveGameSet(currentGameSet()), 1);
+    return currentGameSet().entries.back();
+  }
+  static RoundRecord stored() {
+    RoundRecord r{};
+    EXPECT_EQ(loadRound(currentRound().id, r), 1);
+    return r;
+  }
+  static GameSet storedGames() {
+    RoundRecord r = stored();
+    GameSet set;
+    EXPECT_EQ(loadGameSet(r, set), 1);
+    return set;
+  }
+  Ask answering(bool yes) {
+    Ask a;
+    a.yesNo = [this, yes](int id, const AskArgs&, AskIcon) {
+      asked.push_back(id);
+      return yes;
+    };
+    return a;
+  }
+  uint32_t kim = 0, lee = 0;
+  std::vector<int> asked;
+};
+
+TEST_F(SlotChanges, APlayerTakesASlotWithTheCourseHandicapOfItsTee) {
+  EXPECT_EQ(changeSlotPlayer(2, kOwnerId, answering(true)), 0);  // the owner plays in slot 0 only
+  EXPECT_EQ(gTold, 0);
+  currentRound().slots[2].tee = 1;
+  ASSERT_EQ(changeSlotPlayer(2, kim, answering(true)), 1);
+  EXPECT_EQ(gTold, 1);
+  EXPECT_EQ(stored().slots[2].playerId, kim);
+  EXPECT_EQ(stored().slots[2].courseHandicap, 14);
+  ASSERT_EQ(changeSlotTee(2, 0, answering(true)), 1);
+  EXPECT_EQ(stored().slots[2].tee, 0);
+  EXPECT_EQ(currentRound().slots[2].courseHandicap, 12);
+  EXPECT_TRUE(asked.empty());  // no games: nothing to ask
+
+  // An empty slot's tee changes alone.
+  ASSERT_EQ(changeSlotTee(3, 1, answering(true)), 1);
+  EXPECT_EQ(stored().slots[3].tee, 1);
+  EXPECT_EQ(stored().slots[3].courseHandicap, 0);
+}
+
+TEST_F(SlotChanges, ATeeChangeIsCarriedIntoTheGamesWhenTheGolferSaysSo) {
+  ASSERT_EQ(changeSlotPlayer(1, lee, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(2, kim, answering(true)), 1);
+  addGame(kUseHandicaps, 10, 12);  // full handicaps
+  ASSERT_EQ(changeSlotTee(2, 1, answering(false)), 1);
+  EXPECT_EQ(storedGames().entries[0].handicaps[2], 12);
+  EXPECT_EQ(stored().slots[2].courseHandicap, 14);
+  ASSERT_EQ(changeSlotTee(2, 0, answering(true)), 1);
+  EXPECT_EQ(asked, (std::vector<int>{kMsgAdjustGameHandicaps, kMsgAdjustGameHandicaps}));
+  EXPECT_EQ(storedGames().entries[0].handicaps[2], 12);
+  EXPECT_EQ(currentGameSet().entries[0].handicaps[2], 12);
+  EXPECT_EQ(stored().slots[2].courseHandicap, 12);
+}
+
+TEST_F(SlotChanges, AHandSetHandicapMovesHandicapDifferenceGames) {
+  // Slot 1 goes from 10 to 12 where the two had 0 and 4, then from 12 to 8 (under the other).
+  currentRound().slots[1].playerId = lee;
+  currentRound().slots[1].courseHandicap = 10;
+  addGame(kUseHandicaps | kHandicapDifference, 0, 4);
+  ASSERT_EQ(changeSlotHandicap(1, 12, true), 1);
+  GameSet games = storedGames();
+  EXPECT_EQ(games.entries[0].handicaps[1], 2);
+  EXPECT_EQ(games.entries[0].handicaps[2], 4);
+  ASSERT_EQ(changeSlotHandicap(1, 6, true), 1);
+  games = storedGames();
+  EXPECT_EQ(games.entries[0].handicaps[1], 0);
+  EXPECT_EQ(games.entries[0].handicaps[2], 8);
+  EXPECT_EQ(stored().slots[1].courseHandicap, 6);
+  // Without the box the games keep theirs.
+  ASSERT_EQ(changeSlotHandicap(1, -3, false), 1);
+  EXPECT_EQ(storedGames().entries[0].handicaps[1], 0);
+  EXPECT_EQ(stored().slots[1].courseHandicap, -3);
+}
+
+TEST_F(SlotChanges, ErasingRefusesSlotZeroAndPlayersInGames) {
+  ASSERT_EQ(changeSlotPlayer(1, lee, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(3, kim, answering(true)), 1);
+  addGame(kUseHandicaps, 10, 0);
+  EXPECT_EQ(eraseSlotPlayer(0), 0);
+  EXPECT_EQ(eraseSlotPlayer(1), 0);
+  EXPECT_EQ(stored().slots[1].playerId, lee);
+  ASSERT_EQ(eraseSlotPlayer(3), 1);
+  EXPECT_EQ(stored().slots[3].playerId, 0u);
+  EXPECT_EQ(stored().slots[3].courseHandicap, 0);
+  EXPECT_EQ(eraseSlotPlayer(3), 0);  // nobody left to take out
+}
+
+TEST_F(SlotChanges, DoneTakesPuttsStablefordTeesAndHandicaps) {
+  RoundPlayersEntry entry;
+  entry.puttsMask = 0x05;
+  entry.stableford = true;
+  entry.tees[1] = 1;
+  entry.tees[2] = 9;  // not a tee: the slot keeps its own
+  entry.handicaps[0] = -2;
+  currentRound().slots[2].tee = 1;
+  ASSERT_EQ(changeRoundPlayers(entry), 1);
+  RoundRecord r = stored();
+  EXPECT_EQ(r.puttsMask, 0x05);
+  EXPECT_NE(r.roundFlags & kStablefordFlag, 0);
+  EXPECT_EQ(r.slots[1].tee, 1);
+  EXPECT_EQ(r.slots[2].tee, 1);
+  EXPECT_EQ(r.slots[0].courseHandicap, -2);
+  entry.stableford = false;
+  ASSERT_EQ(changeRoundPlayers(entry), 1);
+  EXPECT_EQ(stored().roundFlags & kStablefordFlag, 0);
+}
+
+TEST_F(SlotChanges, AFailedWriteChangesNothingInMemory) {
+  ASSERT_EQ(changeSlotPlayer(1, lee, answering(true)), 1);
+  addGame(kUseHandicaps, 10, 0);
+  const RoundRecord before = currentRound();
+  const std::vector<GameEntry> gamesBefore = currentGameSet().entries;
+  CbCloseGolfDatabases();
+  EXPECT_EQ(changeSlotHandicap(1, 20, true), 0);
+  EXPECT_EQ(changeSlotPlayer(1, kim, answering(true)), 0);
+  EXPECT_EQ(std::memcmp(&currentRound(), &before, sizeof before), 0);
+  EXPECT_EQ(currentGameSet().entries[0].handicaps[1], gamesBefore[0].handicaps[1]);
+  reopen();
+}
+
+TEST(CourseHandicapByte, HeldAtTheEndsRatherThanWrapped) {
+  const std::pair<int, int> cases[] = {{0, 0},     {127, 127},   {128, 127},
+                                       {228, 127}, {-128, -128}, {-300, -128}};
+  for (auto [value, byte] : cases) EXPECT_EQ(courseHandicapByte(value), byte) << value;
+}
+
+}  // namespace
+}  // namespace cb
