@@ -14,9 +14,9 @@
 namespace cb {
 
 // Message numbers of the course screens.
-constexpr int kMsgTeeDetailsHint = 7031;      // "Enter detailed tee information ..."
+constexpr int kMsgTeeDetailsHint = 7031;         // "Enter detailed tee information ..."
 constexpr int kMsgCourseNeedsNameAndTee = 7032;  // "A course name and at least one tee name ..."
-constexpr int kMsgSameStrokeIndex = 7041;     // "Holes %d and %d now have the same handicap ..."
+constexpr int kMsgSameStrokeIndex = 7041;        // "Holes %d and %d now have the same handicap ..."
 
 // Field limits of the editors, in characters (the record's field less its zero) or digits.
 constexpr int kTeeNameChars = 12;

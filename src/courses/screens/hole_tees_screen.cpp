@@ -39,8 +39,8 @@ constexpr std::array<ControlTemplate, kControlCount> makeControls(int16_t titleW
   out[n++] = {id::title, Ctl::text, nullptr, kBold, 4, 0, titleW, 20};
   for (int r = 0; r < kTeeCount; ++r) {
     const int16_t y = int16_t(firstY + r * pitch), fy = int16_t(y + l.fieldsDy);
-    out[n++] = {id::teeName(r), Ctl::text, nullptr, kBold, l.nameX, int16_t(y + l.nameDy), l.nameW,
-                20};
+    out[n++] = {id::teeName(r),        Ctl::text, nullptr, kBold, l.nameX,
+                int16_t(y + l.nameDy), l.nameW,   20};
     out[n++] = {id::lengthLabel(r), Ctl::text, u"Length:", 0, l.lengthLabelX, fy, 48, 20};
     out[n++] = {id::length(r), Ctl::field, nullptr, kNumber, l.lengthX, fy, 36, 20};
     out[n++] = {id::parLabel(r), Ctl::text, u"Par:", 0, l.parLabelX, fy, 28, 20};
@@ -52,11 +52,9 @@ constexpr std::array<ControlTemplate, kControlCount> makeControls(int16_t titleW
 }
 
 // Portrait: the tee's name on a line of its own, its fields below.
-constexpr auto kPortrait =
-    makeControls(232, 26, 52, {8, 0, 224, 22, 8, 58, 100, 130, 156, 196});
+constexpr auto kPortrait = makeControls(232, 26, 52, {8, 0, 224, 22, 8, 58, 100, 130, 156, 196});
 // Landscape: one line per tee.
-constexpr auto kLandscape =
-    makeControls(312, 28, 28, {4, 0, 86, 0, 92, 142, 182, 212, 234, 274});
+constexpr auto kLandscape = makeControls(312, 28, 28, {4, 0, 86, 0, 92, 142, 182, 212, 234, 274});
 static_assert(kPortrait.back().id == id::strokeIndex(kTeeCount - 1), "every slot filled");
 constexpr DialogTemplate kPortraitTemplate{dlg::holeTees, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::holeTees), kLandscape};

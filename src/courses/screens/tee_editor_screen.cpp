@@ -149,7 +149,8 @@ std::u16string numberText(int value) {
 void fill(Window* w, intptr_t param) {
   TeeState& state = makeState<TeeState>(w);
   state.own = currentCourse();
-  state.editing = param != 0 ? *reinterpret_cast<const TeeEditing*>(param) : TeeEditing{&state.own, 0};
+  state.editing =
+      param != 0 ? *reinterpret_cast<const TeeEditing*>(param) : TeeEditing{&state.own, 0};
   const CourseRecord& c = *state.editing.course;
   const int tee = state.editing.tee;
   setItemText(w, id::title, validTee(tee) ? toWide(c.teeName[tee], sizeof c.teeName[tee]) : u"");
@@ -202,8 +203,8 @@ bool take(Window* w) {
   // A value the record cannot hold is refused where it was typed.
   if (const BadEntry bad = firstBadEntry(e); bad.field != TeeField::none) {
     beep();
-    focusAndSelect(w, bad.field == TeeField::slope ? id::slope(bad.index)
-                                                   : id::strokeIndex(bad.index));
+    focusAndSelect(
+        w, bad.field == TeeField::slope ? id::slope(bad.index) : id::strokeIndex(bad.index));
     return false;
   }
   return takeTeeEntries(*editing.course, editing.tee, e, screenAsk(w)) == 1;
