@@ -1,8 +1,10 @@
-// The library of courses as the lists show it, and the course handed over by a second process
-// (a course file imported from the command line) that the next course list preselects.
+// The library of courses as the lists show it, and the course added from outside (a course file
+// handed over by a second process, a download) that the open course list or picker selects, or
+// the next course list preselects.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,20 @@ namespace cb {
 struct CourseEntry {
   std::u16string name;
   uint32_t id;
+  bool hasGps = false;  // the course has a GPS record
 };
 // Every readable course, by name (courses of the same name keep the store's order).
 std::vector<CourseEntry> coursesByName();
 
+// The open screen that shows a newly added course at once (the course list or the course
+// picker), given the course's id. Returns the one it replaces, which the screen puts back when
+// it closes.
+using NewCourseListener = std::function<void(uint32_t id)>;
+NewCourseListener setNewCourseListener(NewCourseListener listener);
+
+// A course added from outside: the open list selects it; with none open it is remembered.
+void selectNewCourse(uint32_t id);
+// The same (the main window's name for it).
 void rememberNewCourse(uint32_t id);
 // The remembered course, once: 0 when none.
 uint32_t takeNewCourse();

@@ -100,24 +100,36 @@ bool courseInUse(uint32_t id) {
   return false;
 }
 
+namespace {
+
+// Deletes a record that hangs on a course; one already gone is no failure.
+bool deleteHanging(int db, uint32_t id) {
+  return id == 0 || !CbFindRecord(db, id) || CbDeleteRecord(db, id) == 1;
+}
+
+}  // namespace
+
 int deleteCourse(uint32_t id, const Ask& ask) {
   if (courseInUse(id)) {
     ask.message(kMsgCourseHasRound, {}, AskIcon::stop);
     return 0;
   }
   if (!ask.question(kMsgReallyDeleteCourse)) return 0;
+  // The course goes with its message, notes and GPS record, all of them or none.
+  if (CbBeginBatch() != 1) return 0;
   CourseRecord course{};
+  bool deleted = true;
   if (loadCourse(id, course) == 1) {
-    // What hangs on the course goes first; any of it may already be gone.
-    if (course.adId != 0) CbDeleteRecord(kAdDb, course.adId);
-    if (course.courseNoteId != 0) CbDeleteRecord(kNoteDb, course.courseNoteId);
-    for (int h = 0; h < kCourseHoleCount; ++h) {
-      uint32_t note = course.holeNoteId[h];
-      if (note != 0) CbDeleteRecord(kNoteDb, note);
-    }
-    if (course.gpsId != 0) CbDeleteRecord(kGpsDb, course.gpsId);
+    deleted = deleteHanging(kAdDb, course.adId) && deleteHanging(kNoteDb, course.courseNoteId);
+    for (int h = 0; h < kCourseHoleCount && deleted; ++h)
+      deleted = deleteHanging(kNoteDb, course.holeNoteId[h]);
+    deleted = deleted && deleteHanging(kGpsDb, course.gpsId);
   }
-  return CbDeleteRecord(kCourseDb, id);
+  if (!deleted || CbDeleteRecord(kCourseDb, id) != 1) {
+    CbAbortBatch();
+    return 0;
+  }
+  return CbCommitBatch();
 }
 
 int teeCount(const CourseRecord& course) {

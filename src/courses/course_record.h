@@ -122,8 +122,8 @@ uint32_t addCourse(CourseRecord& course);
 // True when any stored round is played on this course.
 bool courseInUse(uint32_t id);
 // Refuses (message 7186) a course that has a round; asks 7020; deletes the course message, the
-// course and hole notes and the GPS record, then the course. Returns 1 when the course was
-// deleted.
+// course and hole notes and the GPS record, then the course, in one batch: all of it or nothing.
+// Returns 1 when the course was deleted.
 int deleteCourse(uint32_t id, const Ask& ask);
 // Leading named tees, 0..5.
 int teeCount(const CourseRecord& course);

@@ -46,6 +46,9 @@ constexpr Entry kStrings[] = {
     {7028, u"%s\n\nCould not save golf course."},
     {7029, u"%s\n\nSuccessfully downloaded."},
     {7030, u"%s\n\nSuccessfully downloaded.\nThis course was a duplicate and has been renamed."},
+    {7031,
+     u"Enter detailed tee information by pressing the Menu button and selecting the tee.\n\nDo "
+     u"you want to continue editing this course?"},
     {7032,
      u"A course name and at least one tee name is required, other fields are optional.\r\n\r\nDo "
      u"you want to continue editing this course?"},

@@ -125,11 +125,21 @@ void deleteSelectedCourse(Window* w) {
   }
 }
 
+// While the picker is up, a course added from outside is selected in it at once.
+struct PickerState {
+  NewCourseListener previous;
+};
+
 intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
   switch (msg) {
     case WM_INITDIALOG:
       fillCourses(w, 0);
       fillStart(w);
+      makeState<PickerState>(w).previous =
+          setNewCourseListener([w](uint32_t course) { fillCourses(w, course); });
+      return 1;
+    case WM_DESTROY:
+      if (PickerState* state = stateOf<PickerState>(w)) setNewCourseListener(state->previous);
       return 1;
     case WM_COMMAND:
       switch (commandId(wParam)) {

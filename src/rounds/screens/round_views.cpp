@@ -2,10 +2,10 @@
 
 #include "courses/course_record.h"
 #include "kit/dialogs.h"
+#include "kit/registry.h"
 #include "kit/views.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
-#include "text/message_box.h"
 #include "text/times.h"
 
 namespace cb {
@@ -23,11 +23,8 @@ void showRoundList() { switchToView(dlg::roundList); }
 void closeRound() {
   forgetOpenRound();
   showRoundList();
-  if (auto ad = checkCourseAd(currentCourse(), timeNow())) {
-    std::u16string text = ad->headline;
-    if (!ad->body.empty()) text += u"\n\n" + ad->body;
-    messageBoxText(mainView(), MB_OK | MB_ICONINFORMATION, text, u"Caddiebrain");
-  }
+  if (auto ad = checkCourseAd(currentCourse(), timeNow()))
+    openScreen(dlg::courseMessage, mainView(), reinterpret_cast<intptr_t>(&*ad));
 }
 
 }  // namespace cb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "courses/screens/course_screens.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
 #include "kit/messages.h"
@@ -52,6 +53,7 @@ void roundChanged() {
 void registerAllScreens() {
   registerShellScreens();
   registerRoundScreens();
+  registerCourseScreens();
   registerBeamScreens();
   registerPlayerScreens();
 }

@@ -1,0 +1,163 @@
+// The course list (dialog 215): every stored course by name, with a mark for those that have GPS
+// data. From here courses are edited, added, deleted, downloaded and beamed. While it is open a
+// course added from outside shows up in it at once, selected.
+#include <algorithm>
+
+#include "courses/course_list.h"
+#include "courses/course_record.h"
+#include "courses/screens/course_screens.h"
+#include "infrared/screens/beam_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/registry.h"
+#include "kit/screen_ask.h"
+#include "text/strings.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::courseList;
+constexpr int kMsgCourseColumn = 7066;  // "Golf course"
+
+constexpr char16_t kPromptText[] = u"These are the golf courses currently available.";
+constexpr ControlTemplate kPortrait[] = {
+    {id::prompt, Ctl::text, kPromptText, 0, 6, 4, 228, 30},
+    {id::list, Ctl::listView, nullptr, 0, 0, 38, 240, 256},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::prompt, Ctl::text, kPromptText, 0, 6, 2, 308, 30},
+    {id::list, Ctl::listView, nullptr, 0, 0, 34, 320, 180},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::courseList, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::courseList), kLandscape};
+
+// The list icons: none, and the GPS mark.
+enum Icon { kNoGps = 0, kGps = 1 };
+
+struct ListState {
+  NewCourseListener previous;  // put back when the list closes
+};
+
+// Fills the list and selects the course `select`; without it the row at `row` (kept within the
+// list), else the first.
+void fillList(Window* w, uint32_t select, int row = 0) {
+  lvClear(w, id::list);
+  for (const CourseEntry& e : coursesByName())
+    lvAddRow(w, id::list, {e.name}, e.id, e.hasGps ? kGps : kNoGps);
+  const int count = lvRowCount(w, id::list);
+  if (count == 0) return;
+  int chosen = std::clamp(row, 0, count - 1);
+  for (int r = 0; r < count; ++r)
+    if (select != 0 && static_cast<uint32_t>(lvRowData(w, id::list, r)) == select) chosen = r;
+  lvSelect(w, id::list, chosen);
+}
+
+uint32_t selectedCourse(Window* w) {
+  int row = lvSelected(w, id::list);
+  return row < 0 ? 0 : static_cast<uint32_t>(lvRowData(w, id::list, row));
+}
+
+void init(Window* w, intptr_t param) {
+  lvAddColumn(w, id::list, loadText(kMsgCourseColumn), 40);
+  lvFitLastColumn(w, id::list);
+  lvSetImages(w, id::list, {"course", "gps"});
+  const uint32_t arrived = takeNewCourse();
+  const uint32_t select = arrived != 0 ? arrived : param > 0 ? static_cast<uint32_t>(param) : 0;
+  fillList(w, select);
+  ListState& state = makeState<ListState>(w);
+  state.previous = setNewCourseListener([w](uint32_t course) { fillList(w, course); });
+}
+
+// Details (an existing course) and Add (a new one) store what the editor confirms.
+void editCourse(Window* w, bool details) {
+  uint32_t course = selectedCourse(w);
+  if (details && course == 0) {
+    beep();
+    return;
+  }
+  const intptr_t stored = editCourseScreen(w, details ? course : 0);
+  if (stored != 0) fillList(w, static_cast<uint32_t>(stored));
+}
+
+void deleteSelected(Window* w) {
+  uint32_t course = selectedCourse(w);
+  if (course == 0) {
+    beep();
+    return;
+  }
+  const int row = lvSelected(w, id::list);
+  // The course that moves up into the deleted one's place, or the new last one.
+  if (deleteCourse(course, screenAsk(w))) fillList(w, 0, row);
+}
+
+void sendSelected(Window* w) {
+  CourseRecord course{};
+  if (!loadCourse(selectedCourse(w), course)) {
+    beep();
+    return;
+  }
+  sendCourseScreen(w, course);
+}
+
+bool command(Window* w, int command) {
+  switch (command) {
+    case cmd::ok:
+      endDialog(w, 1);
+      return true;
+    case cmd::cancel:  // the Back key
+      endDialog(w, 0);
+      return true;
+    case cmd::courseDetails:
+      editCourse(w, true);
+      return true;
+    case cmd::addCourse:
+      editCourse(w, false);
+      return true;
+    case cmd::deleteCourse:
+      deleteSelected(w);
+      return true;
+    case cmd::sendCourse:
+      sendSelected(w);
+      return true;
+    case cmd::downloadCourses:
+      // A downloaded course selects itself (selectNewCourse); the rest stays as it was.
+      if (openScreen(dlg::courseSearch, w)) fillList(w, selectedCourse(w), lvSelected(w, id::list));
+      return true;
+    default:
+      return false;
+  }
+}
+
+intptr_t courseListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      init(w, lParam);
+      return 1;
+    case WM_COMMAND:
+      return command(w, commandId(wParam));
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const Notify*>(lParam);
+      if (n->id != id::list || n->code != NM_DBLCLK) return 0;
+      editCourse(w, true);
+      return 1;
+    }
+    case WM_DESTROY:
+      if (ListState* state = stateOf<ListState>(w)) setNewCourseListener(state->previous);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern const ScreenDef kCourseListScreen{
+    .name = "course_list",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = courseListProc,
+    .bar = bar::courseList,
+    .help = "golfcourses",
+};
+
+}  // namespace cb
