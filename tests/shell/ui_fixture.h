@@ -45,6 +45,7 @@ class UiTest : public TempStoreTest {
     setMessageBoxHook(nullptr);
     setMenuHook(nullptr);
     destroyMainWindow();
+    registerAllScreens();  // what a test stood in for is the real screen again
     processEvents();
     TempStoreTest::TearDown();
   }

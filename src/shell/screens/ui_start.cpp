@@ -6,6 +6,7 @@
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
 #include "kit/messages.h"
+#include "kit/registry.h"
 #include "platform/window.h"
 #include "players/screens/player_screens.h"
 #include "rounds/round_changes.h"
@@ -49,18 +50,19 @@ void roundChanged() {
   if (Window* view = mainView()) sendMessage(view, WM_ROUNDCHANGED);
 }
 
+bool gStarted = false;
+
+}  // namespace
+
 // Every part with screens registers them here; the shell lists parts, not screens.
 void registerAllScreens() {
+  clearScreenRegistry();
   registerShellScreens();
   registerRoundScreens();
   registerCourseScreens();
   registerBeamScreens();
   registerPlayerScreens();
 }
-
-bool gStarted = false;
-
-}  // namespace
 
 void startUserInterface() {
   if (gStarted) return;

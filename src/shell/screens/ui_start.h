@@ -6,5 +6,7 @@ namespace cb {
 
 // Once per process; later calls do nothing.
 void startUserInterface();
+// Registers every part's screens, afresh (tests that stood in for a screen put them back).
+void registerAllScreens();
 
 }  // namespace cb
