@@ -5,6 +5,7 @@
 
 #include "infrared/beam_session.h"
 #include "infrared/screens/beam_screens.h"
+#include "shell/views.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -51,7 +52,7 @@ class BeamScreen : public BeamUi {
     setSoftKeyText(w_, 1, loadText(kMsgClose));
     closeShown_ = true;
   }
-  Window* owner() override { return w_; }
+  Ask ask() override { return screenAsk(w_); }
   void roundsChanged() override {
     if (roundsChanged_) roundsChanged_();
   }

@@ -60,7 +60,7 @@ int exitRunningCopy() {
 
 int desktopSync() {
   sendToRunningInstance("close");
-  return runDesktopSync();
+  return runDesktopSync(screenAsk(nullptr));
 }
 
 int courseFile(int& argc, char** argv, const std::string& path) {
