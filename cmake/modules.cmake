@@ -7,6 +7,20 @@
 # DIRS default to the folder itself, UI_DIRS to its screens/ subfolder. Every *.cpp found there
 # is built; adding a file needs no change to any CMakeLists.txt.
 
+# The version as the program shows it: major, then minor and patch in two digits each
+# (9.20.0 is "9.20.00").
+function(cb_version_text out)
+  set(minor ${PROJECT_VERSION_MINOR})
+  set(patch ${PROJECT_VERSION_PATCH})
+  if(minor LESS 10)
+    set(minor 0${minor})
+  endif()
+  if(patch LESS 10)
+    set(patch 0${patch})
+  endif()
+  set(${out} "${PROJECT_VERSION_MAJOR}.${minor}.${patch}" PARENT_SCOPE)
+endfunction()
+
 set_property(GLOBAL PROPERTY CB_CORE_MODULES "")
 set_property(GLOBAL PROPERTY CB_UI_MODULES "")
 
@@ -26,7 +40,7 @@ function(cb_module name)
   endforeach()
   if(sources)
     add_library(cb_${name} OBJECT ${sources})
-    target_include_directories(cb_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(cb_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CB_GENERATED_DIR})
     target_link_libraries(cb_${name} PUBLIC PkgConfig::SQLITE3 Threads::Threads ${M_LIBS})
     target_compile_definitions(cb_${name} PUBLIC CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_property(GLOBAL APPEND PROPERTY CB_CORE_MODULES cb_${name})
@@ -42,7 +56,7 @@ function(cb_module name)
       message(FATAL_ERROR "Qt 6 Widgets (qt6-base-dev) is needed for the screens of ${name}")
     endif()
     add_library(cb_${name}_ui OBJECT ${ui_sources})
-    target_include_directories(cb_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(cb_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src ${CB_GENERATED_DIR})
     target_compile_definitions(cb_${name}_ui PUBLIC CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     target_link_libraries(cb_${name}_ui PUBLIC Qt6::Widgets PkgConfig::SQLITE3 Threads::Threads
                                                ${M_UI_LIBS})
@@ -54,7 +68,7 @@ function(cb_finish_libraries)
   get_property(core GLOBAL PROPERTY CB_CORE_MODULES)
   add_library(caddiebrain_core STATIC)
   target_link_libraries(caddiebrain_core PUBLIC ${core})
-  target_include_directories(caddiebrain_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(caddiebrain_core PUBLIC ${PROJECT_SOURCE_DIR}/src ${CB_GENERATED_DIR})
 
   get_property(ui GLOBAL PROPERTY CB_UI_MODULES)
   if(ui)

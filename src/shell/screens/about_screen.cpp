@@ -1,8 +1,9 @@
 // About (dialog 214): the logo, the version and two lines about the program. Opened with 0 it
 // closes itself after two seconds (start-up, hole view); otherwise it waits for "Done".
+#include "program_version.h"
 #include "shell/screens/shell_screens.h"
-#include "text/strings.h"
 #include "shell/views.h"
+#include "text/strings.h"
 
 namespace cb {
 namespace {
@@ -13,7 +14,7 @@ constexpr int kTagline = 1231;
 constexpr int kLine1 = 1232;
 constexpr int kLine2 = 1233;
 constexpr int kCloseTimer = 1;
-constexpr char16_t kVersionNumber[] = u"9.20.00";
+constexpr char16_t kVersionNumber[] = CB_VERSION_U16;
 
 constexpr ControlTemplate k214[] = {
     {kLogo, Ctl::picture, u"logo", 0, 70, 16, 100, 100},

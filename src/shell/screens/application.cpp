@@ -10,13 +10,14 @@
 #include "gps/gps_receiver.h"
 #include "platform/database.h"
 #include "platform/window.h"
+#include "program_version.h"
 #include "shell/command_line.h"
 #include "shell/instance.h"
-#include "text/message_box.h"
 #include "shell/views.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
+#include "text/message_box.h"
 
 namespace cb {
 namespace {
@@ -132,7 +133,7 @@ int runApplication(int argc, char** argv) {
       std::fputs(commandLineUsage(), stdout);
       return 0;
     case CommandLine::version:
-      std::puts("caddiebrain 9.20.00");
+      std::puts("caddiebrain " CB_VERSION);
       return 0;
     case CommandLine::bad:
       std::fprintf(stderr, "caddiebrain: %s\n%s", line.error.c_str(), commandLineUsage());
