@@ -1,9 +1,9 @@
 // About (dialog 214): the logo, the version and two lines about the program. Opened with 0 it
 // closes itself after two seconds (start-up, hole view); otherwise it waits for "Done".
-#include "program_version.h"
 #include "shell/screens/shell_screens.h"
-#include "shell/views.h"
 #include "text/strings.h"
+#include "shell/views.h"
+#include "program_version.h"
 
 namespace cb {
 namespace {

@@ -13,11 +13,11 @@
 #include "program_version.h"
 #include "shell/command_line.h"
 #include "shell/instance.h"
+#include "text/message_box.h"
 #include "shell/views.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
-#include "text/message_box.h"
 
 namespace cb {
 namespace {
