@@ -182,7 +182,7 @@ TEST_F(BeamTest, ARoundBringsItsPlayersGamesShotsAndNoteRemapped) {
   PlayerRecord newAmy{};
   ASSERT_EQ(loadPlayer(got.slots[1].playerId, newAmy), 1);
   EXPECT_STREQ(newAmy.cardName, "AMY");
-  EXPECT_EQ(newAmy.noteId, 0u);
+  EXPECT_EQ(uint32_t{newAmy.noteId}, 0u);  // copied: the field is packed
   EXPECT_EQ(std::memcmp(got.slots[1].gross, sent.slots[1].gross, 18), 0);
 
   auto set = CbReadRecordCopy(kGameDb, got.gameSetId);
@@ -222,9 +222,10 @@ TEST_F(BeamTest, PartsTheSenderCouldNotReadBecomeNoReference) {
   ASSERT_EQ(storeBeamTransfer(*transfer, &stored), 1);
   RoundRecord got{};
   ASSERT_EQ(loadRound(stored.id, got), 1);
-  EXPECT_EQ(got.slots[4].playerId, 0u);
-  EXPECT_EQ(got.slots[0].moreShotsId, 0u);
-  EXPECT_NE(got.slots[4].moreShotsId, 0u);
+  // The packed fields are copied out before comparing.
+  EXPECT_EQ(uint32_t{got.slots[4].playerId}, 0u);
+  EXPECT_EQ(uint32_t{got.slots[0].moreShotsId}, 0u);
+  EXPECT_NE(uint32_t{got.slots[4].moreShotsId}, 0u);
   EXPECT_EQ(got.gameCount, 0);
   EXPECT_EQ(got.gameSetId, 0u);
   EXPECT_EQ(CbRecordCount(kPlayerDb), 2u);  // the owner and Amy; no empty player
