@@ -18,7 +18,6 @@
 #include "notes/note_record.h"
 #include "platform/database.h"
 #include "rounds/round_record.h"
-#include "text/message_box.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
 #include "sync/sync_protocol.h"
@@ -71,14 +70,14 @@ void fillStore(int courses, int rounds) {
 void serveFromMemory(int fd, const StoreImage& image) {
   std::map<uint32_t, const Bytes*> gps, shots, games;
   std::map<uint32_t, const Bytes*> notes;
-  for (const Bytes& b : image.gps) gps[getLe32(b.data())] = &b;
-  for (const Bytes& b : image.moreShots) shots[getLe32(b.data())] = &b;
-  for (const Bytes& b : image.gameSets) games[getLe32(b.data())] = &b;
+  for (const Bytes& b : image.gps) gps[readLe32(b.data())] = &b;
+  for (const Bytes& b : image.moreShots) shots[readLe32(b.data())] = &b;
+  for (const Bytes& b : image.gameSets) games[readLe32(b.data())] = &b;
   for (const auto& n : image.notes) notes[n.id] = &n.text;
   Bytes out;
   auto u32 = [&](uint32_t v) {
     uint8_t b[4];
-    putLe32(b, v);
+    writeLe32(b, v);
     out.insert(out.end(), b, b + 4);
   };
   auto read = [&](size_t n) {
@@ -92,8 +91,8 @@ void serveFromMemory(int fd, const StoreImage& image) {
   for (;;) {
     Bytes c = read(4);
     if (c.empty()) return;
-    uint32_t command = getLe32(c.data());
-    auto id = [&] { return getLe32(read(4).data()); };
+    uint32_t command = readLe32(c.data());
+    auto id = [&] { return readLe32(read(4).data()); };
     switch (command) {
       case kSendDbId:
         out.insert(out.end(), 8, 1);
@@ -207,7 +206,6 @@ int main() {
   std::string folder = (std::filesystem::temp_directory_path() / "cb-sync-bench.XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) return 1;
   setDataFolder(folder);
-  setMessageBoxHook([](const MessageBoxCall&) { return 1; });
   CbOpenGolfDatabases(nullptr);
   fillStore(500, 2000);
   auto quiet = [](const std::string&) {};
@@ -215,6 +213,7 @@ int main() {
     SyncSession session;
     session.fd = fd;
     session.timeoutMs = 60000;
+    session.ask.showText = [](std::u16string_view, std::u16string_view, AskIcon) {};
     socketsServe(session);
   };
 

@@ -11,7 +11,7 @@ class Screen : public cb::BeamUi {
   void pump() override {}
   void showProgress(const std::u16string&) override {}
   void waitForClose() override {}
-  cb::Window* owner() override { return nullptr; }
+  cb::Ask ask() override { return {}; }
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// What the network fuzz targets share: a real store in a temporary folder with message boxes
-// answered at once, and an input handed over as the stream a peer would send.
+// What the network fuzz targets share: a real store in a temporary folder, and an input handed
+// over as the stream a peer would send.
 #pragma once
 
 #include <sys/socket.h>
@@ -15,7 +15,6 @@
 
 #include "platform/database.h"
 #include "platform/sockets.h"
-#include "text/message_box.h"
 #include "store/store.h"
 
 namespace cb::fuzz {
@@ -26,7 +25,6 @@ inline bool openFuzzStore(const char* name) {
       (std::filesystem::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
   if (mkdtemp(folder.data()) == nullptr) std::abort();
   setDataFolder(folder);
-  setMessageBoxHook([](const MessageBoxCall&) { return 1; });
   return CbOpenGolfDatabases(nullptr) == 1;
 }
 

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   session.fd = handheld.fd();
   session.timeoutMs = 0;  // replies nobody reads are dropped, never waited for
   session.trace = (size & 1) != 0;
+  session.ask.showText = [](std::u16string_view, std::u16string_view, cb::AskIcon) {};
   cb::socketsServe(session);
   cb::CbAbortBatch();
   return 0;

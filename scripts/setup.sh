@@ -42,8 +42,22 @@ cb_install_packages() {
 }
 
 # cb_configure BUILD_DIR [cmake options...]
+# A new folder gets Ninja; one configured before keeps the generator it has (cmake refuses to
+# change it), and reconfiguring with the same options rebuilds nothing.
 cb_configure() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@"
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" "$@"
+  else
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+}
+
+# The programs as users run them, in build/ (build/bin/): optimised with debug information, no
+# sanitizers, no tests, warnings not fatal. Every option is given, so a build/ configured
+# otherwise before (by hand, or by an older scripts/test) is brought back to this.
+cb_configure_programs() {
+  cb_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCB_SANITIZE=OFF -DCB_WERROR=OFF \
+    -DCB_TESTS=OFF -DCB_BENCH=OFF -DCB_FUZZ=OFF "$@"
 }

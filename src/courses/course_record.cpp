@@ -1,6 +1,7 @@
 #include "courses/course_record.h"
 
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include "platform/locale.h"
@@ -147,35 +148,46 @@ int holeLengthIn(const CourseRecord& course, int tee, int hole, bool meters) {
   return convertLength(storedLength(course, tee, hole), lengthsInMeters(course), meters);
 }
 
-int makeUniqueCourseName(CourseRecord& course, bool* changed) {
-  if (changed != nullptr) *changed = false;
+std::optional<CourseName> uniqueCourseName(
+    const CourseRecord& course, const std::function<bool(const CourseRecord& stored)>& same) {
   const std::string incoming(fieldText(course.name, sizeof course.name));
   const std::string base = incoming.substr(0, 36);
-  std::string working = incoming;
-  char counter = '1';
-  bool renamed = false;
-  for (;;) {
-    bool clash = false;
-    CourseRecord stored{};
-    uint32_t key = 0;
-    for (int more = CbFirstRecord(kCourseDb, &stored, sizeof stored, &key); more == 1;
-         more = CbNextRecord(kCourseDb, &stored, sizeof stored, &key)) {
-      if (fieldText(stored.name, sizeof stored.name) == working) {
-        // Counters run through the printable characters after "9" (":" ";" "<" ... "~"); past
-        // those only control characters are left, so give up rather than make such a name.
-        if (counter > '~') return 0;
-        clash = true;
-        renamed = true;
-        working = base + '[' + counter + ']';
-        ++counter;
-      }
-      stored = CourseRecord{};
+  // One pass over the store: the first course of every name that a candidate can have.
+  struct Stored {
+    CourseRecord record;
+    uint32_t key;
+  };
+  std::map<std::string, Stored, std::less<>> taken;
+  CourseRecord stored{};
+  uint32_t key = 0;
+  for (int more = CbFirstRecord(kCourseDb, &stored, sizeof stored, &key); more == 1;
+       more = CbNextRecord(kCourseDb, &stored, sizeof stored, &key)) {
+    std::string_view name = fieldText(stored.name, sizeof stored.name);
+    if (name == incoming || (name.starts_with(base) && name.substr(base.size()).starts_with('['))) {
+      taken.emplace(name, Stored{stored, key});  // keeps the first of a name
     }
-    if (!clash) break;
+    stored = CourseRecord{};
   }
+  std::string working = incoming;
+  // Counters run through the printable characters after "9" (":" ";" "<" ... "~"); past those
+  // only control characters are left, so give up rather than make such a name.
+  for (int counter = '1';; ++counter) {
+    auto found = taken.find(working);
+    if (found == taken.end()) return CourseName{working, 0};
+    if (same && same(found->second.record)) return CourseName{working, found->second.key};
+    if (counter > '~') return std::nullopt;
+    working = base + '[' + static_cast<char>(counter) + ']';
+  }
+}
+
+int makeUniqueCourseName(CourseRecord& course, bool* changed) {
+  if (changed != nullptr) *changed = false;
+  std::optional<CourseName> unique = uniqueCourseName(course);
+  if (!unique) return 0;
+  const bool renamed = unique->name != fieldText(course.name, sizeof course.name);
   if (renamed) {
     std::memset(course.name, 0, sizeof course.name);
-    std::memcpy(course.name, working.data(), working.size());
+    std::memcpy(course.name, unique->name.data(), unique->name.size());
   }
   if (changed != nullptr) *changed = renamed;
   return 1;

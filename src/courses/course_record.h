@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -130,9 +131,19 @@ int teeCount(const CourseRecord& course);
 // A stored length converted to the unit wanted, rounded to nearest; 0 stays 0.
 int convertLength(int length, bool fromMeters, bool toMeters);
 int holeLengthIn(const CourseRecord& course, int tee, int hole, bool meters);
-// Gives the course a name no stored course has: Name, Name[1], Name[2], ... (the name cut to 36
-// characters before the suffix). Returns 1 and sets *changed when it had to rename; 0 when every
-// printable suffix ("[1]" to "[~]") is taken (the name is then unchanged).
+// The name under which a course can join the store: its own when no stored course has it, else
+// the first free one of Name[1], Name[2], ... (the name cut to 36 characters before the suffix).
+// When `same` is given and the first stored course of a candidate name satisfies it, that course
+// is the one wanted (a course received again): its name comes back with its id in sameId.
+// Nothing when every printable suffix ("[1]" to "[~]") is taken.
+struct CourseName {
+  std::string name;  // Windows-1252, at most 39 bytes
+  uint32_t sameId = 0;
+};
+std::optional<CourseName> uniqueCourseName(
+    const CourseRecord& course, const std::function<bool(const CourseRecord& stored)>& same = {});
+// Gives the course its uniqueCourseName. Returns 1 and sets *changed when it had to rename; 0
+// when every suffix is taken (the name is then unchanged).
 int makeUniqueCourseName(CourseRecord& course, bool* changed);
 // Remembers the tee of a new round in courseFlags and saves the course.
 int rememberTee(CourseRecord& course, int tee);

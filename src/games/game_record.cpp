@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/locale.h"
 #include "rounds/round_record.h"
 #include "store/store.h"
@@ -86,14 +87,9 @@ void setCustomPoints(GameEntry& entry, int hole, int slot, int points) {
   entry.holeData[hole] = static_cast<uint16_t>(word);
 }
 
-uint16_t extraWord(const GameEntry& entry) {
-  return static_cast<uint16_t>(entry.extra[0] | entry.extra[1] << 8);
-}
+uint16_t extraWord(const GameEntry& entry) { return readLe16(entry.extra); }
 
-void setExtraWord(GameEntry& entry, uint16_t value) {
-  entry.extra[0] = static_cast<uint8_t>(value);
-  entry.extra[1] = static_cast<uint8_t>(value >> 8);
-}
+void setExtraWord(GameEntry& entry, uint16_t value) { writeLe16(entry.extra, value); }
 
 bool hasSeparateStakes(const GameEntry& entry) {
   return isNassauType(entry.type) && (extraWord(entry) & 1) != 0;

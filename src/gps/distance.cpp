@@ -24,6 +24,14 @@ bool isEmpty(const GpsPosition& p) { return p.latHemisphere == 0; }
 
 std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
+// The sign, then the text. Appended rather than u"-" + text: GCC 12 at -O3 takes that for an
+// overlapping copy.
+std::u16string withSign(char16_t sign, const std::u16string& text) {
+  std::u16string out(1, sign);
+  out += text;
+  return out;
+}
+
 }  // namespace
 
 uint32_t distanceBetween(const GpsPosition& a, const GpsPosition& b, bool inYards) {
@@ -100,8 +108,10 @@ TeeBoxDistances teeBoxDistances(uint32_t length, const GpsPosition& frontOfGreen
     t.front = ascii(std::to_string(l - 10));
     t.back = ascii(std::to_string(l + 10));
   } else {
-    if (!isEmpty(frontOfGreen)) t.front = u"-" + distanceText(frontOfGreen, centerOfGreen, inYards);
-    if (!isEmpty(backOfGreen)) t.back = u"+" + distanceText(backOfGreen, centerOfGreen, inYards);
+    if (!isEmpty(frontOfGreen))
+      t.front = withSign(u'-', distanceText(frontOfGreen, centerOfGreen, inYards));
+    if (!isEmpty(backOfGreen))
+      t.back = withSign(u'+', distanceText(backOfGreen, centerOfGreen, inYards));
   }
   return t;
 }

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/locale.h"
 #include "platform/sockets.h"
-#include "text/message_box.h"
-#include "text/times.h"
 #include "store/settings.h"
+#include "text/strings.h"
+#include "text/times.h"
 
 namespace cb {
 
@@ -44,23 +45,18 @@ bool readWhile(int fd, BeamUi& ui, uint8_t* out, size_t size) {
   return got == size;
 }
 
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 void reportStored(BeamUi& ui, const BeamStored& stored) {
   switch (stored.kind) {
     case kBeamCourse:
-      messageBox(ui.owner(), MB_ICONINFORMATION, kMsgCourseReceived, {toWide(stored.name)});
+      ui.ask().message(kMsgCourseReceived, {toWide(stored.name)}, AskIcon::information);
       break;
     case kBeamPlayer:
-      messageBox(ui.owner(), MB_ICONINFORMATION, kMsgPlayerReceived, {toWide(stored.name)});
+      ui.ask().message(kMsgPlayerReceived, {toWide(stored.name)}, AskIcon::information);
       break;
     case kBeamRound: {
       uint32_t start = stored.roundStart != 0 ? stored.roundStart : timeNow();
-      messageBox(ui.owner(), MB_ICONINFORMATION, kMsgRoundReceived,
-                 {formatShortDate(start), toWide(stored.name)});
+      ui.ask().message(kMsgRoundReceived, {formatShortDate(start), toWide(stored.name)},
+                       AskIcon::information);
       ui.roundsChanged();
       break;
     }
@@ -80,7 +76,7 @@ BeamConfig beamConfigFromSettings() {
 BeamOutcome sendBeam(const BeamTransfer& transfer, BeamUi& ui, const BeamConfig& config) {
   BeamSender sender;
   if (!sender.open(config)) {
-    messageBox(ui.owner(), MB_ICONSTOP, kMsgNoSocket);
+    ui.ask().message(kMsgNoSocket, {}, AskIcon::stop);
     return BeamOutcome::failed;
   }
   int error = 0;
@@ -110,9 +106,9 @@ BeamOutcome sendBeam(const BeamTransfer& transfer, BeamUi& ui, const BeamConfig&
   }
   if (error != 0) {
     if (error == ECONNREFUSED) {
-      messageBox(ui.owner(), MB_ICONSTOP, kMsgRefused);
+      ui.ask().message(kMsgRefused, {}, AskIcon::stop);
     } else {
-      messageBox(ui.owner(), MB_ICONSTOP, kMsgSendError, {error});
+      ui.ask().message(kMsgSendError, {int64_t{error}}, AskIcon::stop);
     }
     ui.waitForClose();
     return BeamOutcome::failed;
@@ -140,8 +136,8 @@ int readBeamTransfer(int fd, BeamUi& ui, BeamTransfer* transfer) {
   if (!beamHeaderAccepted(head)) return -1;
   if (!readWhile(fd, ui, head + 4, 8)) return 0;
   transfer->version = head[1];
-  transfer->kind = le32(head + 4);
-  const uint32_t length = le32(head + 8);
+  transfer->kind = readLe32(head + 4);
+  const uint32_t length = readLe32(head + 8);
   const uint32_t largest = maxBeamPayload(transfer->kind);
   if (largest == 0) return -2;
   // Checked before anything is allocated: a length no sender can produce is damage.
@@ -154,14 +150,14 @@ BeamOutcome receiveBeam(BeamUi& ui, const BeamConfig& config) {
   BeamReceiver receiver;
   const int opened = receiver.open(config);
   if (opened == kBeamNoSocket) {
-    messageBox(ui.owner(), MB_ICONSTOP, kMsgNoSocket);
+    ui.ask().message(kMsgNoSocket, {}, AskIcon::stop);
     return BeamOutcome::failed;
   }
   // An address or port we cannot have (typically another copy already waiting): nothing to say.
   if (opened == kBeamNotBound) return BeamOutcome::failed;
   BeamOutcome outcome = BeamOutcome::cancelled;
   if (opened == kBeamNotListening) {
-    messageBox(ui.owner(), MB_ICONSTOP, kMsgReceiveError, {lastSocketError()});
+    ui.ask().message(kMsgReceiveError, {int64_t{lastSocketError()}}, AskIcon::stop);
     outcome = BeamOutcome::failed;
   }
   while (outcome == BeamOutcome::cancelled && ui.waiting()) {
@@ -172,7 +168,7 @@ BeamOutcome receiveBeam(BeamUi& ui, const BeamConfig& config) {
       break;
     }
     if (polled < 0) {
-      messageBox(ui.owner(), MB_ICONSTOP, kMsgReceiveError, {lastSocketError()});
+      ui.ask().message(kMsgReceiveError, {int64_t{lastSocketError()}}, AskIcon::stop);
       outcome = BeamOutcome::failed;
       break;
     }
@@ -187,16 +183,16 @@ BeamOutcome receiveBeam(BeamUi& ui, const BeamConfig& config) {
     BeamStored stored;
     outcome = BeamOutcome::failed;
     if (read == -1) {
-      messageBox(ui.owner(), MB_ICONSTOP, kMsgNewerVersion);
+      ui.ask().message(kMsgNewerVersion, {}, AskIcon::stop);
     } else if (read == 0) {
-      messageBox(ui.owner(), MB_ICONSTOP, kMsgInterrupted);
+      ui.ask().message(kMsgInterrupted, {}, AskIcon::stop);
     } else if (read == 1) {
       int result = storeBeamTransfer(transfer, &stored);
       if (result == 1) {
         reportStored(ui, stored);
         outcome = BeamOutcome::done;
       } else if (result == 0) {
-        messageBox(ui.owner(), MB_ICONSTOP, kMsgInterrupted);
+        ui.ask().message(kMsgInterrupted, {}, AskIcon::stop);
       }
     }
     break;

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "infrared/beam_transfer.h"
+#include "platform/ask.h"
 #include "platform/beam.h"
 
 namespace cb {
-
-struct Window;
 
 // The waiting screen as the episode sees it.
 class BeamUi {
@@ -24,8 +23,8 @@ class BeamUi {
   virtual void showProgress(const std::u16string& text) = 0;
   // Something went wrong or arrived: Cancel now reads "Close"; returns when the user closed it.
   virtual void waitForClose() = 0;
-  // The owner of message boxes.
-  virtual Window* owner() = 0;
+  // How the episode tells the user what arrived or went wrong (over the screen).
+  virtual Ask ask() = 0;
   // A round was stored: the round list shows it.
   virtual void roundsChanged() {}
 };

@@ -5,6 +5,7 @@
 
 #include "games/game_record.h"
 #include "notes/note_record.h"
+#include "platform/byte_order.h"
 #include "platform/locale.h"
 #include "store/store.h"
 
@@ -20,27 +21,32 @@ constexpr size_t kCourseSameTo = offsetof(CourseRecord, length) + sizeof(CourseR
 static_assert(kCourseSameFrom == 44 && kCourseSameTo == 566);
 static_assert(sizeof(GameSetHead) == kGameHead && sizeof(GameEntry) == kGameEntry);
 
-template <typename T>
-void append(std::vector<uint8_t>& out, const T& record, size_t size = sizeof(T)) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&record);
-  out.insert(out.end(), p, p + sizeof(T));
-  out.resize(out.size() + (size - sizeof(T)), 0);
-}
+// A payload written in one allocation of its known size, each part at the next offset and
+// zero-padded to its room. (Growing a vector part by part also makes GCC 12 at -O3 mistake the
+// copies for writes out of bounds.)
+class PayloadWriter {
+ public:
+  explicit PayloadWriter(size_t size) : bytes_(size, 0) {}
+  void put(const void* data, size_t size, size_t room) {
+    if (size != 0) std::memcpy(bytes_.data() + at_, data, size);
+    at_ += room;
+  }
+  template <typename T>
+  void put(const T& record, size_t room = sizeof(T)) {
+    put(&record, sizeof(T), room);
+  }
+  std::vector<uint8_t> take() { return std::move(bytes_); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t at_ = 0;
+};
 
 template <typename T>
 T take(const std::vector<uint8_t>& in, size_t at) {
   T record{};
   std::memcpy(&record, in.data() + at, sizeof(T));
   return record;
-}
-
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void setLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 std::string nameOf(const char* field, size_t size) { return std::string(fieldText(field, size)); }
@@ -50,49 +56,27 @@ void setName(char* field, size_t size, const std::string& name) {
   std::memcpy(field, name.data(), std::min(name.size(), size - 1));
 }
 
-// The GPS part of a course: the stored record, or zeros when it cannot be read.
-void appendCourse(std::vector<uint8_t>& out, const CourseRecord& course) {
-  append(out, course);
+// A course travels with its GPS record when it names one: the stored record, or zeros when it
+// cannot be read.
+size_t courseSize(const CourseRecord& course) {
+  return kCourseRecordSize + (course.gpsId != 0 ? kGpsRecordSize : 0);
+}
+
+void putCourse(PayloadWriter& out, const CourseRecord& course) {
+  out.put(course);
   if (course.gpsId != 0) {
     GpsRecord gps{};
     if (!loadGpsRecord(course, gps)) gps = GpsRecord{};
-    append(out, gps);
+    out.put(gps);
   }
 }
 
-// A course name no stored course has, unless a stored course of that name is this very course.
-// *reused gets that course's id.
-bool settleCourseName(const CourseRecord& course, std::string* name, uint32_t* reused) {
-  const std::string incoming = nameOf(course.name, sizeof course.name);
-  std::string working = incoming;
-  char counter = '1';
-  for (;;) {
-    bool clash = false;
-    CourseRecord stored{};
-    uint32_t key = 0;
-    for (int more = CbFirstRecord(kCourseDb, &stored, sizeof stored, &key); more == 1;
-         more = CbNextRecord(kCourseDb, &stored, sizeof stored, &key)) {
-      if (nameOf(stored.name, sizeof stored.name) == working) {
-        const auto* a = reinterpret_cast<const uint8_t*>(&stored);
-        const auto* b = reinterpret_cast<const uint8_t*>(&course);
-        if (std::memcmp(a + kCourseSameFrom, b + kCourseSameFrom,
-                        kCourseSameTo - kCourseSameFrom) == 0) {
-          *reused = key;
-          *name = working;
-          return true;
-        }
-        clash = true;
-        break;
-      }
-      stored = CourseRecord{};
-    }
-    if (!clash) break;
-    if (counter > '~') return false;  // every printable suffix is taken
-    working = incoming.substr(0, 36) + '[' + counter++ + ']';
-  }
-  *reused = 0;
-  *name = working;
-  return true;
+// The same course as another when everything from the city to the last hole length matches.
+bool sameCourse(const CourseRecord& a, const CourseRecord& b) {
+  const auto* x = reinterpret_cast<const uint8_t*>(&a);
+  const auto* y = reinterpret_cast<const uint8_t*>(&b);
+  return std::memcmp(x + kCourseSameFrom, y + kCourseSameFrom, kCourseSameTo - kCourseSameFrom) ==
+         0;
 }
 
 std::vector<uint8_t> noteRecordBytes(const std::vector<uint8_t>& note) {
@@ -124,8 +108,8 @@ std::array<uint8_t, kBeamHeaderSize> beamHeader(const BeamTransfer& transfer) {
   head[1] = transfer.version;
   head[2] = 3;
   head[3] = 0;
-  setLe32(head.data() + 4, transfer.kind);
-  setLe32(head.data() + 8, static_cast<uint32_t>(transfer.payload.size()));
+  writeLe32(head.data() + 4, transfer.kind);
+  writeLe32(head.data() + 8, static_cast<uint32_t>(transfer.payload.size()));
   return head;
 }
 
@@ -137,14 +121,18 @@ BeamTransfer courseTransfer(const CourseRecord& course) {
   BeamTransfer t;
   t.kind = kBeamCourse;
   t.version = course.gpsId != 0 ? 3 : 1;
-  appendCourse(t.payload, course);
+  PayloadWriter out(courseSize(course));
+  putCourse(out, course);
+  t.payload = out.take();
   return t;
 }
 
 BeamTransfer playerTransfer(const PlayerRecord& player) {
   BeamTransfer t;
   t.kind = kBeamPlayer;
-  append(t.payload, player);
+  PayloadWriter out(kPlayerRecordSize);
+  out.put(player);
+  t.payload = out.take();
   return t;
 }
 
@@ -159,34 +147,53 @@ std::optional<BeamTransfer> roundTransfer(uint32_t roundId) {
   for (const PlayerSlot& s : round.slots) moreShots = moreShots || s.moreShotsId != 0;
   t.version = course.gpsId != 0 ? 3 : moreShots ? 2 : 1;
 
-  append(t.payload, round);
-  appendCourse(t.payload, course);
-  for (const PlayerSlot& s : round.slots) {
-    if (s.playerId == 0) continue;
+  // Everything is read first, so that the payload is written at its size.
+  size_t size = kRoundRecordSize + courseSize(course);
+  std::array<std::optional<PlayerRecord>, kSlotCount> players;
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (round.slots[s].playerId == 0) continue;
     PlayerRecord player{};
-    if (!loadPlayer(s.playerId, player)) player = PlayerRecord{};
-    append(t.payload, player, kBeamPlayerPart);
+    if (!loadPlayer(round.slots[s].playerId, player)) player = PlayerRecord{};
+    players[s] = player;
+    size += kBeamPlayerPart;
   }
+  std::vector<uint8_t> set;
   if (round.gameCount != 0) {
-    const size_t size = kGameHead + kGameEntry * round.gameCount;
-    std::vector<uint8_t> set(size + 2, 0);
+    const size_t used = kGameHead + kGameEntry * round.gameCount;
+    set.assign(used + 2, 0);
     if (auto stored = CbReadRecordCopy(kGameDb, round.gameSetId); stored && stored->size() >= 4) {
-      std::memcpy(set.data(), stored->data(), std::min(size, stored->size()));
+      std::memcpy(set.data(), stored->data(), std::min(used, stored->size()));
     }
-    t.payload.insert(t.payload.end(), set.begin(), set.end());
+    size += set.size();
   }
-  for (const PlayerSlot& s : round.slots) {
-    if (s.moreShotsId == 0) continue;
-    MoreShotsRecord shots{};
-    if (!CbReadRecord(kMoreShotsDb, &shots, sizeof shots, s.moreShotsId)) shots = MoreShotsRecord{};
-    append(t.payload, shots);
+  std::array<std::optional<MoreShotsRecord>, kSlotCount> shots;
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (round.slots[s].moreShotsId == 0) continue;
+    MoreShotsRecord record{};
+    if (!CbReadRecord(kMoreShotsDb, &record, sizeof record, round.slots[s].moreShotsId)) {
+      record = MoreShotsRecord{};
+    }
+    shots[s] = record;
+    size += kMoreShotsRecordSize;
   }
+  std::string note;
   if (round.noteId != 0) {
-    if (auto text = readNote(round.noteId)) {
-      std::string bytes = noteBytes(round.noteId, *text);
-      t.payload.insert(t.payload.end(), bytes.begin(), bytes.end());
-    }
+    if (auto text = readNote(round.noteId)) note = noteBytes(round.noteId, *text);
+    size += note.size();
   }
+
+  PayloadWriter out(size);
+  out.put(round);
+  putCourse(out, course);
+  for (const auto& player : players) {
+    if (player) out.put(*player, kBeamPlayerPart);
+  }
+  out.put(set.data(), set.size(), set.size());
+  for (const auto& record : shots) {
+    if (record) out.put(*record);
+  }
+  out.put(note.data(), note.size(), note.size());
+  t.payload = out.take();
   return t;
 }
 
@@ -238,11 +245,12 @@ uint32_t storeReceivedCourse(CourseRecord course, const GpsRecord* gps, std::str
   std::memset(course.holeNoteId, 0, sizeof course.holeNoteId);
   course.courseNoteId = 0;
   course.adId = 0;
-  std::string name;
-  uint32_t reused = 0;
-  if (!settleCourseName(course, &name, &reused)) return 0;
-  if (storedName != nullptr) *storedName = name;
-  if (reused != 0) return reused;
+  // A course received again is reused; a different one of the same name is renamed.
+  std::optional<CourseName> name = uniqueCourseName(
+      course, [&](const CourseRecord& stored) { return sameCourse(stored, course); });
+  if (!name) return 0;
+  if (storedName != nullptr) *storedName = name->name;
+  if (name->sameId != 0) return name->sameId;
   uint32_t gpsId = 0;
   // A GPS part of zeros is one the sender could not read.
   if (course.gpsId != 0 && gps != nullptr && gps->id != 0) {
@@ -250,7 +258,7 @@ uint32_t storeReceivedCourse(CourseRecord course, const GpsRecord* gps, std::str
     if (!CbNewRecord(kGpsDb, &copy, sizeof copy, &gpsId, 1)) return 0;
   }
   course.gpsId = gpsId;
-  setName(course.name, sizeof course.name, name);
+  setName(course.name, sizeof course.name, name->name);
   return addCourse(course);
 }
 
@@ -294,7 +302,7 @@ int storeRound(RoundParts& parts, BeamStored* stored) {
     if (round.slots[s].playerId == 0) return 0;
   }
   round.gameSetId = 0;
-  if (!parts.gameSet.empty() && le32(parts.gameSet.data()) != 0) {
+  if (!parts.gameSet.empty() && readLe32(parts.gameSet.data()) != 0) {
     // The set holds exactly the games in use.
     parts.gameSet[4] = round.gameCount;
     parts.gameSet[5] = 0;

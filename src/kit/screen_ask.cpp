@@ -47,6 +47,9 @@ Ask screenAsk(Window* owner) {
     std::vector<TextArg> a = textArgs(args);
     messageBoxArgs(owner, MB_OK | iconFlags(icon), id, a);
   };
+  ask.showText = [owner](std::u16string_view title, std::u16string_view text, AskIcon icon) {
+    messageBoxText(owner, MB_OK | iconFlags(icon), text, title);
+  };
   return ask;
 }
 

@@ -74,7 +74,7 @@ std::optional<uint32_t> noteReference(NoteKind kind, int hole, const NoteHolders
   if (kind == NoteKind::player) {
     PlayerRecord player{};
     if (holders.playerId == 0 || loadPlayer(holders.playerId, player) != 1) return std::nullopt;
-    return player.noteId;
+    return uint32_t{player.noteId};  // copied out: the field is packed
   }
   return heldReference(kind, hole, holders);
 }

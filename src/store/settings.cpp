@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/locale.h"
 
 namespace cb {
@@ -18,7 +19,7 @@ bool gRoundOptionsExist = false;
 std::u16string wideFromBytes(const std::vector<uint8_t>& bytes, size_t count) {
   std::u16string text;
   for (size_t i = 0; i + 1 < count; i += 2) {
-    char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    char16_t c = readLe16(&bytes[i]);
     if (c == 0) break;
     text += c;
   }
@@ -82,13 +83,8 @@ std::u16string readTextSetting(const char* name, const std::u16string& defaultVa
 }
 
 int writeTextSetting(const char* name, const std::u16string& value) {
-  std::vector<uint8_t> bytes;
-  for (char16_t c : value) {
-    bytes.push_back(static_cast<uint8_t>(c & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(c >> 8));
-  }
-  bytes.push_back(0);
-  bytes.push_back(0);
+  std::vector<uint8_t> bytes(2 * (value.size() + 1), 0);  // ends with a zero character
+  for (size_t i = 0; i < value.size(); ++i) writeLe16(&bytes[2 * i], value[i]);
   return writeSetting(RegRoot::currentUser, kSettingsKey, name, kRegSz, bytes.data(),
                       static_cast<uint32_t>(bytes.size()));
 }

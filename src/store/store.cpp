@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
@@ -26,11 +27,6 @@ bool gBatchFailed = false;
 sqlite3* openDb(int db) {
   if (db < 0 || db >= kStoreCount || gHandle[db] == 0) return nullptr;
   return storeConnection();
-}
-
-void writeLe32(void* p, uint32_t v) {
-  auto* b = static_cast<uint8_t*>(p);
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // The stored key is 16 bits and is compared with the whole id, so a larger id never matches.
@@ -202,7 +198,7 @@ int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
                             static_cast<const uint8_t*>(body) + size);
   writeLe32(copy.data(), newId);
   if (!insertRecord(conn, gHandle[db], newId, copy.data(), size) || !txn.commit()) return 0;
-  writeLe32(body, newId);
+  writeLe32(static_cast<uint8_t*>(body), newId);
   *id = newId;
   return 1;
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "courses/course_record.h"
@@ -15,7 +16,6 @@
 #include "platform/sockets.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
-#include "text/message_box.h"
 #include "shots/shot_record.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -34,7 +34,10 @@ namespace {
 constexpr const char16_t* kDebugTitle = u"Caddiebrain Debug";
 constexpr int kCommitGraceMs = 5;
 
-void debugBox(const char* text) { messageBoxText(nullptr, MB_OK, toWide(text), kDebugTitle); }
+// Debug notes are plain ASCII.
+void debugNote(const SyncSession& session, const char* text) {
+  session.ask.note(kDebugTitle, toWide(text));
+}
 
 void traceRead(void* context, long bytes) {
   syncTrace(*static_cast<const SyncSession*>(context), "RECV nBytes=%d", bytes);
@@ -55,14 +58,14 @@ void commitBatch(SyncSession& session) {
 
 int sendU32(SyncSession& session, uint32_t value) {
   uint8_t bytes[4];
-  putLe32(bytes, value);
+  writeLe32(bytes, value);
   return socketsSend(session, bytes, sizeof bytes);
 }
 
 int recvU32(SyncSession& session, uint32_t* value) {
   uint8_t bytes[4];
   if (!socketsRecv(session, bytes, sizeof bytes)) return 0;
-  *value = getLe32(bytes);
+  *value = readLe32(bytes);
   return 1;
 }
 
@@ -88,7 +91,7 @@ int sendAll(SyncSession& session, int db, uint32_t size) {
 
 // Update by the id the record carries, else add it under that same id.
 int storeReceived(SyncSession& session, int db, std::vector<uint8_t>& body, const char* name) {
-  uint32_t id = getLe32(body.data());
+  uint32_t id = readLe32(body.data());
   openBatch(session);
   char text[96];
   // Looked up first: a failed update inside the open batch costs more than the lookup.
@@ -134,100 +137,55 @@ int sendOneById(SyncSession& session, int db, uint32_t size, const char* getText
   return 1;
 }
 
-const char* commandName(int32_t command) {
-  static const char* const kNames[] = {
-      nullptr,
-      "Command - SEND_DB_ID",
-      "Command - SEND_NEW_DB",
-      "Command - SEND_ALL_PLAYERS",
-      "Command - SEND_ALL_COURSES",
-      "Command - SEND_ALL_ROUNDS",
-      "Command - RECV_ONE_PLAYER",
-      "Command - RECV_ONE_COURSE",
-      "Command - RECV_ONE_ROUND",
-      "Command - SEND_DELETE_DB",
-      "Command - RECV_DB_ID",
-      "Command - SEND_DELETE_PLAYERS",
-      "Command - SEND_DELETE_COURSES",
-      "Command - SEND_DELETE_ROUNDS",
-      "Command - SEND_ONE_NOTES",
-      "Command - RECV_ONE_NOTE",
-      "Command - SEND_ONE_MORESHOTS",
-      "Command - RECV_ONE_MORESHOTS",
-      "Command - RECV_ONE_GPS",
-      "Command - SEND_ONE_GPS",
-      "Command - SEND_ONE_GAME",
-      "Command - RECV_ONE_GAME",
-      "Command - RECV_HIGHEST_ID",
-  };
-  if (command >= 1 && command <= kRecvHighestId) return kNames[command];
-  return nullptr;
-}
+// The commands the desktop can give, in code order: what the trace calls each, what answers it,
+// and whether it streams records in (those keep the open batch; every other command answers, so
+// what arrived before it is committed first).
+struct SyncCommandEntry {
+  int32_t code;
+  const char* traceName;
+  int (*handler)(SyncSession& session);
+  bool receives;
+};
 
-bool isReceiveCommand(int32_t command) {
-  switch (command) {
-    case kRecvOnePlayer:
-    case kRecvOneCourse:
-    case kRecvOneRound:
-    case kRecvOneNote:
-    case kRecvOneMoreShots:
-    case kRecvOneGps:
-    case kRecvOneGame:
-      return true;
-    default:
-      return false;
-  }
-}
+constexpr SyncCommandEntry kCommands[] = {
+    {kSendDbId, "Command - SEND_DB_ID", socketsSendDbId, false},
+    {kSendNewDb, "Command - SEND_NEW_DB", socketsSendNewDb, false},
+    {kSendAllPlayers, "Command - SEND_ALL_PLAYERS", socketsSendAllPlayers, false},
+    {kSendAllCourses, "Command - SEND_ALL_COURSES", socketsSendAllCourses, false},
+    {kSendAllRounds, "Command - SEND_ALL_ROUNDS", socketsSendAllRounds, false},
+    {kRecvOnePlayer, "Command - RECV_ONE_PLAYER", socketsRecvOnePlayer, true},
+    {kRecvOneCourse, "Command - RECV_ONE_COURSE", socketsRecvOneCourse, true},
+    {kRecvOneRound, "Command - RECV_ONE_ROUND", socketsRecvOneRound, true},
+    {kSendDeleteDb, "Command - SEND_DELETE_DB", socketsDeleteDatabase, false},
+    {kRecvDbId, "Command - RECV_DB_ID", socketsRecvDbId, false},
+    {kSendDeletePlayers, "Command - SEND_DELETE_PLAYERS",
+     [](SyncSession& s) { return socketsDeleteRecords(s, kPlayerDb); }, false},
+    {kSendDeleteCourses, "Command - SEND_DELETE_COURSES",
+     [](SyncSession& s) { return socketsDeleteRecords(s, kCourseDb); }, false},
+    {kSendDeleteRounds, "Command - SEND_DELETE_ROUNDS",
+     [](SyncSession& s) { return socketsDeleteRecords(s, kRoundDb); }, false},
+    {kSendOneNotes, "Command - SEND_ONE_NOTES", socketsSendOneNote, false},
+    {kRecvOneNote, "Command - RECV_ONE_NOTE", socketsRecvOneNote, true},
+    {kSendOneMoreShots, "Command - SEND_ONE_MORESHOTS", socketsSendOneMoreShots, false},
+    {kRecvOneMoreShots, "Command - RECV_ONE_MORESHOTS", socketsRecvOneMoreShots, true},
+    {kRecvOneGps, "Command - RECV_ONE_GPS", socketsRecvOneGps, true},
+    {kSendOneGps, "Command - SEND_ONE_GPS", socketsSendOneGps, false},
+    {kSendOneGame, "Command - SEND_ONE_GAME", socketsSendOneGame, false},
+    {kRecvOneGame, "Command - RECV_ONE_GAME", socketsRecvOneGame, true},
+    {kRecvHighestId, "Command - RECV_HIGHEST_ID", socketsRecvHighestId, false},
+};
 
-int runCommand(SyncSession& session, int32_t command) {
-  switch (command) {
-    case kSendDbId:
-      return socketsSendDbId(session);
-    case kSendNewDb:
-      return socketsSendNewDb(session);
-    case kSendAllPlayers:
-      return socketsSendAllPlayers(session);
-    case kSendAllCourses:
-      return socketsSendAllCourses(session);
-    case kSendAllRounds:
-      return socketsSendAllRounds(session);
-    case kRecvOnePlayer:
-      return socketsRecvOnePlayer(session);
-    case kRecvOneCourse:
-      return socketsRecvOneCourse(session);
-    case kRecvOneRound:
-      return socketsRecvOneRound(session);
-    case kSendDeleteDb:
-      return socketsDeleteDatabase(session);
-    case kRecvDbId:
-      return socketsRecvDbId(session);
-    case kSendDeletePlayers:
-      return socketsDeleteRecords(session, kPlayerDb);
-    case kSendDeleteCourses:
-      return socketsDeleteRecords(session, kCourseDb);
-    case kSendDeleteRounds:
-      return socketsDeleteRecords(session, kRoundDb);
-    case kSendOneNotes:
-      return socketsSendOneNote(session);
-    case kRecvOneNote:
-      return socketsRecvOneNote(session);
-    case kSendOneMoreShots:
-      return socketsSendOneMoreShots(session);
-    case kRecvOneMoreShots:
-      return socketsRecvOneMoreShots(session);
-    case kRecvOneGps:
-      return socketsRecvOneGps(session);
-    case kSendOneGps:
-      return socketsSendOneGps(session);
-    case kSendOneGame:
-      return socketsSendOneGame(session);
-    case kRecvOneGame:
-      return socketsRecvOneGame(session);
-    case kRecvHighestId:
-      return socketsRecvHighestId(session);
-    default:
-      return 1;  // unknown codes are skipped
+constexpr bool inCodeOrder() {
+  for (size_t i = 0; i < std::size(kCommands); ++i) {
+    if (kCommands[i].code != static_cast<int32_t>(i) + 1) return false;
   }
+  return true;
+}
+static_assert(inCodeOrder(), "kCommands is indexed by code - 1");
+
+const SyncCommandEntry* findCommand(int32_t code) {
+  if (code < 1 || code > static_cast<int32_t>(std::size(kCommands))) return nullptr;
+  return &kCommands[code - 1];
 }
 
 }  // namespace
@@ -236,7 +194,7 @@ void syncTrace(const SyncSession& session, const char* format, long value) {
   if (!session.trace) return;
   char text[128];
   std::snprintf(text, sizeof text, format, static_cast<int>(value));
-  debugBox(text);
+  debugNote(session, text);
 }
 
 int socketsRecv(SyncSession& session, void* buffer, size_t size) {
@@ -362,7 +320,7 @@ int socketsSendOneNote(SyncSession& session) {
   const char* text = reinterpret_cast<const char*>(note->data() + 4);
   size_t length = strnlen(text, note->size() - 4);
   std::vector<uint8_t> out(4 + length + 1, 0);
-  putLe32(out.data(), static_cast<uint32_t>(length + 1));
+  writeLe32(out.data(), static_cast<uint32_t>(length + 1));
   std::memcpy(out.data() + 4, text, length);
   socketsSend(session, out.data(), out.size());
   return 1;
@@ -380,7 +338,7 @@ int socketsRecvOneNote(SyncSession& session) {
   if (!socketsRecv(session, text.data(), length)) return 0;
   size_t used = length == 0 ? 0 : strnlen(reinterpret_cast<const char*>(text.data()), length);
   std::vector<uint8_t> body(4 + used + 1, 0);  // always ends with its zero
-  putLe32(body.data(), id);
+  writeLe32(body.data(), id);
   if (used != 0) std::memcpy(body.data() + 4, text.data(), used);
   storeReceived(session, kNoteDb, body, "socketsRecvOneNote()");
   return 1;
@@ -401,7 +359,7 @@ int socketsRecvOneMoreShots(SyncSession& session) {
 int socketsRecvOneGps(SyncSession& session) {
   std::vector<uint8_t> body(kSyncGpsSize);
   if (!socketsRecv(session, body.data(), body.size())) return 0;
-  syncTrace(session, "socketsRecvOneGps - ID=%d", getLe32(body.data()));
+  syncTrace(session, "socketsRecvOneGps - ID=%d", readLe32(body.data()));
   storeReceived(session, kGpsDb, body, "socketsRecvOneGps()");
   return 1;
 }
@@ -425,7 +383,7 @@ int socketsSendOneGame(SyncSession& session) {
     return 1;
   }
   std::vector<uint8_t> out(4 + set->size());
-  putLe32(out.data(), static_cast<uint32_t>(set->size()));
+  writeLe32(out.data(), static_cast<uint32_t>(set->size()));
   if (!set->empty()) std::memcpy(out.data() + 4, set->data(), set->size());
   socketsSend(session, out.data(), out.size());
   return 1;
@@ -438,7 +396,7 @@ int socketsRecvOneGame(SyncSession& session) {
   if (!validGameSetSize(size)) return 0;
   std::vector<uint8_t> body(size);
   if (!socketsRecv(session, body.data(), size)) return 0;
-  syncTrace(session, "socketsRecvOneGame - id=%d", getLe32(body.data()));
+  syncTrace(session, "socketsRecvOneGame - id=%d", readLe32(body.data()));
   storeReceived(session, kGameDb, body, "socketsRecvOneGame()");
   return 1;
 }
@@ -467,20 +425,26 @@ int socketsServe(SyncSession& session) {
       sendU32(session, kSyncDone);
       return 1;
     }
-    if (const char* name = commandName(command)) syncTrace(session, name);
-    if (!isReceiveCommand(command)) commitBatch(session);
-    if (!runCommand(session, command)) break;  // a request that cannot be read ends the link
+    const SyncCommandEntry* entry = findCommand(command);
+    if (entry == nullptr) {  // unknown codes are skipped
+      commitBatch(session);
+      continue;
+    }
+    syncTrace(session, entry->traceName);
+    if (!entry->receives) commitBatch(session);
+    if (!entry->handler(session)) break;  // a request that cannot be read ends the link
   }
   commitBatch(session);
   sendU32(session, kSyncFailedReply);
-  messageBoxText(nullptr, MB_ICONSTOP, u"Caddiebrain sync did not complete successfully.",
-                 u"Caddiebrain");
+  session.ask.note(u"Caddiebrain", u"Caddiebrain sync did not complete successfully.",
+                   AskIcon::stop);
   return 0;
 }
 
 int socketsSync(const SyncOptions& options) {
   SyncSession session;
   session.timeoutMs = options.timeoutMs;
+  session.ask = options.ask;
   if (!CbOpenGolfDatabases(&session.created)) {
     std::fprintf(stderr, "caddiebrain: cannot open the store for the desktop sync\n");
     return 0;
@@ -497,9 +461,9 @@ int socketsSync(const SyncOptions& options) {
   int result = 0;
   uint32_t address = 0;
   if (port == 0 || port > 65535) {
-    debugBox("connect() - FAILED");
+    debugNote(session, "connect() - FAILED");
   } else if (!resolveIpv4(host, &address)) {
-    debugBox("gethostbyname() - FAILED!!!");
+    debugNote(session, "gethostbyname() - FAILED!!!");
   } else {
     Socket link;
     const int connectTimeout = std::min(options.timeoutMs, 10000);
@@ -512,7 +476,7 @@ int socketsSync(const SyncOptions& options) {
       }
     }
     if (!link.valid()) {
-      debugBox("connect() - FAILED");
+      debugNote(session, "connect() - FAILED");
     } else {
       session.fd = link.fd();
       result = socketsServe(session);
@@ -522,6 +486,10 @@ int socketsSync(const SyncOptions& options) {
   return result;
 }
 
-int runDesktopSync() { return socketsSync() ? 0 : 1; }
+int runDesktopSync(const Ask& ask) {
+  SyncOptions options;
+  options.ask = ask;
+  return socketsSync(options) ? 0 : 1;
+}
 
 }  // namespace cb

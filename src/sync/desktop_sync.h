@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ask.h"
+
 namespace cb {
 
 struct SyncSession {
@@ -16,6 +18,7 @@ struct SyncSession {
   int created = 0;    // whether opening the store for this exchange had to create it
   bool trace = false;
   bool batchOpen = false;  // received records not committed yet
+  Ask ask;                 // the trace's notes and the final failure message go here
   // Bytes read from the link ahead of the handlers (one read call takes what is there).
   std::vector<uint8_t> inBuffer = std::vector<uint8_t>(64 * 1024);
   size_t inStart = 0, inEnd = 0;
@@ -28,13 +31,15 @@ struct SyncOptions {
   int timeoutMs = 2 * 60 * 1000;
   int connectAttempts = 10;
   int retryPauseMs = 1000;
+  Ask ask;  // the user: the trace, a failed connection, a failed exchange
 };
 
 // The whole exchange: opens the store, connects, serves the commands, closes the store. 1 when
 // the desktop ended it with DONE.
 int socketsSync(const SyncOptions& options = {});
-// The "-winsocksync" form: socketsSync with the settings; the exit status (0 on success).
-int runDesktopSync();
+// The "-winsocksync" form: socketsSync with the settings, telling the user through ask; the exit
+// status (0 on success).
+int runDesktopSync(const Ask& ask);
 
 // The command loop on a connected session (the store open). 1 when it ended with DONE; 0 when
 // the link failed, after the failure reply and message.
@@ -69,7 +74,8 @@ int socketsSendOneGame(SyncSession& session);
 int socketsRecvOneGame(SyncSession& session);
 int socketsRecvHighestId(SyncSession& session);
 
-// The debug trace: each text in a box titled "Caddiebrain Debug" while tracing is on.
+// The debug trace: each text a note titled "Caddiebrain Debug" through the session's Ask while
+// tracing is on.
 void syncTrace(const SyncSession& session, const char* format, long value = 0);
 
 }  // namespace cb

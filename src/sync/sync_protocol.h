@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/byte_order.h"
+
 namespace cb {
 
 enum SyncCommand : int32_t {
@@ -58,16 +60,5 @@ constexpr uint16_t kDefaultSyncPort = 2048;
 constexpr const char* kDefaultSyncPeer = "ppp_peer";
 // How long either side waits for the other before it gives the exchange up.
 constexpr int kSyncTimeoutMs = 2 * 60 * 1000;
-
-inline void putLe32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-inline uint32_t getLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 }  // namespace cb

@@ -40,7 +40,11 @@ std::u16string formatTenths(int value) {
 }
 
 std::u16string formatHandicapTenths(int value) {
-  return value < 0 ? u"+" + formatTenths(-value) : formatTenths(value);
+  if (value >= 0) return formatTenths(value);
+  // Appended rather than u"+" + text: GCC 12 at -O3 takes that for an overlapping copy.
+  std::u16string text(1, u'+');
+  text += formatTenths(-value);
+  return text;
 }
 
 std::u16string formatHandicapWhole(int value) {

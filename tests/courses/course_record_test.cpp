@@ -253,12 +253,10 @@ std::vector<uint8_t> adBytes(uint16_t showings, uint32_t expires, const std::str
   head.expiresAt = expires;
   head.headlineOffset = sizeof head;
   head.bodyOffset = static_cast<uint16_t>(sizeof head + headline.size() + 1);
-  std::vector<uint8_t> bytes(sizeof head);
+  std::vector<uint8_t> bytes(sizeof head + headline.size() + 1 + body.size() + 1, 0);
   std::memcpy(bytes.data(), &head, sizeof head);
-  bytes.insert(bytes.end(), headline.begin(), headline.end());
-  bytes.push_back(0);
-  bytes.insert(bytes.end(), body.begin(), body.end());
-  bytes.push_back(0);
+  std::memcpy(bytes.data() + sizeof head, headline.data(), headline.size());
+  std::memcpy(bytes.data() + head.bodyOffset, body.data(), body.size());
   return bytes;
 }
 

@@ -21,7 +21,7 @@ class Sending : public BeamUi {
   void pump() override {}
   void showProgress(const std::u16string&) override {}
   void waitForClose() override {}
-  Window* owner() override { return nullptr; }
+  Ask ask() override { return {}; }  // a sender that gets through says nothing
   int turns = 0;
 };
 

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 #include "games/game_record.h"
@@ -17,8 +16,8 @@
 #include "notes/note_record.h"
 #include "platform/database.h"
 #include "platform/locale.h"
-#include "text/message_box.h"
 #include "store/store.h"
+#include "support/recording_ask.h"
 #include "support/temp_store.h"
 #include "sync/sample_records.h"
 
@@ -38,9 +37,10 @@ class ScriptedScreen : public BeamUi {
     closeShown = true;
     up_ = false;
   }
-  Window* owner() override { return nullptr; }
+  Ask ask() override { return user.ask(); }
   void roundsChanged() override { roundListRefreshed = true; }
 
+  RecordingAsk user;  // what the episode told the user
   std::u16string progress;
   bool closeShown = false;
   bool roundListRefreshed = false;
@@ -49,19 +49,6 @@ class ScriptedScreen : public BeamUi {
   std::atomic<bool> up_{true};
   int pumps_ = 0;
   int maxPumps_;
-};
-
-struct Boxes {
-  std::mutex lock;
-  std::vector<std::u16string> texts;
-  Boxes() {
-    setMessageBoxHook([this](const MessageBoxCall& call) {
-      std::lock_guard<std::mutex> g(lock);
-      texts.push_back(call.text);
-      return 1;
-    });
-  }
-  ~Boxes() { setMessageBoxHook(nullptr); }
 };
 
 uint16_t freePort() {
@@ -91,7 +78,6 @@ class BeamTest : public ::testing::Test {
   // Receives in the receiving store while the transfer goes out as the sending device sends it.
   BeamOutcome beam(const BeamTransfer& transfer, std::vector<std::u16string>* messages = nullptr) {
     use(receiver);
-    Boxes boxes;
     ScriptedScreen receiving, sending;
     BeamOutcome received = BeamOutcome::failed;
     std::thread receiverThread([&] { received = receiveBeam(receiving, config); });
@@ -99,13 +85,15 @@ class BeamTest : public ::testing::Test {
     receiverThread.join();
     EXPECT_EQ(receiving.progress, u"Established infrared connection.");
     EXPECT_TRUE(receiving.closeShown);
-    if (messages != nullptr) *messages = boxes.texts;
+    if (messages != nullptr) {
+      *messages = receiving.user.texts();
+      for (const std::u16string& t : sending.user.texts()) messages->push_back(t);
+    }
     return received;
   }
   // Sends raw bytes to a waiting receiver, then closes the link.
   std::vector<std::u16string> receiveRaw(const std::vector<uint8_t>& bytes) {
     use(receiver);
-    Boxes boxes;
     ScriptedScreen receiving;
     std::thread receiverThread([&] { receiveBeam(receiving, config); });
     Socket link;
@@ -119,7 +107,7 @@ class BeamTest : public ::testing::Test {
     sendAll(link.fd(), bytes.data(), bytes.size(), 2000);
     link.close();
     receiverThread.join();
-    return boxes.texts;
+    return receiving.user.texts();
   }
 
   BeamConfig config;
@@ -194,7 +182,7 @@ TEST_F(BeamTest, ARoundBringsItsPlayersGamesShotsAndNoteRemapped) {
   PlayerRecord newAmy{};
   ASSERT_EQ(loadPlayer(got.slots[1].playerId, newAmy), 1);
   EXPECT_STREQ(newAmy.cardName, "AMY");
-  EXPECT_EQ(newAmy.noteId, 0u);
+  EXPECT_EQ(uint32_t{newAmy.noteId}, 0u);  // copied: the field is packed
   EXPECT_EQ(std::memcmp(got.slots[1].gross, sent.slots[1].gross, 18), 0);
 
   auto set = CbReadRecordCopy(kGameDb, got.gameSetId);
@@ -234,9 +222,10 @@ TEST_F(BeamTest, PartsTheSenderCouldNotReadBecomeNoReference) {
   ASSERT_EQ(storeBeamTransfer(*transfer, &stored), 1);
   RoundRecord got{};
   ASSERT_EQ(loadRound(stored.id, got), 1);
-  EXPECT_EQ(got.slots[4].playerId, 0u);
-  EXPECT_EQ(got.slots[0].moreShotsId, 0u);
-  EXPECT_NE(got.slots[4].moreShotsId, 0u);
+  // The packed fields are copied out before comparing.
+  EXPECT_EQ(uint32_t{got.slots[4].playerId}, 0u);
+  EXPECT_EQ(uint32_t{got.slots[0].moreShotsId}, 0u);
+  EXPECT_NE(uint32_t{got.slots[4].moreShotsId}, 0u);
   EXPECT_EQ(got.gameCount, 0);
   EXPECT_EQ(got.gameSetId, 0u);
   EXPECT_EQ(CbRecordCount(kPlayerDb), 2u);  // the owner and Amy; no empty player
@@ -301,11 +290,10 @@ TEST_F(BeamTest, DamagedOrForeignTransfersStoreNothing) {
 }
 
 TEST_F(BeamTest, CancellingBeforeAnyDeviceAnswersEndsQuietly) {
-  Boxes boxes;
   ScriptedScreen screen(3);
   PlayerRecord player{};
   EXPECT_EQ(beamPlayer(player, screen, config), BeamOutcome::cancelled);
-  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(screen.user.said().empty());
   EXPECT_FALSE(screen.closeShown);
 }
 
@@ -325,10 +313,9 @@ TEST_F(BeamTest, AReceiverThatCannotBindStopsWithoutAMessage) {
     BeamConfig config;
   } cases[] = {{"udp port taken", config}, {"address not local", notLocal}};
   for (const auto& c : cases) {
-    Boxes boxes;
     ScriptedScreen screen;
     EXPECT_EQ(receiveBeam(screen, c.config), BeamOutcome::failed) << c.name;
-    EXPECT_TRUE(boxes.texts.empty()) << c.name;
+    EXPECT_TRUE(screen.user.said().empty()) << c.name;
     EXPECT_FALSE(screen.closeShown) << c.name;
   }
 }
@@ -359,12 +346,11 @@ TEST_F(BeamTest, AConnectionThatCannotBeAcceptedEndsQuietly) {
     }
   } screen;
   screen.port = config.port;
-  Boxes boxes;
   BeamOutcome outcome = receiveBeam(screen, config);
   if (screen.lowered) setrlimit(RLIMIT_NOFILE, &screen.saved);
   ASSERT_TRUE(screen.lowered);
   EXPECT_EQ(outcome, BeamOutcome::failed);
-  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(screen.user.said().empty());
   EXPECT_EQ(CbRecordCount(kPlayerDb), 1u);
 }
 

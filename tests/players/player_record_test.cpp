@@ -144,8 +144,8 @@ TEST(PlayerNames, OwnerNameRules) {
     EXPECT_EQ(owner.keepInList, 1);
     EXPECT_EQ(owner.handicapValue, 0);
     EXPECT_EQ(owner.handicapType, fixedHandicap);
-    EXPECT_EQ(owner.noteId, 0u);
-    EXPECT_EQ(owner.clubsInBag, 0u);
+    EXPECT_EQ(uint32_t{owner.noteId}, 0u);  // copied: packed fields
+    EXPECT_EQ(uint32_t{owner.clubsInBag}, 0u);
   }
 }
 
@@ -183,7 +183,7 @@ TEST_F(PlayerStore, SavingANewAndAnExistingPlayer) {
   ASSERT_EQ(loadPlayer(id, p), 1);
   EXPECT_EQ(p.handicapValue, 0);
   EXPECT_EQ(p.handicapType, usgaIndex);
-  EXPECT_EQ(p.clubsInBag, 0x00200010u);
+  EXPECT_EQ(uint32_t{p.clubsInBag}, 0x00200010u);  // copied: the field is packed
   EXPECT_EQ(fieldText(p.cardName, sizeof p.cardName), "AnnieL");
 }
 
@@ -275,7 +275,7 @@ TEST_F(PlayerStore, DeletingAPlayerTakesTheNote) {
   ASSERT_EQ(saveNote(NoteKind::player, 0, NoteHolders{nullptr, nullptr, id}, u"slices"), 1);
   PlayerRecord p{};
   ASSERT_EQ(loadPlayer(id, p), 1);
-  ASSERT_NE(p.noteId, 0u);
+  ASSERT_NE(uint32_t{p.noteId}, 0u);  // copied: the field is packed
 
   EXPECT_EQ(deletePlayer(kOwnerId, user.ask()), 0);
   EXPECT_TRUE(user.asked.empty());

@@ -2,11 +2,14 @@
 // menus and modal dialogs answered by the test.
 #pragma once
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "kit/registry.h"
+#include "platform/sockets.h"
 #include "platform/window.h"
 #include "shell/screens/main_window.h"
 #include "shell/screens/ui_start.h"
@@ -27,6 +30,12 @@ class UiTest : public TempStoreTest {
  protected:
   void SetUp() override {
     TempStoreTest::SetUp();
+    // Beaming from a screen stays on this machine, on a port of this test's own, so that tests
+    // running side by side never meet.
+    uint16_t port = 0;
+    { Socket probe = listenTcp("127.0.0.1", 0, 1, &port); }
+    setenv("CADDIEBRAIN_BEAM_PORT", std::to_string(port).c_str(), 1);
+    setenv("CADDIEBRAIN_BEAM_PEER", "127.0.0.1", 1);
     startTestWindowing();
     setScreenSize(240, 320);
     createMainWindow(mainWindowProc);
@@ -46,6 +55,8 @@ class UiTest : public TempStoreTest {
     setMenuHook(nullptr);
     destroyMainWindow();
     registerAllScreens();  // what a test stood in for is the real screen again
+    unsetenv("CADDIEBRAIN_BEAM_PORT");
+    unsetenv("CADDIEBRAIN_BEAM_PEER");
     processEvents();
     TempStoreTest::TearDown();
   }

@@ -85,7 +85,7 @@ TEST_F(ShotStore, ExtraShotRecordsAreMadeWhenFirstNeeded) {
   EXPECT_NE(id, 0u);
   EXPECT_NE(id, kUnsavedMoreShotsId);
   EXPECT_EQ(buffers[1].id, id);
-  EXPECT_EQ(round.slots[0].moreShotsId, 0u);
+  EXPECT_EQ(uint32_t{round.slots[0].moreShotsId}, 0u);  // copied: the field is packed
   ASSERT_EQ(saveRound(round), 1);
 
   // Later changes rewrite the same record.

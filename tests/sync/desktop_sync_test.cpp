@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/locale.h"
 #include "platform/sockets.h"
-#include "text/message_box.h"
 #include "store/store.h"
+#include "support/recording_ask.h"
 #include "support/temp_store.h"
 #include "sync/sample_records.h"
 #include "sync/sync_protocol.h"
@@ -22,32 +21,6 @@ namespace cb::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Collects the message boxes shown while a test runs.
-struct Boxes {
-  std::mutex lock;
-  std::vector<MessageBoxCall> calls;
-  Boxes() {
-    setMessageBoxHook([this](const MessageBoxCall& call) {
-      std::lock_guard<std::mutex> g(lock);
-      calls.push_back(call);
-      return 1;
-    });
-  }
-  ~Boxes() { setMessageBoxHook(nullptr); }
-  std::vector<std::u16string> texts() {
-    std::lock_guard<std::mutex> g(lock);
-    std::vector<std::u16string> t;
-    for (auto& c : calls) t.push_back(c.text);
-    return t;
-  }
-  bool saw(const std::u16string& text) {
-    for (auto& t : texts()) {
-      if (t == text) return true;
-    }
-    return false;
-  }
-};
 
 // The handheld serving on one end of a loopback connection; the test is the desktop.
 class Handheld {
@@ -61,6 +34,7 @@ class Handheld {
     session_.timeoutMs = timeoutMs;
     session_.trace = trace;
     session_.created = created;
+    session_.ask = user.ask();
     thread_ = std::thread([this] {
       result_ = socketsServe(session_);
       handheld_.close();
@@ -72,7 +46,7 @@ class Handheld {
   }
   Handheld& u32(uint32_t v) {
     uint8_t b[4];
-    putLe32(b, v);
+    writeLe32(b, v);
     return bytes(Bytes(b, b + 4));
   }
   Handheld& bytes(const Bytes& b) {
@@ -86,7 +60,7 @@ class Handheld {
   }
   uint32_t readU32() {
     Bytes b = read(4);
-    return b.size() == 4 ? getLe32(b.data()) : 0xDEADBEEF;
+    return b.size() == 4 ? readLe32(b.data()) : 0xDEADBEEF;
   }
   // Closes the desktop's end and waits: the serve result.
   int finish() {
@@ -108,6 +82,8 @@ class Handheld {
     return result_;
   }
 
+  RecordingAsk user;  // what the handheld told its user
+
  private:
   Socket handheld_, desktop_;
   SyncSession session_;
@@ -117,18 +93,17 @@ class Handheld {
 
 Bytes record(uint32_t id, size_t size, uint8_t fill) {
   Bytes b(size, fill);
-  putLe32(b.data(), id);
+  writeLe32(b.data(), id);
   return b;
 }
 
 class DesktopSyncTest : public TempStoreTest {};
 
 TEST_F(DesktopSyncTest, AnswersTheBasicRequestsOfANewStore) {
-  Boxes boxes;
   Handheld h(10000, false, 1);
   h.u32(kSendAllPlayers);
   Bytes owner = h.read(kSyncPlayerSize);
-  EXPECT_EQ(getLe32(owner.data()), kOwnerId);
+  EXPECT_EQ(readLe32(owner.data()), kOwnerId);
   EXPECT_EQ(h.read(kSyncPlayerSize), Bytes(kSyncPlayerSize, 0));
   h.u32(kSendNewDb);
   EXPECT_EQ(h.readU32(), 1u);
@@ -148,7 +123,7 @@ TEST_F(DesktopSyncTest, AnswersTheBasicRequestsOfANewStore) {
   uint32_t next = 0;
   CbReadUniqueId(&next);
   EXPECT_EQ(next, kFirstUniqueId);
-  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_TRUE(h.user.said().empty());
 }
 
 TEST_F(DesktopSyncTest, ReceivedRecordsReplaceOrAddByTheirOwnId) {
@@ -224,7 +199,7 @@ TEST_F(DesktopSyncTest, DeletesEveryRecordAndCountsThem) {
   h.u32(kSendNewDb);  // still what the exchange found at its start
   EXPECT_EQ(h.readU32(), 1u);
   h.u32(kSendAllPlayers);
-  EXPECT_EQ(getLe32(h.read(kSyncPlayerSize).data()), kOwnerId);
+  EXPECT_EQ(readLe32(h.read(kSyncPlayerSize).data()), kOwnerId);
   EXPECT_EQ(h.read(kSyncPlayerSize), Bytes(kSyncPlayerSize, 0));
   EXPECT_EQ(h.done(), 1);
 }
@@ -243,39 +218,39 @@ TEST_F(DesktopSyncTest, HostileSizesEndTheExchangeAndStoreNothing) {
       {kRecvOneGame, {6 + 65}},
   };
   for (const auto& c : cases) {
-    Boxes boxes;
     Handheld h;
     h.u32(c.command);
     for (uint32_t w : c.words) h.u32(w);
     EXPECT_EQ(h.failedEnd(), 0) << c.command << " " << c.words.back();
-    EXPECT_TRUE(boxes.saw(u"Caddiebrain sync did not complete successfully."));
+    EXPECT_TRUE(h.user.saw(u"Caddiebrain sync did not complete successfully."));
     EXPECT_EQ(CbRecordCount(kNoteDb) + CbRecordCount(kGameDb), 0u);
   }
 }
 
 TEST_F(DesktopSyncTest, ALinkDroppedInARecordKeepsOnlyTheWholeOnes) {
-  Boxes boxes;
   Handheld h;
   h.u32(kRecvOneCourse).bytes(record(700, kSyncCourseSize, 'a'));
   Bytes half = record(701, kSyncCourseSize, 'b');
   half.resize(300);
   h.u32(kRecvOneCourse).bytes(half);
   EXPECT_EQ(h.finish(), 0);
-  EXPECT_TRUE(boxes.saw(u"Caddiebrain sync did not complete successfully."));
+  EXPECT_TRUE(h.user.saw(u"Caddiebrain sync did not complete successfully."));
   EXPECT_TRUE(CbFindRecord(kCourseDb, 700).has_value());
   EXPECT_FALSE(CbFindRecord(kCourseDb, 701).has_value());
 }
 
 TEST_F(DesktopSyncTest, ASilentDesktopIsGivenUp) {
-  Boxes boxes;
   Handheld h(20);
   h.u32(kRecvOneRound);  // and then nothing
   EXPECT_EQ(h.failedEnd(), 0);
-  EXPECT_TRUE(boxes.saw(u"Caddiebrain sync did not complete successfully."));
+  std::vector<RecordingAsk::Said> said = h.user.said();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].title, u"Caddiebrain");
+  EXPECT_EQ(said[0].text, u"Caddiebrain sync did not complete successfully.");
+  EXPECT_EQ(said[0].icon, AskIcon::stop);
 }
 
 TEST_F(DesktopSyncTest, TraceNamesTheStepsButNotTheContents) {
-  Boxes boxes;
   Handheld h(10000, true);
   h.u32(kRecvOneNote)
       .u32(800)
@@ -284,20 +259,19 @@ TEST_F(DesktopSyncTest, TraceNamesTheStepsButNotTheContents) {
   h.u32(kSendDbId);
   h.read(8);
   EXPECT_EQ(h.done(), 1);
-  std::vector<std::u16string> texts = boxes.texts();
   for (const char16_t* expected :
        {u"Command - RECV_ONE_NOTE", u"Recv Note ID=800", u"Recv Len of Note=12",
         u"Command - SEND_DB_ID", u"SEND nBytes=8", u"RECV nBytes=4", u"Command - DONE"}) {
-    EXPECT_TRUE(boxes.saw(expected)) << wideToUtf8(expected);
+    EXPECT_TRUE(h.user.saw(expected)) << wideToUtf8(expected);
   }
-  for (const MessageBoxCall& c : boxes.calls) {
+  for (const RecordingAsk::Said& c : h.user.said()) {
     EXPECT_EQ(c.title, u"Caddiebrain Debug");
     EXPECT_EQ(c.text.find(u"secret"), std::u16string::npos);
   }
 }
 
 TEST_F(DesktopSyncTest, TheWholeExchangeConnectsServesAndCloses) {
-  Boxes boxes;
+  RecordingAsk user;
   uint16_t port = 0;
   Socket listener = listenTcp("127.0.0.1", 0, 1, &port);
   int result = -1;
@@ -306,18 +280,19 @@ TEST_F(DesktopSyncTest, TheWholeExchangeConnectsServesAndCloses) {
     o.host = "127.0.0.1";
     o.port = port;
     o.trace = 0;
+    o.ask = user.ask();
     result = socketsSync(o);
   });
   Socket desktop = acceptTcp(listener.fd(), 5000);
   ASSERT_TRUE(desktop.valid());
   uint8_t done[4];
-  putLe32(done, kSyncDone);
+  writeLe32(done, kSyncDone);
   sendAll(desktop.fd(), done, 4, 1000);
   uint8_t echo[4] = {};
   EXPECT_EQ(recvAll(desktop.fd(), echo, 4, 5000), 4u);
   handheld.join();
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(getLe32(echo), 99u);
+  EXPECT_EQ(readLe32(echo), 99u);
   EXPECT_FALSE(CbStoreIsOpen());
 
   // Nobody listening: the connect fails after its attempts, with its message.
@@ -327,8 +302,9 @@ TEST_F(DesktopSyncTest, TheWholeExchangeConnectsServesAndCloses) {
   o.port = port;
   o.connectAttempts = 2;
   o.retryPauseMs = 0;
+  o.ask = user.ask();
   EXPECT_EQ(socketsSync(o), 0);
-  EXPECT_TRUE(boxes.saw(u"connect() - FAILED"));
+  EXPECT_TRUE(user.saw(u"connect() - FAILED"));
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "players/player_record.h"
+#include "program_version.h"
 #include "rounds/round_record.h"
 #include "store/store.h"
+#include "text/times.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ using namespace cb;
 
 constexpr const char* kUsage =
     "usage: caddiebrain-cli [--data DIR] rounds\n"
-    "       caddiebrain-cli [--data DIR] results ROUND_ID [--json]\n";
+    "       caddiebrain-cli [--data DIR] results ROUND_ID [--json]\n"
+    "       caddiebrain-cli --help | --version\n";
 
 void fail(const std::string& message) {
   std::fprintf(stderr, "caddiebrain-cli: %s\n", message.c_str());
@@ -40,19 +43,9 @@ std::string utf8(const std::u16string& text) { return wideToUtf8(text); }
 // Seconds since 1900-01-01 as a calendar date; "-" for a round not started.
 std::string dateText(uint32_t seconds) {
   if (seconds == 0) return "-";
-  // Days since 1970-01-01, then the civil date (proleptic Gregorian).
-  int64_t z = static_cast<int64_t>(seconds / 86400) - 25567 + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  int64_t year = yoe + era * 400 + (month <= 2);
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", static_cast<long long>(year),
-                static_cast<long long>(month), static_cast<long long>(day));
+  SystemTime t = systemTimeFromSeconds(seconds);
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
   return buffer;
 }
 
@@ -291,6 +284,9 @@ int main(int argc, char** argv) {
       json = true;
     } else if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (args[i] == "--version") {
+      std::puts("caddiebrain-cli " CB_VERSION);
       return 0;
     } else {
       words.push_back(args[i]);

@@ -26,7 +26,7 @@ bool DesktopLink::fail(const std::string& what) {
 
 void DesktopLink::queueU32(uint32_t value) {
   uint8_t bytes[4];
-  putLe32(bytes, value);
+  writeLe32(bytes, value);
   queue(bytes, 4);
 }
 
@@ -53,7 +53,7 @@ bool DesktopLink::recvExact(uint8_t* data, size_t size) {
 std::optional<uint32_t> DesktopLink::recvU32() {
   uint8_t bytes[4];
   if (!recvExact(bytes, 4)) return std::nullopt;
-  return getLe32(bytes);
+  return readLe32(bytes);
 }
 
 std::optional<uint32_t> DesktopLink::request(int32_t command) {
@@ -79,7 +79,7 @@ std::optional<std::vector<Bytes>> DesktopLink::allRecords(int32_t command, uint3
   for (;;) {
     Bytes record(size);
     if (!recvExact(record.data(), size)) return std::nullopt;
-    if (getLe32(record.data()) == 0) {
+    if (readLe32(record.data()) == 0) {
       // The list ends with a record of zeros; an id of 0 followed by data is not one.
       for (uint8_t b : record) {
         if (b != 0) {
@@ -128,7 +128,7 @@ std::optional<std::optional<Bytes>> DesktopLink::optionalRecord(int32_t command,
   if (!first) return std::nullopt;
   if (*first == 0) return std::optional<Bytes>();
   Bytes record(size);
-  putLe32(record.data(), *first);
+  writeLe32(record.data(), *first);
   if (!recvExact(record.data() + 4, size - 4)) return std::nullopt;
   auto fence = recvU32();
   if (!fence) return std::nullopt;

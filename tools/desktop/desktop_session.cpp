@@ -111,6 +111,7 @@ Socket waitForHandheld(const Socket& listener, Handheld& handheld, int timeoutMs
 const char* desktopUsage() {
   return "usage: caddiebrain-desktop [options] backup DIR\n"
          "       caddiebrain-desktop [options] restore DIR\n"
+         "       caddiebrain-desktop --help | --version\n"
          "  backup   copies the handheld's whole store into the folder DIR\n"
          "  restore  replaces the handheld's whole store with the backup in DIR\n"
          "options:\n"

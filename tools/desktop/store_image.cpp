@@ -50,7 +50,7 @@ struct IdList {
 bool recordsAreUsable(const std::vector<Bytes>& records, std::string* error, const char* kind) {
   std::set<uint32_t> ids;
   for (const Bytes& r : records) {
-    uint32_t id = getLe32(r.data());
+    uint32_t id = readLe32(r.data());
     if (id == 0 || id > kLargestRecordId || !ids.insert(id).second) {
       *error = std::string("a ") + kind + " record has a bad or repeated id " + std::to_string(id);
       return false;
@@ -126,10 +126,11 @@ std::string indexText(const StoreImage& image) {
       << " games " << int(r.gameCount) << " course " << r.courseId << " \""
       << courseNames[r.courseId] << "\"\n";
   }
-  for (const Bytes& b : image.gps) s << "gps " << getLe32(b.data()) << '\n';
-  for (const Bytes& b : image.moreShots) s << "moreshots " << getLe32(b.data()) << '\n';
+  for (const Bytes& b : image.gps) s << "gps " << readLe32(b.data()) << '\n';
+  for (const Bytes& b : image.moreShots) s << "moreshots " << readLe32(b.data()) << '\n';
   for (const Bytes& b : image.gameSets) {
-    s << "games " << getLe32(b.data()) << " entries " << (b.size() - kGameSetHeadSize) / 64 << '\n';
+    s << "games " << readLe32(b.data()) << " entries " << (b.size() - kGameSetHeadSize) / 64
+      << '\n';
   }
   for (const NoteImage& n : image.notes) s << "note " << n.id << " bytes " << n.text.size() << '\n';
   return s.str();
@@ -170,7 +171,7 @@ Bytes concat(const std::vector<Bytes>& records) {
 
 void appendU32(Bytes& out, uint32_t v) {
   uint8_t b[4];
-  putLe32(b, v);
+  writeLe32(b, v);
   out.insert(out.end(), b, b + 4);
 }
 
@@ -221,7 +222,7 @@ uint32_t highestId(const StoreImage& image) {
   uint32_t high = 0;
   for (const auto* list : {&image.players, &image.courses, &image.rounds, &image.gps,
                            &image.moreShots, &image.gameSets}) {
-    for (const Bytes& r : *list) high = std::max(high, getLe32(r.data()));
+    for (const Bytes& r : *list) high = std::max(high, readLe32(r.data()));
   }
   for (const NoteImage& n : image.notes) high = std::max(high, n.id);
   return high;
@@ -475,7 +476,7 @@ bool readBackup(const std::string& folderName, StoreImage& image, std::string* e
   if (!readWhole(folder / "games.bin", data, error)) return false;
   size_t at = 0;
   while (at < data.size()) {
-    uint32_t size = data.size() - at >= 4 ? getLe32(data.data() + at) : 0;
+    uint32_t size = data.size() - at >= 4 ? readLe32(data.data() + at) : 0;
     if (!validGameSetSize(size) || data.size() - at - 4 < size) {
       *error = "games.bin is damaged";
       return false;
@@ -491,8 +492,8 @@ bool readBackup(const std::string& folderName, StoreImage& image, std::string* e
   at = 0;
   while (at < data.size()) {
     if (data.size() - at < 8) break;
-    uint32_t id = getLe32(data.data() + at);
-    uint32_t size = getLe32(data.data() + at + 4);
+    uint32_t id = readLe32(data.data() + at);
+    uint32_t size = readLe32(data.data() + at + 4);
     if (id == 0 || id > kLargestRecordId || size == 0 || size > kMaxNoteTextBytes ||
         data.size() - at - 8 < size || data[at + 8 + size - 1] != 0) {
       break;

@@ -9,6 +9,7 @@
 
 #include "platform/database.h"
 #include "platform/window.h"
+#include "program_version.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "sample_store.h"
@@ -19,6 +20,7 @@
 #include "text/message_box.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "text/message_box.h"
 
 namespace fs = std::filesystem;
 using namespace cb;
@@ -56,6 +58,10 @@ bool shoot(const ScreenDef& s, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--version") {
+    std::puts("caddiebrain-gallery " CB_VERSION);
+    return 0;
+  }
   std::string out = argc > 1 ? argv[1] : "build/gallery";
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("CADDIEBRAIN_SCALE", "2", 0);

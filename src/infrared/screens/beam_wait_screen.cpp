@@ -9,6 +9,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/screen_ask.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -56,7 +57,7 @@ class BeamScreen : public BeamUi {
     setSoftKeyText(w_, 1, loadText(kMsgClose));
     closeShown_ = true;
   }
-  Window* owner() override { return w_; }
+  Ask ask() override { return screenAsk(w_); }
   void roundsChanged() override {
     if (roundsChanged_) roundsChanged_();
   }

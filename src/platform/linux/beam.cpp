@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace cb {
 
 namespace {
@@ -106,9 +108,8 @@ void BeamReceiver::answerProbes() {
     if (!matches(in, static_cast<size_t>(n), kProbeSize, 1)) continue;
     uint8_t answer[kAnswerSize];
     header(answer, 2);
-    for (int i = 0; i < 4; ++i) answer[kProbeSize + i] = static_cast<uint8_t>(deviceId_ >> (8 * i));
-    answer[kProbeSize + 4] = static_cast<uint8_t>(tcpPort_);
-    answer[kProbeSize + 5] = static_cast<uint8_t>(tcpPort_ >> 8);
+    writeLe32(answer + kProbeSize, deviceId_);
+    writeLe16(answer + kProbeSize + 4, tcpPort_);
     ::sendto(udp_.fd(), answer, sizeof answer, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&from),
              length);
   }
@@ -174,10 +175,9 @@ int BeamSender::discover(int waitMs, BeamDevice* device) {
       return -1;
     }
     if (!matches(in, static_cast<size_t>(n), kAnswerSize, 2)) continue;
-    device->deviceId = static_cast<uint32_t>(in[kProbeSize]) | in[kProbeSize + 1] << 8 |
-                       in[kProbeSize + 2] << 16 | static_cast<uint32_t>(in[kProbeSize + 3]) << 24;
+    device->deviceId = readLe32(in + kProbeSize);
     device->address = from.sin_addr.s_addr;
-    device->port = static_cast<uint16_t>(in[kProbeSize + 4] | in[kProbeSize + 5] << 8);
+    device->port = readLe16(in + kProbeSize + 4);
     return 1;
   }
 }

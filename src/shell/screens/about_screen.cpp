@@ -5,12 +5,13 @@
 #include "kit/dialogs.h"
 #include "shell/screens/shell_screens.h"
 #include "text/strings.h"
+#include "program_version.h"
 
 namespace cb {
 namespace {
 
 namespace id = ids::about;
-constexpr char16_t kVersionNumber[] = u"9.20.00";
+constexpr char16_t kVersionNumber[] = CB_VERSION_U16;
 constexpr int kVersionText = 1230;  // "Version %s"
 
 constexpr ControlTemplate kPortrait[] = {

@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "platform/window.h"
+#include "program_version.h"
 #include "shell/command_line.h"
 #include "shell/instance.h"
 #include "text/message_box.h"
@@ -79,7 +80,7 @@ int desktopSync() {
     reportCopyNotAnswering();
     return 1;
   }
-  return runDesktopSync();
+  return runDesktopSync(screenAsk(nullptr));
 }
 
 int courseFile(int& argc, char** argv, const std::string& path) {
@@ -163,7 +164,7 @@ int runApplication(int argc, char** argv) {
       std::fputs(commandLineUsage(), stdout);
       return 0;
     case CommandLine::version:
-      std::puts("caddiebrain 9.20.00");
+      std::puts("caddiebrain " CB_VERSION);
       return 0;
     case CommandLine::bad:
       std::fprintf(stderr, "caddiebrain: %s\n%s", line.error.c_str(), commandLineUsage());
