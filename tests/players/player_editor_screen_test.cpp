@@ -133,7 +133,7 @@ TEST_F(PlayerEditorScreen, ClubsAreStoredAtOnceForAStoredPlayer) {
   EXPECT_EQ(result, 0);
   PlayerRecord p{};
   ASSERT_EQ(loadPlayer(kim, p), 1);
-  EXPECT_EQ(p.clubsInBag, kPutterBit | 1u << 19);
+  EXPECT_EQ(uint32_t{p.clubsInBag}, kPutterBit | 1u << 19);
   EXPECT_EQ(fieldText(p.cardName, sizeof p.cardName), "Kim");
 }
 
@@ -145,13 +145,13 @@ TEST_F(PlayerEditorScreen, ClearingEveryClubLeavesThePutter) {
     sendCommand(d, cmd::ok);
   });
   EXPECT_EQ(editClubs(nullptr, p), 1);
-  EXPECT_EQ(p.clubsInBag, kPutterBit);
+  EXPECT_EQ(uint32_t{p.clubsInBag}, kPutterBit);
   onNextDialog([](Window* d) {
     checkItem(d, ids::clubs::box(1), true);
     sendCommand(d, cmd::cancel);
   });
   EXPECT_EQ(editClubs(nullptr, p), 0);
-  EXPECT_EQ(p.clubsInBag, kPutterBit);
+  EXPECT_EQ(uint32_t{p.clubsInBag}, kPutterBit);
 }
 
 class GolferListScreen : public test::PlayersUi {};
