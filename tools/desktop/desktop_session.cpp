@@ -220,15 +220,17 @@ int runDesktop(const DesktopOptions& options, std::ostream& out, std::ostream& e
   } else if (!pushImage(link, image, progress, &error)) {
     return failed(error);
   }
-  // After a restore every record was read back; the handheld's end of the exchange is what is
-  // left to go wrong, and then nobody can say what its store holds.
-  const std::string unsure =
+  // After a restore every record was read back; without the handheld's confirmation of the end
+  // nobody can say whether it kept them. With it, it had them all.
+  const std::string notKnown =
       backup ? "" : "; the state of the handheld's store is not known: run the restore again";
-  if (!link.done()) return failed(link.error() + unsure);
+  const std::string confirmed =
+      backup ? "" : " after it confirmed the restore and every record was read back from it";
+  if (!link.done()) return failed(link.error() + notKnown);
   if (handheld.running()) {
     int status = handheld.finish(false);
     if (status != 0) {
-      return failed("the handheld program ended with status " + std::to_string(status) + unsure);
+      return failed("the handheld program ended with status " + std::to_string(status) + confirmed);
     }
   }
   if (backup) {

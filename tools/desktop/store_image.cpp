@@ -255,13 +255,9 @@ bool fetchImage(DesktopLink& link, StoreImage& image, const Progress& progress) 
 }
 
 bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progress,
-               std::string* error, RestoreStage* stage) {
-  RestoreStage ignored;
-  if (stage == nullptr) stage = &ignored;
-  *stage = RestoreStage::untouched;
+               std::string* error) {
   auto deleted = link.deleteDatabase();
   if (!deleted) {
-    *stage = RestoreStage::unknown;
     *error = link.error() +
              "; the handheld did not say whether it emptied its store, so the state of its "
              "store is not known: run the restore again";
@@ -271,7 +267,6 @@ bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progr
     *error = "the handheld could not empty its store; its records are unchanged";
     return false;
   }
-  *stage = RestoreStage::emptied;
   auto partial = [&](const std::string& what) {
     *error = what +
              "; the handheld's store was emptied and now holds only part of the backup: "
@@ -280,6 +275,11 @@ bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progr
   };
   // The emptied store has a fresh owner; the backup brings its own players, owner included.
   if (!link.deleteRecords(kSendDeletePlayers)) return partial(link.error());
+  // The identity and the id counter go first: the counter then lands with the records that
+  // follow it, never after them, so a store cut off after its records never hands out an id
+  // that one of them already has.
+  link.putDatabaseId(image.databaseId);
+  link.putHighestId(std::max(highestId(image) + 1, kFirstUniqueId));
 
   for (const Bytes& b : image.players) link.putRecord(kRecvOnePlayer, b);
   progress("players: " + std::to_string(image.players.size()));
@@ -295,15 +295,14 @@ bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progr
   progress("notes: " + std::to_string(image.notes.size()));
   for (const Bytes& b : image.rounds) link.putRecord(kRecvOneRound, b);
   progress("rounds: " + std::to_string(image.rounds.size()));
-  link.putDatabaseId(image.databaseId);
-  link.putHighestId(std::max(highestId(image) + 1, kFirstUniqueId));
   if (!link.flush()) return partial(link.error());
 
   // Nothing above has a reply: read every kind back to know it landed.
   std::string shortfall;
   if (!readBack(link, image, &shortfall)) return partial(link.error());
-  if (!shortfall.empty())
+  if (!shortfall.empty()) {
     return partial("the handheld did not store the whole backup: " + shortfall);
+  }
   progress("checked: every record is on the handheld");
   return true;
 }

@@ -50,15 +50,12 @@ using Progress = std::function<void(const std::string& line)>;
 // What it fetched is not checked here: see checkImage.
 bool fetchImage(DesktopLink& link, StoreImage& image, const Progress& progress);
 
-// How far a restore got when it failed: whether the handheld's store can still hold its old
-// records, is known to have been emptied, or nobody can tell.
-enum class RestoreStage { untouched, unknown, emptied };
-
 // Replaces the handheld's store with a checked image: ids kept, the id counter above the highest
 // id. Then reads every kind back (players, courses, rounds, GPS records, shot records, game sets,
-// notes, and the store's identity) and compares it with the image. False with *error set; *stage
-// (optional) says where it stopped.
+// notes, and the store's identity) and compares it with the image. False with *error set, which
+// says what the handheld's store holds: its old records (it could not empty it), nobody knows
+// (the link was lost before it answered), or part of the backup (it had emptied it).
 bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progress,
-               std::string* error, RestoreStage* stage = nullptr);
+               std::string* error);
 
 }  // namespace cb::desktop
