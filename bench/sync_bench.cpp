@@ -95,7 +95,7 @@ void serveFromMemory(int fd, const StoreImage& image) {
     auto id = [&] { return readLe32(read(4).data()); };
     switch (command) {
       case kSendDbId:
-        out.insert(out.end(), 8, 1);
+        out.insert(out.end(), image.databaseId.begin(), image.databaseId.end());
         break;
       case kSendAllPlayers:
         all(image.players, kSyncPlayerSize);

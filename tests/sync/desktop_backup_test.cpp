@@ -1,66 +1,31 @@
 // The desktop companion against the handheld program, end to end over loopback: back a store
-// up, restore it into an empty one, back that up again and compare every byte.
+// up, restore it into an empty one, back that up again and compare every byte; and a store that
+// could not be restored is not backed up.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "notes/note_record.h"
+#include "platform/byte_order.h"
 #include "platform/database.h"
 #include "store/store.h"
 #include "support/temp_store.h"
+#include "sync/desktop_fixture.h"
 #include "sync/sample_records.h"
 
 namespace cb::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-// Runs the desktop on a free port; it starts the real program with -winsocksync, which finds no
-// running copy on a socket of its own.
+// Runs the desktop with the real program as the handheld.
 RunResult desktop(const std::string& arguments, const std::string& outputFile) {
-  std::string command =
-      "CADDIEBRAIN_INSTANCE_SOCKET='" + outputFile + ".sock' QT_QPA_PLATFORM=offscreen '" +
-      CB_BIN_DIR + "/caddiebrain-desktop' --handheld '" + CB_BIN_DIR +
-      "/caddiebrain' --port 0 --timeout 60 " + arguments + " > '" + outputFile + "' 2>&1";
-  int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
+  return runDesktop(arguments, outputFile);
 }
 
-std::string q(const std::string& path) { return "'" + path + "'"; }
-
-// Every file of a folder, by name.
-std::map<std::string, std::string> folderContents(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = readFile(entry.path().string());
-  }
-  return files;
-}
-
-class DesktopBackupTest : public ::testing::Test {
+class DesktopBackupTest : public DesktopTest {
  protected:
-  void openStore(const std::string& folder) {
-    setDataFolder(folder);
-    int created = 0;
-    ASSERT_EQ(CbOpenGolfDatabases(&created), 1);
-  }
-  void closeStore() {
-    CbCloseGolfDatabases();
-    closeStoreConnection();
-  }
-  void TearDown() override { closeStore(); }
-
-  TempDir work;
-  std::string handheld = work.file("handheld");
   std::string empty = work.file("empty");
-  std::string out = work.file("out.txt");
 };
 
 TEST_F(DesktopBackupTest, BackupRestoreBackupGivesTheSameBytes) {
@@ -103,6 +68,8 @@ TEST_F(DesktopBackupTest, BackupRestoreBackupGivesTheSameBytes) {
 
   RunResult restore = desktop("--data " + q(empty) + " restore " + q(first), out);
   ASSERT_EQ(restore.status, 0) << restore.output;
+  EXPECT_NE(restore.output.find("checked: every record is on the handheld"), std::string::npos)
+      << restore.output;
   RunResult again = desktop("--data " + q(empty) + " backup " + q(second), out);
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_EQ(folderContents(first), folderContents(second));
@@ -156,6 +123,62 @@ TEST_F(DesktopBackupTest, FailuresLeaveNothingHalfDone) {
   EXPECT_NE(damaged.output.find("courses.bin"), std::string::npos) << damaged.output;
   openStore(handheld);
   EXPECT_EQ(CbRecordCount(kCourseDb), 1u);
+}
+
+// Stores that an older program or a peer left with records no restore could put back: the
+// backup fails and writes nothing, rather than a folder that restore would then refuse.
+TEST_F(DesktopBackupTest, AStoreThatCouldNotBeRestoredIsNotBackedUp) {
+  using Bytes = std::vector<uint8_t>;
+  auto withId = [](Bytes body, uint32_t id) {
+    writeLe32(body.data(), id);
+    return body;
+  };
+  const struct {
+    const char* name;
+    // Damages the open store; returns what the failure must say.
+    std::function<std::string()> damage;
+  } cases[] = {
+      {"a round kept under the low bits of its id",
+       [&] {
+         uint32_t round = CbRecordIds(kRoundDb).front();
+         storeRaw(kRoundDb, round, withId(*CbReadRecordCopy(kRoundDb, round), round + 65536), true);
+         return "a round has the id " + std::to_string(round + 65536);
+       }},
+      {"a GPS record kept under the low bits of its id",
+       [&] {
+         uint32_t gps = CbRecordIds(kGpsDb).front();
+         storeRaw(kGpsDb, gps, withId(*CbReadRecordCopy(kGpsDb, gps), gps + 65536), true);
+         return "asked for record " + std::to_string(gps) +
+                ", the handheld sent one that carries the id " + std::to_string(gps + 65536);
+       }},
+      {"a note sharing its course's id",
+       [&] {
+         uint32_t id = CbRecordIds(kCourseDb).front();
+         CourseRecord course{};
+         CbReadRecord(kCourseDb, &course, sizeof course, id);
+         course.courseNoteId = id;
+         CbUpdateRecord(kCourseDb, &course, sizeof course, id);
+         std::string note = noteBytes(id, "Same id as its course");
+         storeRaw(kNoteDb, id, Bytes(note.begin(), note.end()), false);
+         return "the id " + std::to_string(id) + " belongs to two records: a course and a note";
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    std::string store = work.file("store-" + std::to_string(n));
+    fillSampleStore(store);
+    openStore(store);
+    std::string expected = c.damage();
+    closeStore();
+    std::string folder = work.file("backup-" + std::to_string(n));
+    RunResult backup = desktop("--data " + q(store) + " backup " + q(folder), out);
+    EXPECT_NE(backup.status, 0) << backup.output;
+    EXPECT_NE(backup.output.find(expected), std::string::npos) << backup.output;
+    EXPECT_EQ(backup.output.find("backup complete"), std::string::npos) << backup.output;
+    EXPECT_FALSE(fs::exists(folder));
+  }
 }
 
 }  // namespace

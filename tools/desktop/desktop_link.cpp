@@ -127,6 +127,13 @@ std::optional<std::optional<Bytes>> DesktopLink::optionalRecord(int32_t command,
   auto first = recvU32();
   if (!first) return std::nullopt;
   if (*first == 0) return std::optional<Bytes>();
+  if (*first != id) {
+    // A store can hold a record under the low bits of a larger id, or under another record's
+    // key; what came back is then not the record asked for.
+    fail("asked for record " + std::to_string(id) + ", the handheld sent one that carries the id " +
+         std::to_string(*first));
+    return std::nullopt;
+  }
   Bytes record(size);
   writeLe32(record.data(), *first);
   if (!recvExact(record.data() + 4, size - 4)) return std::nullopt;
@@ -160,6 +167,11 @@ std::optional<std::optional<Bytes>> DesktopLink::gameSet(uint32_t id) {
   }
   Bytes set(*size);
   if (!recvExact(set.data(), set.size())) return std::nullopt;
+  if (readLe32(set.data()) != id) {
+    fail("asked for game set " + std::to_string(id) +
+         ", the handheld sent one that carries the id " + std::to_string(readLe32(set.data())));
+    return std::nullopt;
+  }
   return std::optional<Bytes>(std::move(set));
 }
 

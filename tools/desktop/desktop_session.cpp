@@ -13,6 +13,7 @@
 #include <ostream>
 #include <vector>
 
+#include "backup_folder.h"
 #include "desktop_link.h"
 #include "platform/sockets.h"
 #include "store_image.h"
@@ -194,7 +195,10 @@ int runDesktop(const DesktopOptions& options, std::ostream& out, std::ostream& e
   StoreImage image;
   std::string error;
   const bool backup = options.command == "backup";
-  if (!backup && !readBackup(options.folder, image, &error)) return failed(error);
+  // A backup that cannot be restored whole is refused before the handheld is even started.
+  if (!backup && !readBackup(options.folder, image, &error)) {
+    return failed(error + "; nothing was sent to the handheld");
+  }
 
   uint16_t port = 0;
   Socket listener = listenTcp(options.listen, static_cast<uint16_t>(options.port), 1, &port);
@@ -211,15 +215,32 @@ int runDesktop(const DesktopOptions& options, std::ostream& out, std::ostream& e
 
   DesktopLink link(std::move(socket), options.timeoutMs);
   auto progress = [&](const std::string& line) { out << line << std::endl; };
-  bool ok = backup ? fetchImage(link, image, progress) : pushImage(link, image, progress, &error);
-  if (!ok) return failed(backup || error.empty() ? link.error() : error);
-  if (!link.done()) return failed(link.error());
+  if (backup) {
+    if (!fetchImage(link, image, progress)) return failed(link.error());
+  } else if (!pushImage(link, image, progress, &error)) {
+    return failed(error);
+  }
+  // After a restore every record was read back; without the handheld's confirmation of the end
+  // nobody can say whether it kept them. With it, it had them all.
+  const std::string notKnown =
+      backup ? "" : "; the state of the handheld's store is not known: run the restore again";
+  const std::string confirmed =
+      backup ? "" : " after it confirmed the restore and every record was read back from it";
+  if (!link.done()) return failed(link.error() + notKnown);
   if (handheld.running()) {
     int status = handheld.finish(false);
-    if (status != 0)
-      return failed("the handheld program ended with status " + std::to_string(status));
+    if (status != 0) {
+      return failed("the handheld program ended with status " + std::to_string(status) + confirmed);
+    }
   }
-  if (backup && !writeBackup(options.folder, image, &error)) return failed(error);
+  if (backup) {
+    // The same checks a restore makes: a folder that could not be put back is not written.
+    if (!checkImage(image, &error)) {
+      return failed("the handheld's store cannot be backed up whole: " + error +
+                    "; no backup was written");
+    }
+    if (!writeBackup(options.folder, image, &error)) return failed(error);
+  }
   out << options.command << " complete: " << options.folder << std::endl;
   return 0;
 }

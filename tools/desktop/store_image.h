@@ -1,8 +1,10 @@
-// A whole handheld store as the desktop keeps it: the store's identity and every record, and
-// the backup folder that holds them (format described in README.md beside this file).
+// A whole handheld store as the desktop keeps it: the store's identity and every record, how it
+// is fetched over the link and put back, and what makes it fit to restore.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,8 +12,6 @@
 #include "desktop_link.h"
 
 namespace cb::desktop {
-
-constexpr int kBackupFormatVersion = 1;
 
 struct NoteImage {
   uint32_t id;
@@ -25,23 +25,37 @@ struct StoreImage {
   std::vector<NoteImage> notes;
 };
 
+// A record's byte image as its packed struct (zero-filled when the image is short).
+template <typename T>
+T recordOf(const Bytes& bytes) {
+  T record{};
+  std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+  return record;
+}
+
 // The highest record id in the image (0 when empty).
 uint32_t highestId(const StoreImage& image);
+
+// Whether the image can be restored as it is: every record the size of its kind, every note's
+// text ended by its zero, and every id within 1..65535 and used once in the whole image (ids
+// come from one counter for the whole store; a second record with an id would replace the
+// first, or leave what refers to it pointing at the wrong record). False with *error naming the
+// first fault.
+bool checkImage(const StoreImage& image, std::string* error);
 
 using Progress = std::function<void(const std::string& line)>;
 
 // Reads the whole store over the link: gives the store an identity when it has none, then every
 // player, course and round and every record they reference. False with link.error() on failure.
+// What it fetched is not checked here: see checkImage.
 bool fetchImage(DesktopLink& link, StoreImage& image, const Progress& progress);
-// Replaces the handheld's store with the image: ids kept, the id counter above the highest id.
-// Checks afterwards that the players, courses and rounds arrived. False with *error set.
+
+// Replaces the handheld's store with a checked image: ids kept, the id counter above the highest
+// id. Then reads every kind back (players, courses, rounds, GPS records, shot records, game sets,
+// notes, and the store's identity) and compares it with the image. False with *error set, which
+// says what the handheld's store holds: its old records (it could not empty it), nobody knows
+// (the link was lost before it answered), or part of the backup (it had emptied it).
 bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progress,
                std::string* error);
-
-// Writes the backup folder completely or not at all: into a new folder beside it, then renamed
-// into place. An existing folder is replaced only when it is a backup itself.
-bool writeBackup(const std::string& folder, const StoreImage& image, std::string* error);
-// Reads and checks a backup folder.
-bool readBackup(const std::string& folder, StoreImage& image, std::string* error);
 
 }  // namespace cb::desktop
