@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -35,6 +36,10 @@ namespace {
 
 constexpr const char16_t* kDebugTitle = u"Caddiebrain Debug";
 constexpr int kCommitGraceMs = 5;
+
+// The link being served, for interruptDesktopSync (a signal handler), and whether it was called.
+volatile sig_atomic_t gServedFd = -1;
+volatile sig_atomic_t gInterrupted = 0;
 
 // Debug notes are plain ASCII.
 void debugNote(const SyncSession& session, const char* text) {
@@ -647,9 +652,11 @@ int socketsSync(const SyncOptions& options) {
   } else if (!resolveIpv4(host, &address)) {
     debugNote(session, "gethostbyname() - FAILED!!!");
   } else {
+    gInterrupted = 0;
     Socket link;
     const int connectTimeout = session.timeoutMs < 0 ? 10000 : std::min(session.timeoutMs, 10000);
-    for (int attempt = 0; attempt < std::max(1, options.connectAttempts); ++attempt) {
+    for (int attempt = 0; attempt < std::max(1, options.connectAttempts) && !gInterrupted;
+         ++attempt) {
       link = connectTcp(address, static_cast<uint16_t>(port), connectTimeout);
       if (link.valid()) break;
       // Give a desktop that is still starting up a moment before the next attempt.
@@ -661,11 +668,21 @@ int socketsSync(const SyncOptions& options) {
       debugNote(session, "connect() - FAILED");
     } else {
       session.fd = link.fd();
+      gServedFd = link.fd();
+      // Interrupted before the link was known: it is cut at once, as it would have been.
+      if (gInterrupted) ::shutdown(link.fd(), SHUT_RDWR);
       result = socketsServe(session);
+      gServedFd = -1;
     }
   }
   CbCloseGolfDatabases();
   return result;
+}
+
+void interruptDesktopSync() {
+  gInterrupted = 1;
+  int fd = gServedFd;
+  if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
 int syncTimeoutMs() {

@@ -57,6 +57,9 @@ struct SyncOptions {
 // The whole exchange: opens the store, connects, serves the commands, closes the store. 1 when
 // the desktop ended it with DONE and every record it sent was stored.
 int socketsSync(const SyncOptions& options = {});
+// Ends a running socketsSync as if the desktop had hung up: the exchange fails, a store being
+// replaced stays as it was, and the store is closed in order. Safe to call from a signal handler.
+void interruptDesktopSync();
 // How long the desktop may stay silent: the sync time-out setting ("SyncTimeoutMs",
 // CADDIEBRAIN_SYNC_TIMEOUT_MS), two minutes when unset or 0.
 int syncTimeoutMs();
