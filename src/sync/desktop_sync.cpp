@@ -145,8 +145,8 @@ void reportUnstored(const SyncSession& session) {
   if (lost != 0) {
     char text[256];
     int n = std::snprintf(text, sizeof text,
-                          "%u of the %u records received from the desktop were not stored",
-                          lost, session.received);
+                          "%u of the %u records received from the desktop were not stored", lost,
+                          session.received);
     if (session.refused != 0 && n > 0 && static_cast<size_t>(n) < sizeof text) {
       n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n),
                          "; %u had an id outside 1 to 65535", session.refused);
@@ -589,6 +589,7 @@ int socketsServe(SyncSession& session) {
     int32_t command = socketsRecvCommand(session);
     if (command == -1) break;
     if (command == kSyncDone) {
+      session.doneReceived = true;
       commitBatch(session, true);
       syncTrace(session, "Command - DONE");
       sendU32(session, kSyncDone);
@@ -625,7 +626,14 @@ int socketsServe(SyncSession& session) {
   return 0;
 }
 
-int socketsSync(const SyncOptions& options) {
+SyncEnd syncEndOf(const SyncSession& session) {
+  if (!session.doneReceived) return SyncEnd::failed;
+  if (session.replacementLost) return SyncEnd::storeNotReplaced;
+  return everythingStored(session) ? SyncEnd::completed : SyncEnd::notAllStored;
+}
+
+int socketsSync(const SyncOptions& options, SyncEnd* end) {
+  if (end != nullptr) *end = SyncEnd::failed;
   SyncSession session;
   session.timeoutMs = options.timeoutMs >= 0 ? options.timeoutMs : syncTimeoutMs();
   session.ask = options.ask;
@@ -652,7 +660,6 @@ int socketsSync(const SyncOptions& options) {
   } else if (!resolveIpv4(host, &address)) {
     debugNote(session, "gethostbyname() - FAILED!!!");
   } else {
-    gInterrupted = 0;
     Socket link;
     const int connectTimeout = session.timeoutMs < 0 ? 10000 : std::min(session.timeoutMs, 10000);
     for (int attempt = 0; attempt < std::max(1, options.connectAttempts) && !gInterrupted;
@@ -673,6 +680,7 @@ int socketsSync(const SyncOptions& options) {
       if (gInterrupted) ::shutdown(link.fd(), SHUT_RDWR);
       result = socketsServe(session);
       gServedFd = -1;
+      if (end != nullptr) *end = syncEndOf(session);
     }
   }
   CbCloseGolfDatabases();
@@ -693,7 +701,9 @@ int syncTimeoutMs() {
 int runDesktopSync(const Ask& ask) {
   SyncOptions options;
   options.ask = ask;
-  return socketsSync(options) ? 0 : 1;
+  SyncEnd end = SyncEnd::failed;
+  socketsSync(options, &end);
+  return static_cast<int>(end);
 }
 
 }  // namespace cb

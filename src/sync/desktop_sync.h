@@ -20,13 +20,13 @@ struct SyncSession {
   // (waiting for a command, or for room to send a reply). Any byte either way restarts it.
   // 0: never wait (only what is there already); negative: no limit. Set from SyncOptions.
   int timeoutMs = 0;
-  int created = 0;    // whether opening the store for this exchange had to create it
+  int created = 0;  // whether opening the store for this exchange had to create it
   bool trace = false;
   bool batchOpen = false;  // received records not committed yet
   // The store was emptied in this exchange: everything since then is one transaction, which
   // lands at DONE. A link lost before that leaves the old store whole.
   bool replacing = false;
-  Ask ask;                 // the trace's notes and the final failure message go here
+  Ask ask;  // the trace's notes and the final failure message go here
   // Bytes read from the link ahead of the handlers (one read call takes what is there).
   std::vector<uint8_t> inBuffer = std::vector<uint8_t>(64 * 1024);
   size_t inStart = 0, inEnd = 0;
@@ -38,10 +38,11 @@ struct SyncSession {
   uint32_t received = 0;
   uint32_t refused = 0;
   uint32_t unstored = 0;
-  uint32_t pending = 0;        // records stored inside the open batch, not committed yet
-  bool pendingValue = false;   // the identity or the id counter written inside it
-  bool valueUnstored = false;  // the store's identity or id counter could not be written
+  uint32_t pending = 0;          // records stored inside the open batch, not committed yet
+  bool pendingValue = false;     // the identity or the id counter written inside it
+  bool valueUnstored = false;    // the store's identity or id counter could not be written
   bool replacementLost = false;  // an emptied store's transaction did not land
+  bool doneReceived = false;     // the desktop ended the exchange with DONE
 };
 
 struct SyncOptions {
@@ -54,9 +55,20 @@ struct SyncOptions {
   Ask ask;  // the user: the trace, a failed connection, a failed exchange
 };
 
+// How an exchange ended. For the "-winsocksync" form it is the exit status, which the desktop
+// reads after DONE (DONE's reply is 99 whatever happened to the records).
+enum class SyncEnd : int {
+  completed = 0,         // DONE, and every record and value received was stored
+  failed = 1,            // no exchange, or it broke off: link lost, time-out, asked to stop
+  notAllStored = 3,      // DONE, but received records were refused (their id) or not written
+  storeNotReplaced = 4,  // DONE, but the emptied store did not land: the old one is whole
+};
+SyncEnd syncEndOf(const SyncSession& session);
+
 // The whole exchange: opens the store, connects, serves the commands, closes the store. 1 when
-// the desktop ended it with DONE and every record it sent was stored.
-int socketsSync(const SyncOptions& options = {});
+// the desktop ended it with DONE and every record it sent was stored; *end (optional) says how
+// it ended.
+int socketsSync(const SyncOptions& options = {}, SyncEnd* end = nullptr);
 // Ends a running socketsSync as if the desktop had hung up: the exchange fails, a store being
 // replaced stays as it was, and the store is closed in order. Safe to call from a signal handler.
 void interruptDesktopSync();
@@ -64,7 +76,7 @@ void interruptDesktopSync();
 // CADDIEBRAIN_SYNC_TIMEOUT_MS), two minutes when unset or 0.
 int syncTimeoutMs();
 // The "-winsocksync" form: socketsSync with the settings, telling the user through ask; the exit
-// status (0 on success).
+// status is the SyncEnd.
 int runDesktopSync(const Ask& ask);
 
 // The command loop on a connected session (the store open). 1 when it ended with DONE and every

@@ -52,8 +52,11 @@ TEST_F(StoreFileFormsTest, EachFormLeavesTheWholeStoreInItsFile) {
   } cases[] = {
       {"a course file", {dir.file("course.gdx")}, {}, 0, 1},
       {"a file that is not a course", {dir.file("bad.gdx")}, {}, 1, 1},
-      {"the program closed at its first screen", {}, {{"CADDIEBRAIN_EXIT_AT_FIRST_SCREEN", "1"}},
-       0, 1},
+      {"the program closed at its first screen",
+       {},
+       {{"CADDIEBRAIN_EXIT_AT_FIRST_SCREEN", "1"}},
+       0,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

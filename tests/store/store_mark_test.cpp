@@ -129,8 +129,9 @@ TEST_F(StoreMarkTest, AnotherProgramsFileIsRefusedUntouched) {
     StoreProblem problem;
     const char* said;
   } cases[] = {
-      {"its own tables", "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT);"
-                         "INSERT INTO photos VALUES(1, 'lake');",
+      {"its own tables",
+       "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT);"
+       "INSERT INTO photos VALUES(1, 'lake');",
        StoreProblem::notOurs, "is not a Caddiebrain store"},
       {"its own tables, write-ahead log",
        "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(7);",

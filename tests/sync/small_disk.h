@@ -72,8 +72,7 @@ inline bool fillDisk(const std::string& folder, uint64_t leave) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   uint64_t free = freeBytes(folder);
-  bool ok = free <= leave ||
-            posix_fallocate(fd, 0, static_cast<off_t>(free - leave)) == 0;
+  bool ok = free <= leave || posix_fallocate(fd, 0, static_cast<off_t>(free - leave)) == 0;
   ::close(fd);
   return ok;
 }

@@ -115,7 +115,8 @@ TEST_F(SyncStoreTest, ARestoreCutOffLeavesTheOldStore) {
   for (uint32_t id = 30000; id < 30003; ++id) h.u32(kRecvOneRound).bytes(roundBytes(id, 'n'));
   h.u32(kRecvHighestId).u32(40000);
   h.u32(kSendAllRounds);  // the exchange itself sees the new store
-  for (uint32_t id = 30000; id < 30003; ++id) EXPECT_EQ(h.read(kSyncRoundSize), roundBytes(id, 'n'));
+  for (uint32_t id = 30000; id < 30003; ++id)
+    EXPECT_EQ(h.read(kSyncRoundSize), roundBytes(id, 'n'));
   EXPECT_EQ(h.read(kSyncRoundSize), Bytes(kSyncRoundSize, 0));
   Bytes half = roundBytes(30003, 'n');
   half.resize(700);
@@ -228,9 +229,9 @@ TEST(SyncFullDiskTest, EmptyingAFullStoreKeepsTheOldOneOrMakesTheNew) {
       found.check(reply == 0 || reply == 1, "reply " + std::to_string(reply) + at);
       if (reply == 1 && result == 1) {
         sawNew = true;
-        found.check(storedRounds().empty() && CbRecordCount(kPlayerDb) == 1 &&
-                        counter() == kFirstUniqueId,
-                    "the store was reported new but is not" + at);
+        found.check(
+            storedRounds().empty() && CbRecordCount(kPlayerDb) == 1 && counter() == kFirstUniqueId,
+            "the store was reported new but is not" + at);
       } else {
         sawOld = true;
         found.check(storedRounds() == old, "the old store was lost" + at);

@@ -62,7 +62,7 @@ TEST(WinSockSyncStoreTest, TheStoreFileAloneHoldsWhatTheExchangeStored) {
   } cases[] = {
       {"done", false, true, 0, nullptr},
       {"hung up", false, false, 1, "Caddiebrain sync did not complete successfully."},
-      {"refused id", true, true, 1,
+      {"refused id", true, true, 3,
        "1 of the 4 records received from the desktop were not stored; 1 had an id outside 1 "
        "to 65535."},
   };
@@ -77,7 +77,9 @@ TEST(WinSockSyncStoreTest, TheStoreFileAloneHoldsWhatTheExchangeStored) {
     const Bytes round = record(700, kSyncRoundSize, 'r');
     const Bytes big = record(65536 + 700, kSyncRoundSize, 'x');
     const std::pair<uint32_t, const Bytes*> sent[] = {
-        {kRecvOnePlayer, &player}, {kRecvOneCourse, &course}, {kRecvOneRound, &round},
+        {kRecvOnePlayer, &player},
+        {kRecvOneCourse, &course},
+        {kRecvOneRound, &round},
         {kRecvOneRound, c.refusedRecord ? &big : nullptr}};
     for (const auto& [command, body] : sent) {
       if (body == nullptr) continue;
@@ -180,8 +182,7 @@ TEST(WinSockSyncStoreTest, AHandheldKilledMidExchangeLeavesAWholeStore) {
     // Killed before step killAt: 1 empties the store (restore), 2.. send each record, the last
     // sends the counter and DONE. The first two runs get as far as DONE's answer.
     const int steps = static_cast<int>(sent.size()) + 2;
-    const int killAt =
-        run < 2 ? steps : static_cast<int>(random() % static_cast<uint32_t>(steps));
+    const int killAt = run < 2 ? steps : static_cast<int>(random() % static_cast<uint32_t>(steps));
     SCOPED_TRACE((restore ? "restore killed at step " : "merge killed at step ") +
                  std::to_string(killAt));
     fs::remove_all(data);
@@ -241,31 +242,51 @@ TEST(WinSockSyncStoreTest, AHandheldKilledMidExchangeLeavesAWholeStore) {
 }
 
 // On a disk that fills up, the handheld still answers DONE, but its exit status and its message
-// say that records were not stored.
+// say what became of the records: some not stored (a merge), or the whole restore not stored
+// and the old store kept.
 TEST(WinSockSyncStoreTest, AFullDiskMakesTheExchangeFail) {
-  auto run = onSmallDisk(2 << 20, [](const std::string& disk, Findings& found) {
-    const std::string data = disk + "/data";
-    makeStore(data, 20000, 1, 'o');
-    found.check(fillDisk(disk, 192 << 10), "cannot fill the disk");
-    TempDir outside;
-    DesktopEnd desktop;
-    HandheldProcess handheld(data, desktop.port(), outside.file("err"));
-    if (!found.check(desktop.accept(), "the handheld did not call: " + handheld.said())) return;
-    for (uint32_t i = 0; i < 300; ++i) {
-      const Bytes round = record(30000 + i, kSyncRoundSize, 'f');
-      desktop.u32(kRecvOneRound);
-      desktop.bytes(round.data(), round.size());
-    }
-    desktop.u32(kSyncDone);
-    found.check(desktop.readU32() == kSyncDone, "no answer to DONE");
-    desktop.hangUp();
-    const int status = handheld.finish();
-    const std::string said = handheld.said();
-    found.check(status == 1, "exit status " + std::to_string(status) + ": " + said);
-    found.check(said.find(kNotStored) != std::string::npos, "nothing said: " + said);
-  });
-  if (!run) GTEST_SKIP() << "no tmpfs can be mounted here";
-  EXPECT_EQ(*run, "");
+  const struct {
+    const char* name;
+    bool restore;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"merge", false, 3, kNotStored},
+      {"restore", true, 4, "The store was not replaced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = onSmallDisk(2 << 20, [&c](const std::string& disk, Findings& found) {
+      const std::string data = disk + "/data";
+      const std::map<uint32_t, Bytes> old = makeStore(data, 20000, 20, 'o');
+      found.check(fillDisk(disk, 192 << 10), "cannot fill the disk");
+      TempDir outside;
+      DesktopEnd desktop;
+      HandheldProcess handheld(data, desktop.port(), outside.file("err"));
+      if (!found.check(desktop.accept(), "the handheld did not call: " + handheld.said())) return;
+      if (c.restore) {
+        desktop.u32(kSendDeleteDb);
+        found.check(desktop.readU32() == 1, "the store was not emptied");
+      }
+      for (uint32_t i = 0; i < 300; ++i) {
+        const Bytes round = record(30000 + i, kSyncRoundSize, 'f');
+        desktop.u32(kRecvOneRound);
+        desktop.bytes(round.data(), round.size());
+      }
+      desktop.u32(kSyncDone);
+      found.check(desktop.readU32() == kSyncDone, "no answer to DONE");
+      desktop.hangUp();
+      const int status = handheld.finish();
+      const std::string said = handheld.said();
+      found.check(status == c.status, "exit status " + std::to_string(status) + ": " + said);
+      found.check(said.find(c.said) != std::string::npos, "not said: " + said);
+      emptyDisk(disk);
+      StoreCopy copy = copyOfStoreFile(data + "/caddiebrain.db");
+      if (c.restore) found.check(copy.of(kRounds) == old, "the old store was not kept");
+    });
+    if (!run) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(*run, "");
+  }
 }
 
 }  // namespace

@@ -99,9 +99,14 @@ CREATE TABLE IF NOT EXISTS cb_registry(
 
 // Every schema object the store has ever had: a file holding only these is ours.
 constexpr const char* kOurObjects[] = {
-    "cb_databases",       "cb_records",         "cb_registry",
-    "cb_records_by_key",  "cb_records_in_order", "sqlite_sequence",
-    "sqlite_autoindex_cb_databases_1", "sqlite_autoindex_cb_registry_1",
+    "cb_databases",
+    "cb_records",
+    "cb_registry",
+    "cb_records_by_key",
+    "cb_records_in_order",
+    "sqlite_sequence",
+    "sqlite_autoindex_cb_databases_1",
+    "sqlite_autoindex_cb_registry_1",
 };
 
 bool isOurObject(const std::string& name) {
@@ -135,52 +140,42 @@ std::string fileUri(const std::string& path, const char* query) {
   return uri + "?" + query;
 }
 
-// Opens path read-only for a look, taking no locks and leaving nothing behind: immutable first,
-// so another program's file gets no side files; then, for a file whose content may still be in
-// its log (a store closed without merging it), an ordinary read-only look that reads the log.
-FileKind inspectWith(const std::string& path, const char* query, bool* schemaEmpty) {
+// Opens path read-only for a look at whose it is. A file with a log beside it may be in use (a
+// copy of the program closing while a second process starts): the look takes the usual locks
+// and reads the log, which holds the latest of it. A file without one is looked at immutable:
+// no locks and no side files, so another program's file is left exactly as it was.
+FileKind inspectFile(const std::string& path, off_t size) {
+  if (size == 0) return FileKind::empty;
+  struct stat log {};
+  const bool withLog = stat((path + "-wal").c_str(), &log) == 0;
   sqlite3* db = nullptr;
   FileKind kind = FileKind::unreadable;
-  *schemaEmpty = false;
-  if (sqlite3_open_v2(fileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                      nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(fileUri(path, withLog ? "mode=ro" : "mode=ro&immutable=1").c_str(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, 10000);
     Statement objects(db, "SELECT name FROM sqlite_master");
-    if (!objects.ok()) {
-      kind = sqlite3_errcode(db) == SQLITE_NOTADB ? FileKind::foreign : FileKind::unreadable;
-    } else {
-      bool any = false, allOurs = true;
-      int rc;
-      while ((rc = objects.step()) == SQLITE_ROW) {
-        any = true;
-        allOurs = allOurs && isOurObject(objects.columnText(0));
-      }
+    int rc = objects.ok() ? SQLITE_ROW : sqlite3_errcode(db);
+    bool any = false, allOurs = true;
+    while (objects.ok() && (rc = objects.step()) == SQLITE_ROW) {
+      any = true;
+      allOurs = allOurs && isOurObject(objects.columnText(0));
+    }
+    if (rc == SQLITE_DONE) {
       int64_t application = pragmaValue(db, "PRAGMA application_id");
       int64_t format = pragmaValue(db, "PRAGMA user_version");
-      if (rc != SQLITE_DONE) {
-        kind = rc == SQLITE_NOTADB ? FileKind::foreign : FileKind::unreadable;
-      } else if (application == kStoreApplicationId) {
+      if (application == kStoreApplicationId) {
         kind = format > kStoreFormat ? FileKind::newer : FileKind::ours;
       } else if (application != 0 || format != 0 || !allOurs) {
         kind = FileKind::foreign;
       } else {
         kind = any ? FileKind::oursUnmarked : FileKind::empty;
-        *schemaEmpty = !any;
       }
+    } else if (rc == SQLITE_NOTADB) {
+      kind = FileKind::foreign;
     }
   }
   sqlite3_close(db);
-  return kind;
-}
-
-FileKind inspectFile(const std::string& path, off_t size) {
-  if (size == 0) return FileKind::empty;
-  bool schemaEmpty = false;
-  FileKind kind = inspectWith(path, "mode=ro&immutable=1", &schemaEmpty);
-  struct stat log {};
-  if (schemaEmpty && stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0) {
-    kind = inspectWith(path, "mode=ro", &schemaEmpty);
-  }
   return kind;
 }
 
@@ -249,8 +244,9 @@ sqlite3* openConnection(const std::string& folder, StoreAccess access) {
     // store at the same moment waits for the lock and then finds it made.
     ok = execSql(db, "BEGIN IMMEDIATE");
     if (ok) {
-      Statement check(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'cb\\_%' ESCAPE "
-                          "'\\' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+      Statement check(db,
+                      "SELECT name FROM sqlite_master WHERE name NOT LIKE 'cb\\_%' ESCAPE "
+                      "'\\' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
       ok = check.ok() && check.step() == SQLITE_DONE;  // still nobody else's
     }
     ok = ok && execSql(db, kSchema) && setMark(db) && execSql(db, "COMMIT");
