@@ -230,6 +230,10 @@ TEST_F(StoreMarkTest, ReadOnlyNeverCreatesOrWrites) {
   CbCloseGolfDatabases();
   closeStoreConnection();
   const std::string stored = test::readFile(dir.file("caddiebrain.db"));
+  const auto closed = filesIn(dir.path());
+  CliRun run = cli(dir.path(), "rounds");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(filesIn(dir.path()), closed);  // not even a side file
   setStoreAccess(StoreAccess::readOnly);
   int created = 0;
   ASSERT_EQ(CbOpenGolfDatabases(&created), 1);

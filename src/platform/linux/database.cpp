@@ -227,16 +227,26 @@ sqlite3* openConnection(const std::string& folder, StoreAccess access) {
   }
 
   sqlite3* db = nullptr;
-  int flags = (writing ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    return fail(StoreProblem::unusable, db);
-  }
-  sqlite3_busy_timeout(db, 10000);
   if (!writing) {
-    // Whatever is in the log was committed: reading it is enough, merging it is the writer's.
+    // With no log beside it nobody has the store open and the file holds all of it: it is read
+    // as it is, leaving no side files behind. With one, the log is read too (merging it is the
+    // writer's), under the usual locks.
+    struct stat log {};
+    const bool withLog = stat((path + "-wal").c_str(), &log) == 0;
+    if (sqlite3_open_v2(fileUri(path, withLog ? "mode=ro" : "mode=ro&immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+      return fail(StoreProblem::unusable, db);
+    }
+    sqlite3_busy_timeout(db, 10000);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return db;
   }
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    return fail(StoreProblem::unusable, db);
+  }
+  sqlite3_busy_timeout(db, 10000);
   bool ok = sqlite3_db_readonly(db, "main") == 0 && execSql(db, "PRAGMA journal_mode=WAL") &&
             execSql(db, "PRAGMA synchronous=FULL") && execSql(db, "PRAGMA foreign_keys=OFF");
   if (ok && kind == FileKind::empty) {
