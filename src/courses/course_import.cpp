@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "courses/course_text.h"
+#include "platform/database.h"
 #include "platform/locale.h"
 #include "store/store.h"
 
@@ -116,7 +117,10 @@ int importCourseFileFromCommandLine(const std::string& path, const Ask& ask, uin
   // course could not be saved (7028); the file then stays.
   const bool open = CbOpenGolfDatabases(&created) != 0;
   CourseImport imported = importCourseFile(path, ask);
-  if (open) CbCloseGolfDatabases();
+  // Why: a file that is another program's, say, is left alone and named.
+  std::string why = open ? std::string() : storeProblemText();
+  if (!why.empty()) ask.note(u"Caddiebrain", utf8ToWide(why), AskIcon::stop);
+  CbCloseGolfDatabases();
   *courseId = imported.id;
   return imported.stored;
 }

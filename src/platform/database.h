@@ -64,15 +64,45 @@ class CachedStatement {
   Statement* stmt_ = nullptr;
 };
 
-// The process-wide connection to the store file, opened on first use with WAL and full sync,
-// and with the schema in place. Returns null (and leaves nothing behind) when the folder or the
-// file cannot be made, the file is not a database of ours, or it cannot be written.
+// How the process opens the store. The program reads and writes, making a new store where there
+// is none; readOnly (the command-line tool) never creates, converts or marks anything, and finds
+// no store where there is no file of ours. Set before the first use; a change closes the
+// connection.
+enum class StoreAccess { readWrite, readOnly };
+void setStoreAccess(StoreAccess access);
+
+// Our file carries SQLite's application id and a format number in its user version. A store of
+// ours from before the mark (our tables, no id) is taken as ours and marked on its first write.
+constexpr int32_t kStoreApplicationId = 0x43644272;  // "CdBr"
+constexpr int32_t kStoreFormat = 1;
+
+// Why the last attempt to open the store failed.
+enum class StoreProblem {
+  none,
+  cannotMake,    // the folder or the file could not be made, or the file cannot be read
+  missing,       // read-only: there is no store file (or an empty one)
+  notOurs,       // a file that is not a database, or another program's database
+  newerVersion,  // ours, but written by a later format than this program knows
+  unusable,      // ours, but it cannot be opened or set up (locked, disk full, damaged)
+};
+StoreProblem storeProblem();
+// The problem as a sentence that names the file; empty when there is none.
+std::string storeProblemText();
+
+// The process-wide connection to the store file, opened on first use (WAL and full sync, the
+// schema in place, when writing). Returns null, leaving the file exactly as it was, when the
+// folder or the file cannot be made or the file is not a store of ours; storeProblem() says why.
 sqlite3* storeConnection();
-void closeStoreConnection();
+// Closes the connection. A writing connection first merges its write-ahead log into the store
+// file, so that caddiebrain.db alone holds every committed change. False when that could not be
+// done (the log then stays beside the file and is merged by the next open).
+bool closeStoreConnection();
 
 // A transaction that rolls back unless committed. BEGIN IMMEDIATE takes the write lock at
 // once, so two processes handing out ids serialise here rather than failing mid-way. Inside an
-// open transaction it becomes a savepoint, so a failed step undoes only itself.
+// open batch it becomes a savepoint, so a failed step undoes only itself. It fails on a
+// read-only connection, and inside a batch that SQLite already rolled back (a full disk can do
+// that): nothing may then be written outside the batch that the caller believes still open.
 class Transaction {
  public:
   explicit Transaction(sqlite3* db);
@@ -86,7 +116,17 @@ class Transaction {
   sqlite3* db_;
   bool nested_ = false;
   bool active_ = false;
+  int64_t changesAtStart_ = 0;
 };
+
+// Batches: one outer transaction that every Transaction inside joins as a savepoint. They nest;
+// only the outermost commits. beginBatch fails on a read-only connection. commitBatch is true
+// when the outermost commit landed (or, nested, when nothing inside has failed so far);
+// abortBatch rolls the whole batch back once its outermost level ends.
+bool beginBatch(sqlite3* db);
+bool commitBatch(sqlite3* db);
+void abortBatch(sqlite3* db);
+int batchDepth();
 
 bool execSql(sqlite3* db, const char* sql);
 

@@ -33,6 +33,7 @@ inline constexpr const char* kEscMethodValue = "ESC Method";
 inline constexpr const char* kSyncPeerValue = "SyncPeer";          // CADDIEBRAIN_SYNC_PEER
 inline constexpr const char* kSyncPortValue = "SyncPort";          // CADDIEBRAIN_SYNC_PORT
 inline constexpr const char* kSyncTraceValue = "SyncTrace";        // CADDIEBRAIN_SYNC_TRACE
+inline constexpr const char* kSyncTimeoutValue = "SyncTimeoutMs";  // CADDIEBRAIN_SYNC_TIMEOUT_MS
 inline constexpr const char* kCourseServerValue = "CourseServer";  // CADDIEBRAIN_COURSE_SERVER
 inline constexpr const char* kBeamPortValue = "BeamPort";          // CADDIEBRAIN_BEAM_PORT
 inline constexpr const char* kBeamPeerValue = "BeamPeer";          // CADDIEBRAIN_BEAM_PEER

@@ -20,8 +20,6 @@ constexpr const char16_t* kNames[kStoreCount] = {
 // Open state: the handle of each database (0 when not open) and each one's enumeration position.
 int64_t gHandle[kStoreCount] = {};
 int64_t gCursor[kStoreCount] = {};
-int gBatchDepth = 0;
-bool gBatchFailed = false;
 
 // The connection when db names an open database, else null.
 sqlite3* openDb(int db) {
@@ -39,9 +37,10 @@ std::optional<int64_t> findSeq(sqlite3* conn, int db, uint32_t id) {
   return q->columnInt(0);
 }
 
+// The caller has checked that id fits the 16-bit key: a larger one would land on another id.
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
   CachedStatement q(conn, "INSERT INTO cb_records(handle, key, flag, body) VALUES(?1, ?2, 1, ?3)");
-  q->bind(1, handle).bind(2, id & 0xFFFF).bindBlob(3, body, size);
+  q->bind(1, handle).bind(2, id).bindBlob(3, body, size);
   return q->run();
 }
 
@@ -118,21 +117,30 @@ bool CbStoreIsOpen() {
   return false;
 }
 
-int CbOpenGolfDatabases(int* created) {
-  int madeAny = 0;
-  if (created != nullptr) *created = 0;
-  sqlite3* conn = storeConnection();
-  if (conn == nullptr) return 0;
-  // One transaction: a store is never left with its databases made but not set up.
-  Transaction txn(conn);
-  if (!txn.ok()) return 0;
+namespace {
+
+// A reader (the command-line tool) finds the databases that are there and creates nothing.
+int openForReading(sqlite3* conn) {
   int result = 1;
+  for (int db = 0; db < kStoreCount; ++db) {
+    gHandle[db] = findDatabase(conn, wideToUtf8(kNames[db]));
+    gCursor[db] = 0;
+    if (gHandle[db] == 0) result = 0;
+  }
+  return result;
+}
+
+// Finds each database, making the missing ones (and setting up the store when any was made),
+// inside the caller's transaction.
+int findOrMakeDatabases(sqlite3* conn, int* madeAny) {
+  int result = 1;
+  *madeAny = 0;
   for (int db = 0; db < kStoreCount; ++db) {
     std::string name = wideToUtf8(kNames[db]);
     gHandle[db] = findDatabase(conn, name);
     gCursor[db] = 0;
     if (gHandle[db] != 0) continue;
-    madeAny = 1;
+    *madeAny = 1;
     Statement add(conn, "INSERT INTO cb_databases(name) VALUES(?1)");
     add.bind(1, name);
     if (add.run()) {
@@ -141,9 +149,52 @@ int CbOpenGolfDatabases(int* created) {
       result = 0;
     }
   }
-  if (madeAny && !initialiseStore(conn)) result = 0;
+  if (*madeAny && !initialiseStore(conn)) result = 0;
+  return result;
+}
+
+void forgetHandles() {
+  for (int db = 0; db < kStoreCount; ++db) {
+    gHandle[db] = 0;
+    gCursor[db] = 0;
+  }
+}
+
+// Deletes every database of the store and its records, inside the caller's transaction; true
+// when something was deleted.
+bool deleteDatabases(sqlite3* conn, bool* failed) {
+  bool deleted = false;
+  *failed = false;
+  for (const char16_t* name : kNames) {
+    int64_t handle = findDatabase(conn, wideToUtf8(name));
+    if (handle == 0) continue;
+    Statement records(conn, "DELETE FROM cb_records WHERE handle = ?1");
+    Statement database(conn, "DELETE FROM cb_databases WHERE handle = ?1");
+    records.bind(1, handle);
+    database.bind(1, handle);
+    if (!records.run() || !database.run()) {
+      *failed = true;
+      return false;
+    }
+    deleted = true;
+  }
+  return deleted;
+}
+
+}  // namespace
+
+int CbOpenGolfDatabases(int* created) {
+  int madeAny = 0;
+  if (created != nullptr) *created = 0;
+  sqlite3* conn = storeConnection();
+  if (conn == nullptr) return 0;
+  if (sqlite3_db_readonly(conn, "main") != 0) return openForReading(conn);
+  // One transaction: a store is never left with its databases made but not set up.
+  Transaction txn(conn);
+  if (!txn.ok()) return 0;
+  int result = findOrMakeDatabases(conn, &madeAny);
   if (!txn.commit()) {
-    for (int64_t& h : gHandle) h = 0;
+    forgetHandles();
     return 0;
   }
   if (created != nullptr) *created = madeAny;
@@ -151,14 +202,11 @@ int CbOpenGolfDatabases(int* created) {
 }
 
 int CbCloseGolfDatabases() {
-  if (gBatchDepth > 0) {
-    if (sqlite3* conn = storeConnection()) execSql(conn, "ROLLBACK");
-    gBatchDepth = 0;
+  if (batchDepth() > 0) {
+    sqlite3* conn = storeConnection();
+    while (batchDepth() > 0) abortBatch(conn);
   }
-  for (int db = 0; db < kStoreCount; ++db) {
-    gHandle[db] = 0;
-    gCursor[db] = 0;
-  }
+  forgetHandles();
   return 1;
 }
 
@@ -167,20 +215,35 @@ int CbDeleteGolfDatabase() {
   if (conn == nullptr) return 0;
   Transaction txn(conn);
   if (!txn.ok()) return 0;
-  bool deleted = false;
-  for (const char16_t* name : kNames) {
-    int64_t handle = findDatabase(conn, wideToUtf8(name));
-    if (handle == 0) continue;
-    Statement records(conn, "DELETE FROM cb_records WHERE handle = ?1");
-    Statement database(conn, "DELETE FROM cb_databases WHERE handle = ?1");
-    records.bind(1, handle);
-    database.bind(1, handle);
-    if (!records.run() || !database.run()) return 0;
-    deleted = true;
-  }
-  if (!txn.commit()) return 0;
-  for (int db = 0; db < kStoreCount; ++db) gHandle[db] = 0;
+  bool failed = false;
+  bool deleted = deleteDatabases(conn, &failed);
+  if (failed || !txn.commit()) return 0;
+  forgetHandles();
   return deleted ? 1 : 0;
+}
+
+int CbEmptyGolfDatabases() {
+  sqlite3* conn = storeConnection();
+  if (conn == nullptr) return 0;
+  int result = 0;
+  {
+    Transaction txn(conn);
+    if (txn.ok()) {
+      bool failed = false;
+      int madeAny = 0;
+      deleteDatabases(conn, &failed);
+      // Every database is made again, so the store is set up as a new one.
+      if (!failed && findOrMakeDatabases(conn, &madeAny) == 1 && txn.commit()) result = 1;
+    }
+  }
+  if (result == 0) {
+    // Nothing changed: the databases are found again where they were.
+    for (int db = 0; db < kStoreCount; ++db) {
+      gHandle[db] = findDatabase(conn, wideToUtf8(kNames[db]));
+      gCursor[db] = 0;
+    }
+  }
+  return result;
 }
 
 int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
@@ -192,6 +255,8 @@ int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
   if (fresh == 1) {
     newId = takeUniqueId();
     if (newId == 0) return 0;
+  } else if (newId == 0 || newId > kLargestRecordId) {
+    return 0;  // id 0 means no record, and a key holds 16 bits: it could never be found again
   }
   // The id and the record are committed together, and the caller's body changes only then.
   std::vector<uint8_t> copy(static_cast<const uint8_t*>(body),
@@ -330,35 +395,16 @@ int CbSetUniqueId(uint32_t value) {
                       sizeof value);
 }
 
-int CbBeginBatch() {
-  sqlite3* conn = storeConnection();
-  if (conn == nullptr) return 0;
-  if (gBatchDepth == 0) {
-    if (!execSql(conn, "BEGIN IMMEDIATE")) return 0;
-    gBatchFailed = false;
-  }
-  ++gBatchDepth;
-  return 1;
-}
+int CbBeginBatch() { return beginBatch(storeConnection()) ? 1 : 0; }
 
 int CbCommitBatch() {
-  if (gBatchDepth == 0) return 0;
-  sqlite3* conn = storeConnection();
-  if (--gBatchDepth > 0) return gBatchFailed ? 0 : 1;
-  if (conn == nullptr) return 0;
-  if (gBatchFailed || !execSql(conn, "COMMIT")) {
-    execSql(conn, "ROLLBACK");
-    return 0;
-  }
-  return 1;
+  if (batchDepth() == 0) return 0;
+  return commitBatch(storeConnection()) ? 1 : 0;
 }
 
 void CbAbortBatch() {
-  if (gBatchDepth == 0) return;
-  gBatchFailed = true;
-  if (--gBatchDepth == 0) {
-    if (sqlite3* conn = storeConnection()) execSql(conn, "ROLLBACK");
-  }
+  if (batchDepth() == 0) return;
+  abortBatch(storeConnection());
 }
 
 }  // namespace cb

@@ -37,15 +37,22 @@ constexpr uint32_t kLargestRecordId = 65535;
 constexpr uint32_t kOwnerId = 1;
 
 // Opens (creating what is missing) the eight databases; *created is 1 when any had to be
-// created, in which case the owner player and the counters are set up.
+// created, in which case the owner player and the counters are set up. On a read-only store
+// (StoreAccess::readOnly) it creates nothing and returns 1 only when all eight are there.
 int CbOpenGolfDatabases(int* created);
 int CbCloseGolfDatabases();
 // Deletes every record of every database; the caller closes the store first and reopens it.
 int CbDeleteGolfDatabase();
+// Replaces the whole store with a new empty one in one step: the eight databases are deleted
+// and made again (the owner, "UniqueID" and "DatabaseID" as for a new store). 1 when the new
+// store is in place and open; 0 when nothing changed (the old store is whole, and open). Inside
+// a batch, the new store lands with the batch.
+int CbEmptyGolfDatabases();
 bool CbStoreIsOpen();
 
-// fresh == 1: takes a new id (returned in *id); otherwise uses *id. Writes the id into the first
-// four bytes of body (which must be at least 4 bytes) and adds the record.
+// fresh == 1: takes a new id (returned in *id); otherwise uses *id, which must be 1..65535 (a
+// key holds 16 bits: a larger id would land on another). Writes the id into the first four
+// bytes of body (which must be at least 4 bytes) and adds the record.
 int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh);
 int CbUpdateRecord(int db, const void* body, uint32_t size, uint32_t id);
 // Copies at most size bytes; a shorter stored body leaves the rest of buffer as it was.

@@ -89,10 +89,15 @@ TEST_F(StoreTest, GivenIdIsKeptAndCounterUntouched) {
   EXPECT_EQ(read, player);
 }
 
-TEST_F(StoreTest, IdsAbove65535AreNeverFoundNorHandedOut) {
-  auto note = body(20, 9);
-  uint32_t id = 65536;
-  ASSERT_EQ(CbNewRecord(kNoteDb, note.data(), 20, &id, 0), 1);
+TEST_F(StoreTest, IdsAbove65535AreNeverStoredNorHandedOut) {
+  // A key holds 16 bits: 65536 + 1 would land on the owner's id. Id 0 means no record.
+  for (uint32_t given : {65536u, 65536u + kOwnerId, 0u}) {
+    auto player = body(46, 9);
+    uint32_t id = given;
+    EXPECT_EQ(CbNewRecord(kPlayerDb, player.data(), 46, &id, 0), 0) << given;
+    EXPECT_EQ(id, given);
+  }
+  EXPECT_EQ(CbRecordIds(kPlayerDb), std::vector<uint32_t>{kOwnerId});
   auto read = body(20, 0);
   EXPECT_EQ(CbReadRecord(kNoteDb, read.data(), 20, 65536), 0);
   EXPECT_FALSE(CbFindRecord(kNoteDb, 65536));
@@ -105,7 +110,7 @@ TEST_F(StoreTest, IdsAbove65535AreNeverFoundNorHandedOut) {
   EXPECT_EQ(CbNewRecord(kNoteDb, more.data(), 20, &none, 1), 0);
   EXPECT_EQ(none, 0u);
   EXPECT_EQ(more, body(20, 2));  // the caller's body is untouched
-  EXPECT_EQ(CbRecordCount(kNoteDb), 2u);
+  EXPECT_EQ(CbRecordCount(kNoteDb), 1u);
   EXPECT_EQ(counter(), 65536u);
   EXPECT_EQ(CbNextUniqueID(), 0u);
 }

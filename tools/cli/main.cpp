@@ -1,8 +1,6 @@
 // caddiebrain-cli: what golfers take home from the handheld's store. Lists the stored rounds and
 // prints one round's results (scores and the money of every side game) as text or JSON, with the
 // same figures as the program's result screens.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -299,19 +297,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!folder.empty()) setDataFolder(folder);
-  // Reading must never create a store where there is none.
-  std::string path = storeFilePath();
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    fail("no store at " + path);
-    return 1;
+  // Reading never creates, converts or marks anything: a missing store, or a file that is not
+  // ours, is named and left exactly as it is.
+  setStoreAccess(StoreAccess::readOnly);
+  int status = 1;
+  if (CbOpenGolfDatabases(nullptr) == 1) {
+    status = rounds ? listRounds() : showResults(words[1].c_str(), json);
+  } else {
+    std::string why = storeProblemText();
+    fail(why.empty() ? "the store at " + storeFilePath() + " is incomplete" : why);
   }
-  int created = 0;
-  if (CbOpenGolfDatabases(&created) != 1) {
-    fail("cannot open the store at " + path);
-    return 1;
-  }
-  int status = rounds ? listRounds() : showResults(words[1].c_str(), json);
   CbCloseGolfDatabases();
   closeStoreConnection();
   return status;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,15 +19,39 @@ namespace {
 
 std::mutex gMutex;
 std::string gFolder;  // empty: use the default
+StoreAccess gAccess = StoreAccess::readWrite;
+StoreProblem gProblem = StoreProblem::none;
+std::string gProblemPath;
 sqlite3* gDb = nullptr;
 std::map<const char*, std::unique_ptr<Statement>> gCache;  // statements prepared on gDb
+bool gNeedsMark = false;  // gDb is a store of ours from before the mark
+// The open batch on gDb (see beginBatch); only the thread that uses the store touches these.
+int gBatchDepth = 0;
+bool gBatchFailed = false;
+int64_t gBatchChangesAtStart = 0;
 
-void closeLocked() {
+// Merges the log into the file when this connection wrote; true when the file alone is whole.
+bool checkpoint(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") != 0) return true;
+  int logFrames = -1, merged = -1;
+  int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &merged);
+  return rc == SQLITE_OK && merged == logFrames;
+}
+
+bool closeLocked() {
   gCache.clear();  // statements must be finalised before their connection closes
+  bool whole = true;
   if (gDb != nullptr) {
+    if (gBatchDepth > 0 && sqlite3_get_autocommit(gDb) == 0) execSql(gDb, "ROLLBACK");
+    whole = checkpoint(gDb);
+    // The last connection to close also merges the log and removes it.
     sqlite3_close_v2(gDb);
     gDb = nullptr;
   }
+  gBatchDepth = 0;
+  gBatchFailed = false;
+  gNeedsMark = false;
+  return whole;
 }
 
 std::string envOr(const char* name) {
@@ -71,38 +97,188 @@ CREATE TABLE IF NOT EXISTS cb_registry(
   PRIMARY KEY(root, key, name));
 )sql";
 
-sqlite3* openConnection(const std::string& folder) {
-  if (!makeFolders(folder)) return nullptr;
+// Every schema object the store has ever had: a file holding only these is ours.
+constexpr const char* kOurObjects[] = {
+    "cb_databases",
+    "cb_records",
+    "cb_registry",
+    "cb_records_by_key",
+    "cb_records_in_order",
+    "sqlite_sequence",
+    "sqlite_autoindex_cb_databases_1",
+    "sqlite_autoindex_cb_registry_1",
+};
+
+bool isOurObject(const std::string& name) {
+  for (const char* ours : kOurObjects) {
+    if (name == ours) return true;
+  }
+  return false;
+}
+
+// What a file holds, judged without changing a byte of it.
+enum class FileKind { empty, ours, oursUnmarked, foreign, newer, unreadable };
+
+int64_t pragmaValue(sqlite3* db, const char* sql) {
+  Statement q(db, sql);
+  return q.step() == SQLITE_ROW ? q.columnInt(0) : 0;
+}
+
+// A path as an SQLite URI: everything but plain characters percent-encoded.
+std::string fileUri(const std::string& path, const char* query) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Opens path read-only for a look at whose it is. A file with a log beside it may be in use (a
+// copy of the program closing while a second process starts): the look takes the usual locks
+// and reads the log, which holds the latest of it. A file without one is looked at immutable:
+// no locks and no side files, so another program's file is left exactly as it was.
+FileKind inspectFile(const std::string& path, off_t size) {
+  if (size == 0) return FileKind::empty;
+  struct stat log {};
+  const bool withLog = stat((path + "-wal").c_str(), &log) == 0;
+  sqlite3* db = nullptr;
+  FileKind kind = FileKind::unreadable;
+  if (sqlite3_open_v2(fileUri(path, withLog ? "mode=ro" : "mode=ro&immutable=1").c_str(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    Statement objects(db, "SELECT name FROM sqlite_master");
+    int rc = objects.ok() ? SQLITE_ROW : sqlite3_errcode(db);
+    bool any = false, allOurs = true;
+    while (objects.ok() && (rc = objects.step()) == SQLITE_ROW) {
+      any = true;
+      allOurs = allOurs && isOurObject(objects.columnText(0));
+    }
+    if (rc == SQLITE_DONE) {
+      int64_t application = pragmaValue(db, "PRAGMA application_id");
+      int64_t format = pragmaValue(db, "PRAGMA user_version");
+      if (application == kStoreApplicationId) {
+        kind = format > kStoreFormat ? FileKind::newer : FileKind::ours;
+      } else if (application != 0 || format != 0 || !allOurs) {
+        kind = FileKind::foreign;
+      } else {
+        kind = any ? FileKind::oursUnmarked : FileKind::empty;
+      }
+    } else if (rc == SQLITE_NOTADB) {
+      kind = FileKind::foreign;
+    }
+  }
+  sqlite3_close(db);
+  return kind;
+}
+
+bool setMark(sqlite3* db) {
+  char mark[96];
+  std::snprintf(mark, sizeof mark, "PRAGMA application_id=%d; PRAGMA user_version=%d",
+                static_cast<int>(kStoreApplicationId), static_cast<int>(kStoreFormat));
+  return execSql(db, mark);
+}
+
+sqlite3* fail(StoreProblem problem, sqlite3* db = nullptr) {
+  gProblem = problem;
+  if (db != nullptr) sqlite3_close(db);
+  return nullptr;
+}
+
+sqlite3* openConnection(const std::string& folder, StoreAccess access) {
   std::string path = folder + "/caddiebrain.db";
-  // Create the file ourselves so that it is the owner's alone from the start.
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return nullptr;
+  gProblemPath = path;
+  gProblem = StoreProblem::none;
+  const bool writing = access == StoreAccess::readWrite;
+  if (writing && !makeFolders(folder)) return fail(StoreProblem::cannotMake);
+  // The program creates the file itself, so that it is the owner's alone from the start.
+  int fd = writing ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
+                   : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    return fail(!writing && (errno == ENOENT || errno == ENOTDIR) ? StoreProblem::missing
+                                                                  : StoreProblem::cannotMake);
+  }
   struct stat st {};
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   close(fd);
-  if (!regular) return nullptr;
+  if (!regular) return fail(StoreProblem::notOurs);
+
+  FileKind kind = inspectFile(path, st.st_size);
+  switch (kind) {
+    case FileKind::foreign:
+      return fail(StoreProblem::notOurs);
+    case FileKind::newer:
+      return fail(StoreProblem::newerVersion);
+    case FileKind::unreadable:
+      return fail(StoreProblem::unusable);
+    case FileKind::empty:
+      if (!writing) return fail(StoreProblem::missing);
+      break;
+    case FileKind::ours:
+    case FileKind::oursUnmarked:
+      break;
+  }
 
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(db);
-    return nullptr;
+  if (!writing) {
+    // With no log beside it nobody has the store open and the file holds all of it: it is read
+    // as it is, leaving no side files behind. With one, the log is read too (merging it is the
+    // writer's), under the usual locks.
+    struct stat log {};
+    const bool withLog = stat((path + "-wal").c_str(), &log) == 0;
+    if (sqlite3_open_v2(fileUri(path, withLog ? "mode=ro" : "mode=ro&immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+      return fail(StoreProblem::unusable, db);
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return db;
+  }
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    return fail(StoreProblem::unusable, db);
   }
   sqlite3_busy_timeout(db, 10000);
   bool ok = sqlite3_db_readonly(db, "main") == 0 && execSql(db, "PRAGMA journal_mode=WAL") &&
-            execSql(db, "PRAGMA synchronous=FULL") && execSql(db, "PRAGMA foreign_keys=OFF") &&
-            execSql(db, kSchema);
-  if (ok) {
-    // A file that was not a database fails above; one that is another program's database has
-    // none of our tables' shape and is refused here.
-    Statement check(db, "SELECT handle, name FROM cb_databases LIMIT 0");
-    ok = check.ok();
+            execSql(db, "PRAGMA synchronous=FULL") && execSql(db, "PRAGMA foreign_keys=OFF");
+  if (ok && kind == FileKind::empty) {
+    // A new store gets its tables and its mark together. Another process making the same
+    // store at the same moment waits for the lock and then finds it made.
+    ok = execSql(db, "BEGIN IMMEDIATE");
+    if (ok) {
+      Statement check(db,
+                      "SELECT name FROM sqlite_master WHERE name NOT LIKE 'cb\\_%' ESCAPE "
+                      "'\\' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+      ok = check.ok() && check.step() == SQLITE_DONE;  // still nobody else's
+    }
+    ok = ok && execSql(db, kSchema) && setMark(db) && execSql(db, "COMMIT");
+    if (!ok && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
+  } else if (ok) {
+    // A store of ours that lost a table gets it back, as it always did.
+    ok = execSql(db, kSchema);
   }
-  if (!ok) {
-    sqlite3_close(db);
-    return nullptr;
-  }
+  if (!ok) return fail(StoreProblem::unusable, db);
+  gNeedsMark = kind == FileKind::oursUnmarked;
   return db;
+}
+
+// Marks a store of ours from before the mark inside the transaction of its first write; the
+// caller commits, then calls markCommitted with the answer.
+bool markIfNeeded(sqlite3* db, int64_t changesAtStart) {
+  if (!gNeedsMark || db != gDb || sqlite3_total_changes64(db) == changesAtStart) return false;
+  return setMark(db);
+}
+
+void markCommitted(bool marked) {
+  if (marked) gNeedsMark = false;
 }
 
 }  // namespace
@@ -128,6 +304,13 @@ void setDataFolder(const std::string& folder) {
   gFolder = folder;
 }
 
+void setStoreAccess(StoreAccess access) {
+  std::lock_guard lock(gMutex);
+  if (gAccess == access) return;
+  closeLocked();
+  gAccess = access;
+}
+
 std::string dataFolder() {
   std::lock_guard lock(gMutex);
   return gFolder.empty() ? defaultDataFolder() : gFolder;
@@ -135,16 +318,41 @@ std::string dataFolder() {
 
 std::string storeFilePath() { return dataFolder() + "/caddiebrain.db"; }
 
+StoreProblem storeProblem() {
+  std::lock_guard lock(gMutex);
+  return gProblem;
+}
+
+std::string storeProblemText() {
+  std::lock_guard lock(gMutex);
+  const std::string& path = gProblemPath;
+  switch (gProblem) {
+    case StoreProblem::none:
+      return {};
+    case StoreProblem::cannotMake:
+      return "cannot make or read the store " + path;
+    case StoreProblem::missing:
+      return "there is no store at " + path;
+    case StoreProblem::notOurs:
+      return path + " is not a Caddiebrain store (another program's file?); it was left as it is";
+    case StoreProblem::newerVersion:
+      return path + " was written by a newer Caddiebrain; it was left as it is";
+    case StoreProblem::unusable:
+      return "cannot open the store " + path + " (locked, damaged, or the disk is full)";
+  }
+  return {};
+}
+
 sqlite3* storeConnection() {
   std::string folder = dataFolder();
   std::lock_guard lock(gMutex);
-  if (gDb == nullptr) gDb = openConnection(folder);
+  if (gDb == nullptr) gDb = openConnection(folder, gAccess);
   return gDb;
 }
 
-void closeStoreConnection() {
+bool closeStoreConnection() {
   std::lock_guard lock(gMutex);
-  closeLocked();
+  return closeLocked();
 }
 
 CachedStatement::CachedStatement(sqlite3* db, const char* sql) {
@@ -230,9 +438,22 @@ std::string Statement::columnText(int column) const {
   return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
+namespace {
+
+// SQLite rolls a transaction back on its own after some failures (a full disk among them): a
+// batch whose transaction is gone has failed, whatever its callers do next.
+bool batchLost(sqlite3* db) {
+  if (gBatchDepth > 0 && sqlite3_get_autocommit(db) != 0) gBatchFailed = true;
+  return gBatchDepth > 0 && gBatchFailed;
+}
+
+}  // namespace
+
 Transaction::Transaction(sqlite3* db) : db_(db) {
-  if (db_ == nullptr) return;
+  if (db_ == nullptr || sqlite3_db_readonly(db_, "main") != 0) return;
+  if (batchLost(db_)) return;
   nested_ = sqlite3_get_autocommit(db_) == 0;
+  changesAtStart_ = sqlite3_total_changes64(db_);
   active_ = execSql(db_, nested_ ? "SAVEPOINT cb_nested" : "BEGIN IMMEDIATE");
 }
 
@@ -241,16 +462,62 @@ Transaction::~Transaction() {
   if (nested_) {
     execSql(db_, "ROLLBACK TO cb_nested");
     execSql(db_, "RELEASE cb_nested");
-  } else {
+  } else if (sqlite3_get_autocommit(db_) == 0) {
     execSql(db_, "ROLLBACK");
   }
 }
 
 bool Transaction::commit() {
   if (!active_) return false;
-  if (!execSql(db_, nested_ ? "RELEASE cb_nested" : "COMMIT")) return false;  // dtor rolls back
+  if (nested_) {
+    // A savepoint whose outer transaction vanished committed nothing.
+    if (sqlite3_get_autocommit(db_) != 0 || !execSql(db_, "RELEASE cb_nested")) return false;
+  } else {
+    bool marked = markIfNeeded(db_, changesAtStart_);
+    if (!execSql(db_, "COMMIT")) return false;  // the destructor rolls back
+    markCommitted(marked);
+  }
   active_ = false;
   return true;
 }
+
+bool beginBatch(sqlite3* db) {
+  if (db == nullptr || sqlite3_db_readonly(db, "main") != 0) return false;
+  if (gBatchDepth == 0) {
+    if (!execSql(db, "BEGIN IMMEDIATE")) return false;
+    gBatchFailed = false;
+    gBatchChangesAtStart = sqlite3_total_changes64(db);
+  } else if (batchLost(db)) {
+    return false;
+  }
+  ++gBatchDepth;
+  return true;
+}
+
+bool commitBatch(sqlite3* db) {
+  if (gBatchDepth == 0 || db == nullptr) return false;
+  batchLost(db);
+  if (--gBatchDepth > 0) return !gBatchFailed;
+  bool ok = !gBatchFailed;
+  if (ok) {
+    bool marked = markIfNeeded(db, gBatchChangesAtStart);
+    ok = execSql(db, "COMMIT");
+    if (ok) markCommitted(marked);
+  }
+  if (!ok && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
+  gBatchFailed = false;
+  return ok;
+}
+
+void abortBatch(sqlite3* db) {
+  if (gBatchDepth == 0) return;
+  gBatchFailed = true;
+  if (--gBatchDepth == 0) {
+    if (db != nullptr && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
+    gBatchFailed = false;
+  }
+}
+
+int batchDepth() { return gBatchDepth; }
 
 }  // namespace cb

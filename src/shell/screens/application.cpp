@@ -2,6 +2,8 @@
 // normal start with its fixed order of start-up and shutdown.
 #include "shell/screens/application.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,19 @@ constexpr char16_t kCopyNotAnswering[] =
 
 void reportCopyNotAnswering() {
   std::fprintf(stderr, "caddiebrain: %s\n", wideToUtf8(kCopyNotAnswering).c_str());
+}
+
+// Every form ends here, whichever way it went: the store is closed and its log merged into
+// caddiebrain.db, so that the file alone holds everything (a copy of it is a whole copy).
+int closeStoreAndExit(int status) {
+  CbCloseGolfDatabases();
+  if (!closeStoreConnection()) {
+    std::fprintf(stderr,
+                 "caddiebrain: the latest changes are still in %s-wal (is the disk full?); "
+                 "keep that file beside the store: the next start takes them in\n",
+                 storeFilePath().c_str());
+  }
+  return status;
 }
 
 // A message from a second process reaches the running copy here.
@@ -74,12 +89,20 @@ int exitRunningCopy() {
   return answer == InstanceAnswer::none || answer == InstanceAnswer::done ? 0 : 1;
 }
 
+void onStopSignal(int) { interruptDesktopSync(); }
+
 int desktopSync() {
   // A copy that keeps the store open must not see it replaced under it.
   if (sendToRunningInstance("close") == InstanceAnswer::unreachable) {
     reportCopyNotAnswering();
     return 1;
   }
+  // Asked to stop (the desktop giving up, a logout, Ctrl+C): the exchange ends as if the desktop
+  // had hung up, so that the store is left whole and closed rather than cut off mid-way.
+  struct sigaction stop {};
+  stop.sa_handler = onStopSignal;
+  sigemptyset(&stop.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &stop, nullptr);
   return runDesktopSync(screenAsk(nullptr));
 }
 
@@ -123,7 +146,13 @@ int normalStart(int& argc, char** argv) {
   }
   int created = 0;
   if (claim == InstanceClaim::failed || !CbOpenGolfDatabases(&created)) {
-    messageBox(nullptr, MB_ICONSTOP, 7044);
+    // A file that is not ours, or is too new, is named; anything else is the usual message.
+    StoreProblem problem = storeProblem();
+    if (problem == StoreProblem::notOurs || problem == StoreProblem::newerVersion) {
+      messageBoxText(nullptr, MB_ICONSTOP, utf8ToWide(storeProblemText()), u"Caddiebrain");
+    } else {
+      messageBox(nullptr, MB_ICONSTOP, 7044);
+    }
     releaseInstance(&gInstance);
     return 1;
   }
@@ -150,7 +179,6 @@ int normalStart(int& argc, char** argv) {
   if (gInstance.listenFd >= 0) unwatchFd(gInstance.listenFd);
   releaseInstance(&gInstance);
   CbCloseGolfDatabases();
-  closeStoreConnection();
   return status;
 }
 
@@ -175,13 +203,13 @@ int runApplication(int argc, char** argv) {
   if (!line.dataFolder.empty()) setDataFolder(line.dataFolder);
   switch (line.form) {
     case CommandLine::exitRunning:
-      return exitRunningCopy();
+      return closeStoreAndExit(exitRunningCopy());
     case CommandLine::desktopSync:
-      return desktopSync();
+      return closeStoreAndExit(desktopSync());
     case CommandLine::courseFile:
-      return courseFile(argc, argv, line.argument);
+      return closeStoreAndExit(courseFile(argc, argv, line.argument));
     default:
-      return normalStart(argc, argv);
+      return closeStoreAndExit(normalStart(argc, argv));
   }
 }
 
