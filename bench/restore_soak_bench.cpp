@@ -5,12 +5,10 @@
 // the store's identity and id counter, equal to one of the two. What the desktop said must be
 // true of it: "complete" only of the backup's records, "unchanged" only of the old ones.
 //
-// One more state passes: an empty store, when the desktop said the handheld's store was emptied
-// or that its state is not known. The handheld answers the command that empties its store only
-// once it is empty (the answer says so), and the golfer asked for its records to be replaced;
-// the desktop then says to run the restore again, which brings the backup back whole. A store
-// holding part of the backup is a failure: its records may refer to ones that never arrived,
-// and its id counter may hand out ids they already have.
+// Nothing else passes: the handheld empties its store and takes the backup's records in one
+// transaction that ends with the exchange, so a kill before that leaves the old store. An empty
+// store, or one holding part of the backup, is a failure: its records may refer to ones that
+// never arrived, and its id counter may hand out ids they already have.
 //
 // Prints what each run left and the tally; exits non-zero on any failure.
 //
@@ -342,8 +340,6 @@ int main(int argc, char** argv) {
     std::string said = lastLine(r.output);
     const bool saidComplete = r.status == 0;
     const bool saidUnchanged = said.find("its records are unchanged") != std::string::npos;
-    const bool saidMaybeEmptied = said.find("was emptied") != std::string::npos ||
-                                  said.find("is not known") != std::string::npos;
     if (!openAndRead(target, &state, &why)) {
       verdict = "damaged (" + why + ")";
     } else if (state == oldState) {
@@ -354,7 +350,6 @@ int main(int argc, char** argv) {
       bad = saidUnchanged;
     } else if (state.records() <= 1) {  // at most the owner a new store starts with
       verdict = "empty";
-      bad = !saidMaybeEmptied;
     } else {
       verdict = "in between (";
       for (const auto& [name, kind] : state.kinds) {
@@ -378,7 +373,7 @@ int main(int argc, char** argv) {
   for (const auto& [verdict, count] : tally) std::printf("  %s %d", verdict.c_str(), count);
   std::printf("\n%s\n",
               failures == 0
-                  ? "every store was old or new whole, or empty where the desktop said so"
+                  ? "every store was old or new whole, as the desktop said"
                   : "FAILED: a store was in between, damaged, or not what the desktop said");
   return failures == 0 ? 0 : 1;
 }

@@ -43,7 +43,7 @@ TEST_F(DesktopRestoreTest, RecordsThatDidNotArriveAreNamed) {
   EXPECT_EQ(restore.status, 1) << restore.output;
   for (const char* says :
        {"the handheld did not store the whole backup: GPS records 0 of 1, game sets 0 of 1;",
-        "the handheld's store was emptied and now holds only part of the backup: run the "
+        "the restore did not complete and the handheld keeps its old store as it was: run the "
         "restore again"}) {
     EXPECT_NE(restore.output.find(says), std::string::npos) << says << "\n" << restore.output;
   }
@@ -70,7 +70,7 @@ TEST_F(DesktopRestoreTest, AFailureSaysWhatTheHandheldHolds) {
        "not known: run the restore again"},
       {"the link lost after the empty",
        "printf '\\x01\\x00\\x00\\x00' >&3; head -c 4 <&3 >/dev/null; exit 0",
-       "the handheld's store was emptied and now holds only part of the backup: run the "
+       "the restore did not complete and the handheld keeps its old store as it was: run the "
        "restore again"},
   };
   int n = 0;

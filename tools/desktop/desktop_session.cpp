@@ -23,6 +23,10 @@ extern char** environ;
 
 namespace cb::desktop {
 
+// Exit statuses of `caddiebrain -winsocksync` after DONE.
+constexpr int kHandheldRecordsNotStored = 3;  // some records refused or not written
+constexpr int kHandheldNotCommitted = 4;       // a restore that could not be committed
+
 namespace {
 
 // The handheld program this session started, if any; waited for on every way out.
@@ -229,6 +233,15 @@ int runDesktop(const DesktopOptions& options, std::ostream& out, std::ostream& e
   if (!link.done()) return failed(link.error() + notKnown);
   if (handheld.running()) {
     int status = handheld.finish(false);
+    // The handheld's exit status tells how the exchange ended for its store.
+    if (status == kHandheldNotCommitted && !backup) {
+      return failed(
+          "the handheld could not store the backup (is its disk full?); its store was left as "
+          "it was");
+    }
+    if (status == kHandheldRecordsNotStored) {
+      return failed("the handheld did not store every record it was sent" + confirmed);
+    }
     if (status != 0) {
       return failed("the handheld program ended with status " + std::to_string(status) + confirmed);
     }

@@ -268,8 +268,10 @@ bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progr
     return false;
   }
   auto partial = [&](const std::string& what) {
+    // The handheld empties its store and takes the records in one transaction that only the end
+    // of the exchange commits: broken off before it, the old store stays.
     *error = what +
-             "; the handheld's store was emptied and now holds only part of the backup: "
+             "; the restore did not complete and the handheld keeps its old store as it was: "
              "run the restore again";
     return false;
   };

@@ -53,8 +53,9 @@ bool fetchImage(DesktopLink& link, StoreImage& image, const Progress& progress);
 // Replaces the handheld's store with a checked image: ids kept, the id counter above the highest
 // id. Then reads every kind back (players, courses, rounds, GPS records, shot records, game sets,
 // notes, and the store's identity) and compares it with the image. False with *error set, which
-// says what the handheld's store holds: its old records (it could not empty it), nobody knows
-// (the link was lost before it answered), or part of the backup (it had emptied it).
+// says what the handheld's store holds: its old records (it could not empty it, or the exchange
+// broke off before its end, which alone commits the emptied store), or nobody knows (the link was
+// lost before it answered).
 bool pushImage(DesktopLink& link, const StoreImage& image, const Progress& progress,
                std::string* error);
 
