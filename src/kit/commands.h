@@ -69,6 +69,9 @@ inline constexpr int players = 5198;
 inline constexpr int games = 5204;
 inline constexpr int preferences = 5203;
 inline constexpr int pauseRound = 5197;
+inline constexpr int startTimer = 1173;  // offered on the round's first hole
+inline constexpr int doneInNine = 1174;  // offered on the last hole of a nine-hole round
+inline constexpr int holePress = 1220;   // offered when a press applies to the hole
 // Commands of the main window that open round screens.
 inline constexpr int distanceCalculator = 5201;
 inline constexpr int teeEditor = 5205;

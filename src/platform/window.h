@@ -34,6 +34,7 @@ constexpr uint32_t WM_CHAR = 0x0102;        // wParam: the character
 constexpr uint32_t WM_INITDIALOG = 0x0110;  // lParam: the dialog's parameter
 constexpr uint32_t WM_COMMAND = 0x0111;     // wParam: makeCommand(id, code)
 constexpr uint32_t WM_TIMER = 0x0113;       // wParam: timer id
+constexpr uint32_t WM_INITMENUPOPUP = 0x0117;  // the dialog's menu is about to pop up
 constexpr uint32_t WM_HOTKEY = 0x0312;      // wParam VK_TBACK: the Back key, when overridden
 constexpr uint32_t WM_USER = 0x0400;  // the main window: a course imported by a second process
 
@@ -282,6 +283,9 @@ void limitText(Window* w, int id, int chars);
 int textLimit(Window* w, int id);
 void selectAllText(Window* w, int id);
 void setItemBold(Window* w, int id, bool bold);
+// The height of the shared fonts in template pixels; a control can have a font of its own height.
+int fontHeight(bool bold);
+void setItemFontHeight(Window* w, int id, int height, bool bold);
 void redrawItem(Window* w, int id);
 intptr_t itemData(Window* w, int id);  // the 4 bytes of a painted or push button
 void setItemData(Window* w, int id, intptr_t data);

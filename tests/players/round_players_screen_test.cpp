@@ -267,7 +267,12 @@ TEST_F(RoundPlayersScreen, DoneStoresTheRowsAndGoesOn) {
   };
   for (const Case& c : cases) {
     if (c.gamesThere) registerScreen(games.def);
-    if (c.holeThere) registerScreen(hole.def);
+    if (c.holeThere) {
+      registerScreen(hole.def);
+    } else {
+      unregisterScreen(dlg::holeView);
+      unregisterScreen(dlg::holeView5);
+    }
     Window* w = startRound();
     if (c.company) seat(3, lee, 10);
     setRoundInPlay(c.inPlay);

@@ -144,8 +144,8 @@ TEST_F(RoundSetup, ACourseTwoGolfersAndARoundFromAnEmptyStore) {
   }
   const uint32_t round = currentRound().id;
   sendCommand(players, cmd::done);
-  // Neither the games nor the hole view is here yet: the round waits in the list.
-  EXPECT_EQ(templateNumber(mainView()), dlg::roundList);
+  // The games list is not here yet: the round goes on to the hole view.
+  EXPECT_EQ(templateNumber(mainView()), dlg::holeView);
   EXPECT_TRUE(script.empty());
   std::string shown;
   for (const MessageBoxCall& box : boxes) shown += std::to_string(box.number) + " ";

@@ -462,6 +462,14 @@ void setItemBold(Window* w, int id, bool bold) {
   if (Control* c = findControl(w, id); c && c->widget)
     c->widget->setFont(baseFont((c->style & kSmall) | (bold ? kBold : 0)));
 }
+int fontHeight(bool bold) { return baseFont(bold ? kBold : 0).pixelSize() / scale(); }
+void setItemFontHeight(Window* w, int id, int height, bool bold) {
+  Control* c = findControl(w, id);
+  if (!c || !c->widget) return;
+  QFont f = baseFont(bold ? kBold : 0);
+  f.setPixelSize(px(std::max(1, height)));
+  c->widget->setFont(f);
+}
 void redrawItem(Window* w, int id) {
   if (Control* c = findControl(w, id); c && c->widget) c->widget->update();
 }

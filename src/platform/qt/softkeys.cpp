@@ -68,6 +68,9 @@ void flatten(const std::vector<MenuNode>& nodes, int depth, std::vector<MenuEntr
 }
 
 void popupMenu(Window* w, int side) {
+  // The dialog fits its menu to the moment (items greyed, added or taken away) first.
+  sendMessage(w, WM_INITMENUPOPUP, 0, side);
+  if (!isLiveWindow(w)) return;
   if (gMenuHook) {
     if (int command = gMenuHook(w, menuEntries(w))) sendCommand(w, command);
     return;

@@ -133,8 +133,10 @@ void action(Window* w) {
 // a screen not there yet leaves the round open in the round list.
 void goOn() {
   const bool games = playerCount(currentRound()) >= 2 && !roundInPlay();
-  for (int next : {games ? dlg::games : dlg::holeView, dlg::holeView})
-    if (findScreen(next) && switchToView(next)) return;
+  for (int next : {games ? dlg::games : dlg::holeView, dlg::holeView}) {
+    intptr_t shown = 0;
+    if (findScreen(next) && openScreen(next, mainView(), 0, &shown) && shown == 1) return;
+  }
   showRoundList();
 }
 

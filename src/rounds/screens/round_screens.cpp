@@ -7,11 +7,17 @@ namespace cb {
 extern const ScreenDef kRoundListScreen;
 extern const ScreenDef kNewRoundScreen;
 extern const ScreenDef kUnitQuestionScreen;
+extern const ScreenDef kHoleViewScreen;
+extern const ScreenDef kHoleView5Screen;
+intptr_t openHoleView(Window* owner, intptr_t param);
 
 void registerRoundScreens() {
   registerScreen(kRoundListScreen);
   registerScreen(kNewRoundScreen);
   registerScreen(kUnitQuestionScreen);
+  // Either number opens the layout the open round needs.
+  registerScreen(kHoleViewScreen, openHoleView);
+  registerScreen(kHoleView5Screen, openHoleView);
 }
 
 void askUnitOfLengths(Window* owner) { runScreen(owner, kUnitQuestionScreen); }

@@ -28,6 +28,30 @@ inline constexpr int yards = 0;  // the unit list's entries
 inline constexpr int meters = 1;
 }  // namespace ids::unitQuestion
 
+// The hole view (four or five player rows): row r's controls are the first plus r.
+namespace ids::holeView {
+inline constexpr int holeList = 1170;
+inline constexpr int teeList = 1171;
+inline constexpr int elapsed = 1172;
+inline constexpr int name1 = 1175;
+inline constexpr int total1 = 1180;
+inline constexpr int strokes1 = 1185;
+inline constexpr int putts1 = 1190;
+inline constexpr int marks1 = 1195;
+inline constexpr int shots1 = 1200;
+inline constexpr int points1 = 1205;
+inline constexpr int status1 = 1210;
+inline constexpr int info = 1217;
+inline constexpr int gameList = 1219;
+inline constexpr int pressLabel = 1220;
+// Column labels over the rows.
+inline constexpr int strokesLabel = 3060;
+inline constexpr int puttsLabel = 3061;
+inline constexpr int totalLabel = 3062;
+inline constexpr int shotsLabel = 3063;
+inline constexpr int gameLabel = 3064;
+}  // namespace ids::holeView
+
 // The round list, the new round screen and the unit question.
 void registerRoundScreens();
 

@@ -4,6 +4,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/views.h"
+#include "platform/window.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "text/times.h"
@@ -13,7 +14,9 @@ namespace cb {
 bool resumeRound(uint32_t id) {
   if (!openRound(id)) return false;
   static constexpr int kViewOf[] = {dlg::roundPlayers, dlg::holeView, dlg::summary};
-  if (switchToView(kViewOf[static_cast<int>(viewForRound())])) return true;
+  intptr_t shown = 0;
+  if (openScreen(kViewOf[static_cast<int>(viewForRound())], mainView(), 0, &shown) && shown == 1)
+    return true;
   forgetOpenRound();  // its screen is not there: the round is not open after all
   return false;
 }

@@ -171,6 +171,9 @@ int normalStart(int& argc, char** argv) {
   runScreen(nullptr, kAboutScreen, 1);
   uint32_t startup = dwordSetting(kStartupRoundValue);
   if (!closingDown() && (startup == 0 || !resumeRound(startup))) showRoundList();
+  // Runs that pass the first screen (memory runs, tests) hear which screen the golfer got.
+  if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN") && screenOf(mainView()))
+    std::fprintf(stderr, "start: %s\n", screenOf(mainView())->name);
   int status = 0;
   if (mainView()) status = runMessageLoop();
   // Shutdown, in order: the receiver, the window, then the store.

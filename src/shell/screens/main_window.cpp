@@ -4,6 +4,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "rounds/hole_play.h"
 #include "store/store.h"
 
 namespace cb {
@@ -16,6 +17,22 @@ constexpr int kCommands[] = {
     cmd::about,     cmd::preferences, cmd::players,   cmd::distanceCalculator,
     cmd::gps,       cmd::games,       cmd::teeEditor, cmd::roundNotes,
     cmd::scorecard, cmd::holeHistory, cmd::teeDetails};
+
+// What a round command starts from: the hole view's tee for the tee screens, its hole for the
+// hole screens (none while no hole is shown).
+intptr_t commandParam(int command) {
+  switch (command) {
+    case cmd::teeEditor:
+    case cmd::gps:
+    case cmd::distanceCalculator:
+      return shownTee();
+    case cmd::teeDetails:
+    case cmd::holeHistory:
+      return currentHole();
+    default:
+      return 0;
+  }
+}
 
 // A course file was imported by a second process: remember the course for the course list, and
 // open the list when the golfer is on the round list with nothing over it.
@@ -45,7 +62,7 @@ intptr_t mainWindowProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPar
       }
       for (int c : kCommands)
         if (c == command) {
-          runCommand(command, mainView());
+          runCommand(command, mainView(), commandParam(command));
           return 1;
         }
       return 0;
