@@ -72,7 +72,10 @@ class LineEdit : public QLineEdit {
   }
   void focusInEvent(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
-    sendMessage(w_, WM_COMMAND, makeCommand(id_, EN_SETFOCUS), 0);
+    // The window coming back to the front (after a rotation, say) is not the field receiving
+    // the focus: the dialog would select what is being typed.
+    if (e->reason() != Qt::ActiveWindowFocusReason)
+      sendMessage(w_, WM_COMMAND, makeCommand(id_, EN_SETFOCUS), 0);
   }
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
