@@ -28,7 +28,18 @@ inline constexpr int yards = 0;  // the unit list's entries
 inline constexpr int meters = 1;
 }  // namespace ids::unitQuestion
 
-// The round list, the new round screen and the unit question.
+namespace ids::honors {
+inline constexpr int text = 3050;
+inline constexpr int name1 = 5248;   // to name1 + 4, one per slot
+inline constexpr int place1 = 5253;  // to place1 + 4: the slot's place on the first tee
+}  // namespace ids::honors
+
+namespace ids::honorsOrder {
+inline constexpr int text = 3060;
+inline constexpr int line1 = 3061;  // to line1 + 4: "1. name", in order of play
+}  // namespace ids::honorsOrder
+
+// The round list, the new round screen, the unit question and the honors.
 void registerRoundScreens();
 
 // Asks for the unit of lengths (the first start's question) over owner.
