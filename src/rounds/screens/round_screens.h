@@ -45,14 +45,25 @@ inline constexpr int info = 1217;
 inline constexpr int gameList = 1219;
 inline constexpr int pressLabel = 1220;
 // Column labels over the rows.
-inline constexpr int strokesLabel = 3060;
-inline constexpr int puttsLabel = 3061;
-inline constexpr int totalLabel = 3062;
-inline constexpr int shotsLabel = 3063;
-inline constexpr int gameLabel = 3064;
+inline constexpr int strokesLabel = 3070;
+inline constexpr int puttsLabel = 3071;
+inline constexpr int totalLabel = 3072;
+inline constexpr int shotsLabel = 3073;
+inline constexpr int gameLabel = 3074;
 }  // namespace ids::holeView
 
-// The round list, the new round screen and the unit question.
+namespace ids::honors {
+inline constexpr int text = 3050;
+inline constexpr int name1 = 5248;   // to name1 + 4, one per slot
+inline constexpr int place1 = 5253;  // to place1 + 4: the slot's place on the first tee
+}  // namespace ids::honors
+
+namespace ids::honorsOrder {
+inline constexpr int text = 3060;
+inline constexpr int line1 = 3061;  // to line1 + 4: "1. name", in order of play
+}  // namespace ids::honorsOrder
+
+// The round list, the new round screen, the unit question, the hole view and the honors.
 void registerRoundScreens();
 
 // Asks for the unit of lengths (the first start's question) over owner.
