@@ -224,30 +224,50 @@ TEST_F(ScreensTest, AboutClosesItselfOnlyWhenOpenedWithZero) {
   EXPECT_EQ(interval, 0);
 }
 
-TEST_F(ScreensTest, TimerCorrectsStartButNeverCreatesAFinish) {
-  uint32_t start = secondsFromSystemTime({2024, 7, 1, 9, 0, 0});
-  uint32_t id = addTestRound(addTestCourse("Pine Valley"), start, 0);
-  ASSERT_TRUE(loadSelectedRound(id, true));
-  onNextDialog([&](Window* d) {
-    EXPECT_FALSE(isItemEnabled(d, timer::finish));
-    EXPECT_EQ(dateTime(d, timer::finish), start);  // greyed, showing the start rather than 1900
-    EXPECT_EQ(dateTime(d, timer::start), start);
-    setDateTime(d, timer::start, start - 1800);
-    sendCommand(d, cmd::ok);
-  });
-  EXPECT_EQ(open(dlg::roundTimer), 1);
-  RoundRecord stored{};
-  ASSERT_TRUE(loadRound(id, stored));
-  EXPECT_EQ(stored.startTime, start - 1800);
-  EXPECT_EQ(stored.finishTime, 0u);
+// The timer corrects the times a round has and creates none: a time not set shows as now,
+// greyed, never as 1 January 1900, and stays 0 whatever its picker holds at Done.
+TEST_F(ScreensTest, TimerCorrectsTheTimesARoundHasAndCreatesNone) {
+  const uint32_t now = timeNow();
+  const uint32_t start = secondsFromSystemTime({2024, 7, 1, 9, 0, 0});
+  const uint32_t finish = start + 4 * 3600;
+  struct Case {
+    const char* name;
+    uint32_t start, finish;
+    uint32_t storedStart, storedFinish;  // after Done with both pickers moved 30 minutes back
+  } cases[] = {
+      {"not started", 0, 0, 0, 0},
+      {"in play", start, 0, start - 1800, 0},
+      {"finished", start, finish, start - 1800, finish - 1800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t id = addTestRound(addTestCourse("Pine Valley"), c.start, c.finish);
+    ASSERT_TRUE(loadSelectedRound(id, true));
+    onNextDialog([&](Window* d) {
+      EXPECT_EQ(isItemEnabled(d, timer::start), c.start != 0);
+      EXPECT_EQ(dateTime(d, timer::start), c.start != 0 ? c.start : now);
+      EXPECT_EQ(isItemEnabled(d, timer::finish), c.finish != 0);
+      EXPECT_EQ(dateTime(d, timer::finish), c.finish != 0 ? c.finish : now);
+      setDateTime(d, timer::start, dateTime(d, timer::start) - 1800);
+      setDateTime(d, timer::finish, dateTime(d, timer::finish) - 1800);
+      sendCommand(d, cmd::ok);
+    });
+    EXPECT_EQ(open(dlg::roundTimer), 1);
+    RoundRecord stored{};
+    ASSERT_TRUE(loadRound(id, stored));
+    EXPECT_EQ(stored.startTime, c.storedStart);
+    EXPECT_EQ(stored.finishTime, c.storedFinish);
 
-  onNextDialog([&](Window* d) {
-    setDateTime(d, timer::start, 5);
-    sendCommand(d, cmd::cancel);
-  });
-  EXPECT_EQ(open(dlg::roundTimer), 0);
-  ASSERT_TRUE(loadRound(id, stored));
-  EXPECT_EQ(stored.startTime, start - 1800);
+    onNextDialog([&](Window* d) {
+      setDateTime(d, timer::start, 5);
+      setDateTime(d, timer::finish, 5);
+      sendCommand(d, cmd::cancel);
+    });
+    EXPECT_EQ(open(dlg::roundTimer), 0);
+    ASSERT_TRUE(loadRound(id, stored));
+    EXPECT_EQ(stored.startTime, c.storedStart);
+    EXPECT_EQ(stored.finishTime, c.storedFinish);
+  }
 }
 
 TEST_F(ScreensTest, PreferencesChangeTheRoundAndTheDefaults) {

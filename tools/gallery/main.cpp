@@ -2,40 +2,49 @@
 // small sample store, into DIR (build/gallery by default).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <string_view>
 
+#include "kit/registry.h"
+#include "kit/views.h"
 #include "platform/database.h"
 #include "platform/window.h"
 #include "program_version.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "sample_store.h"
-#include "kit/registry.h"
-#include "kit/views.h"
 #include "shell/screens/main_window.h"
 #include "shell/screens/ui_start.h"
-#include "text/message_box.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/message_box.h"
+#include "text/times.h"
 
 namespace fs = std::filesystem;
 using namespace cb;
 
 namespace {
 
-// The round in play of the sample store becomes the open round (timer, preferences).
-void openSampleRound() {
-  for (uint32_t id : CbRecordIds(kRoundDb)) {
-    RoundRecord r{};
-    if (CbReadRecord(kRoundDb, &r, sizeof r, id) && r.startTime && !r.finishTime) {
-      loadSelectedRound(id, true);
-      return;
-    }
-  }
+// Screens shown over the sample round of four players (the 4-row hole view); every other screen
+// gets the round of five.
+constexpr std::string_view kFourPlayerScreens[] = {"hole_view"};
+
+// Opens the screen's sample round as resuming it would (round, course and game set), with the
+// clock at a moment of its play: thirteen minutes a hole played, so the elapsed time and the
+// greyed times are those of a golfer looking during the round.
+void openSampleRound(const ScreenDef& s, const SampleRounds& rounds) {
+  bool four = std::find(std::begin(kFourPlayerScreens), std::end(kFourPlayerScreens),
+                        std::string_view(s.name)) != std::end(kFourPlayerScreens);
+  if (openRound(four ? rounds.fourPlayers : rounds.fivePlayers) != 1) return;
+  const RoundRecord& round = currentRound();
+  int played = 0;
+  for (int h = 0; h < kHoleCount; ++h) played += isHoleScored(round, 0, h) ? 1 : 0;
+  setClockOverride(round.startTime + uint32_t(played) * 13 * 60);
 }
 
 bool shoot(const ScreenDef& s, const std::string& file) {
@@ -81,12 +90,13 @@ int main(int argc, char** argv) {
   createMainWindow(mainWindowProc);
   setMenuHook([](Window*, const std::vector<MenuEntry>&) { return 0; });
   setMessageBoxHook([](const MessageBoxCall& c) { return messageBoxDefault(c.flags); });
-  openSampleRound();
+  const SampleRounds rounds = sampleRoundsInPlay();
   int failures = 0;
   const std::vector<const ScreenDef*> screens = registeredScreens();
   for (const ScreenDef* s : screens) {
     for (bool landscape : {false, true}) {
       setScreenSize(landscape ? 320 : 240, landscape ? 240 : 320);
+      openSampleRound(*s, rounds);
       std::string file = out + "/" + s->name + (landscape ? "_landscape.png" : "_portrait.png");
       if (!shoot(*s, file)) {
         std::fprintf(stderr, "gallery: %s failed\n", file.c_str());
@@ -94,6 +104,8 @@ int main(int argc, char** argv) {
       }
     }
   }
+  forgetOpenRound();
+  setClockOverride(0);
   destroyMainWindow();
   CbCloseGolfDatabases();
   closeStoreConnection();

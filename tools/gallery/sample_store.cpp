@@ -1,13 +1,19 @@
 #include "sample_store.h"
 
-#include <cstring>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "courses/course_record.h"
+#include "games/game_money.h"
+#include "games/game_record.h"
+#include "games/game_scoring.h"
+#include "games/game_standing.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
+#include "shots/shot_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/times.h"
@@ -89,16 +95,14 @@ struct SampleSlot {
   int tee;
 };
 
-// A round on course with the given players, each with the course handicap of their tee, and
-// scores for the holes played.
-uint32_t addSampleRound(uint32_t course, uint32_t start, uint32_t finish, int holesPlayed,
-                        const std::vector<SampleSlot>& slots) {
+// A round on course with the given players, each with the course handicap of their tee.
+RoundRecord sampleRoundRecord(uint32_t course, uint32_t start, uint32_t finish,
+                              const std::vector<SampleSlot>& slots) {
   RoundRecord r = newRoundRecord(course, 0, 1, roundOptions());
   r.startTime = start;
   r.finishTime = finish;
   CourseRecord c{};
   const bool courseRead = loadCourse(course, c) == 1;
-  static const uint8_t kScores[18] = {5, 4, 3, 6, 4, 5, 3, 4, 5, 4, 4, 5, 6, 4, 4, 3, 5, 5};
   for (size_t s = 0; s < slots.size() && s < kSlotCount; ++s) {
     PlayerSlot& slot = r.slots[s];
     slot.playerId = slots[s].player;
@@ -106,13 +110,234 @@ uint32_t addSampleRound(uint32_t course, uint32_t start, uint32_t finish, int ho
     PlayerRecord p{};
     if (courseRead && loadPlayer(slot.playerId, p) == 1)
       slot.courseHandicap = courseHandicapByte(courseHandicapOf(p, c, slots[s].tee));
+  }
+  return r;
+}
+
+// A round over, or never started, with the same made-up scores for the holes played.
+uint32_t addSampleRound(uint32_t course, uint32_t start, uint32_t finish, int holesPlayed,
+                        const std::vector<SampleSlot>& slots) {
+  RoundRecord r = sampleRoundRecord(course, start, finish, slots);
+  static const uint8_t kScores[18] = {5, 4, 3, 6, 4, 5, 3, 4, 5, 4, 4, 5, 6, 4, 4, 3, 5, 5};
+  for (size_t s = 0; s < slots.size() && s < kSlotCount; ++s) {
     for (int h = 0; h < holesPlayed; ++h) {
-      slot.gross[h] = uint8_t(kScores[(h + 3 * s) % 18] + (s == 3 ? 1 : 0));
-      slot.putts[h] = uint8_t(1 + (h + s) % 3 / 2 + (h % 5 == 0));
+      r.slots[s].gross[h] = uint8_t(kScores[(h + 3 * s) % 18] + (s == 3 ? 1 : 0));
+      r.slots[s].putts[h] = uint8_t(1 + (h + s) % 3 / 2 + (h % 5 == 0));
     }
   }
   return addRound(r, roundOptions()) ? r.id : 0;
 }
+
+// --- Rounds in play ------------------------------------------------------------------------------
+
+// Game types by number (the game type table).
+constexpr int kSkins = 0;
+constexpr int kNassau = kFirstNassauType;
+constexpr int kNassauLowBall = 7;
+constexpr int kGreenies = 11;
+
+// A side game as the game setup leaves it. The handicaps follow the mode in options: the course
+// handicaps ("Full handicaps"), the course handicaps less the lowest among the players ("Handicap
+// difference"), or none.
+struct SampleGame {
+  int type;
+  std::vector<int> players;  // the players byte of slots 0, 1, ...: 1 plays (side1), 2 side2
+  uint16_t options;
+  int wager;
+};
+
+// What a golfer noted on one hole: the drive (the tee shot of a par 3), the approach and the chip.
+struct SampleShots {
+  int slot;
+  int hole;  // 0..17
+  ShotSummary drive, approach, chip;
+};
+
+struct SampleMark {
+  int slot;
+  int hole;
+  uint16_t mark;  // HoleMark
+};
+
+struct RoundInPlay {
+  uint32_t course;
+  uint32_t start;
+  uint8_t flags;  // RoundFlag
+  std::vector<SampleSlot> slots;
+  std::vector<std::vector<int>> gross;  // per slot, from hole 1; slot 0's length = holes played
+  std::vector<std::vector<int>> putts;
+  std::vector<SampleShots> shots;
+  std::vector<SampleMark> marks;
+  std::vector<SampleGame> games;
+  int firstWolf;              // slot of the wolf on hole 1 (Wolf games)
+  std::vector<int> partners;  // per hole played: the partner the wolf took, or kLoneWolf
+};
+
+// length in yards; flags: club code and ShotFlags.
+constexpr ShotSummary shot(int length, int flags) { return {uint16_t(length), uint16_t(flags)}; }
+
+// Club codes of the club table.
+constexpr int kDriver = 1, k5Wood = 5, k4Hybrid = 25, k5Hybrid = 26, k5Iron = 12, k6Iron = 13,
+              k7Iron = 14, k8Iron = 15, k9Iron = 16, kPitching = 17, kSand = 19, kLob = 20;
+
+void setUpGame(const RoundRecord& round, const SampleGame& g, GameEntry& entry, int firstWolf) {
+  entry.type = uint16_t(g.type);
+  entry.options = g.options;
+  entry.wager = uint16_t(g.wager);
+  int lowest = 127;
+  for (size_t s = 0; s < g.players.size() && s < kSlotCount; ++s) {
+    entry.players[s] = uint8_t(g.players[s]);
+    if (g.players[s] != 0) lowest = std::min<int>(lowest, round.slots[s].courseHandicap);
+  }
+  if ((g.options & kUseHandicaps) != 0) {
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (entry.players[s] == 0) continue;
+      int handicap = round.slots[s].courseHandicap;
+      if ((g.options & kHandicapDifference) != 0) handicap -= lowest;
+      entry.handicaps[s] = int8_t(handicap);
+    }
+  }
+  if (isWolfType(g.type)) startWolfRotation(round, entry, firstWolf);
+}
+
+// Stores the round with its games, then plays its holes as the hole view does: arriving at each
+// hole runs the games' checks and offers the presses that are due (the golfers take them), then
+// the hole's scores, putts, shots, marks and wolf partner go in, and the games' checks run on
+// leaving it.
+uint32_t addRoundInPlay(const RoundInPlay& p) {
+  RoundRecord r = sampleRoundRecord(p.course, p.start, 0, p.slots);
+  r.roundFlags = uint8_t(r.roundFlags | p.flags);
+  CourseRecord course{};
+  if (loadCourse(p.course, course) != 1 || addRound(r, roundOptions()) != 1) return 0;
+  GameSet set;
+  for (const SampleGame& g : p.games) {
+    GameEntry* entry = addEntry(r, set);
+    if (entry == nullptr) return 0;
+    setUpGame(r, g, *entry, p.firstWolf);
+    ++r.gameCount;
+  }
+  if (saveRound(r) != 1 || saveGameSet(set) != 1) return 0;
+  const int holes = int(p.gross.front().size());
+  for (int h = 0; h < holes; ++h) {
+    arriveAtHole(r, course, set, h);
+    if (std::optional<int> called = checkPresses(r, course, set, h)) {
+      Stake stake = pressStake(r, set.entries[size_t(*called)], h);
+      if (makePress(r, set, *called, h, stake.whole, stake.cents) != 1) return 0;
+    }
+    for (size_t s = 0; s < p.gross.size(); ++s) {
+      r.slots[s].gross[h] = uint8_t(p.gross[s][size_t(h)]);
+      r.slots[s].putts[h] = uint8_t(p.putts[s][size_t(h)]);
+    }
+    for (const SampleShots& shots : p.shots) {
+      if (shots.hole != h) continue;
+      PlayerSlot& slot = r.slots[shots.slot];
+      slot.drive[h] = shots.drive;
+      slot.approach[h] = shots.approach;
+      slot.chip[h] = shots.chip;
+    }
+    for (const SampleMark& m : p.marks) {
+      if (m.hole == h)
+        r.slots[m.slot].holeMarks[h] = uint16_t(r.slots[m.slot].holeMarks[h] | m.mark);
+    }
+    for (int i = 0; i < gamesInUse(r, set); ++i) {
+      GameEntry& entry = set.entries[size_t(i)];
+      std::optional<int> wolf = wolfSlot(entry, h);
+      if (isWolfType(entry.type) && wolf && h < int(p.partners.size()))
+        setWolf(entry, h, *wolf, p.partners[size_t(h)]);
+    }
+    leaveHole(r, course, set, h, Ask{});
+  }
+  return saveRound(r) == 1 && saveGameSet(set) == 1 ? r.id : 0;
+}
+
+// Four golfers on three tees of Pebble Creek, scoring Stableford, seven holes played: Sam (10),
+// Carla (plus 2, she gives a stroke on the 7th), Frank (22) and Hana (24, she picked up on the
+// 4th). Skins with full handicaps; a Nassau, Sam against Frank, that Sam pressed two down on the
+// 5th; a Wolf with Sam the first wolf.
+RoundInPlay fourPlayerRound(uint32_t course, uint32_t start, uint32_t carla, uint32_t frank,
+                            uint32_t hana) {
+  RoundInPlay p{};
+  p.course = course;
+  p.start = start;
+  p.flags = kStablefordFlag;
+  p.slots = {{kOwnerId, 1}, {carla, 1}, {frank, 2}, {hana, 4}};
+  p.gross = {
+      {5, 4, 4, 6, 5, 4, 3}, {4, 4, 3, 5, 4, 5, 2}, {5, 5, 4, 6, 5, 6, 4}, {6, 6, 4, 8, 6, 6, 4}};
+  p.putts = {
+      {2, 2, 2, 2, 2, 1, 1}, {2, 2, 2, 1, 2, 2, 1}, {2, 2, 2, 2, 2, 3, 2}, {2, 3, 2, 0, 2, 2, 2}};
+  p.shots = {
+      {0, 0, shot(235, kDriver | kShotMissLeft), shot(160, k7Iron | kShotMissShort),
+       shot(18, kSand)},
+      {0, 1, shot(250, kDriver | kShotResultFairway), shot(145, k8Iron | kShotResultGreen), {}},
+      {0, 2, shot(170, k6Iron | kShotMissLong), {}, shot(20, kPitching)},
+      {0, 3, shot(260, kDriver | kShotResultFairway), shot(120, k9Iron | kShotMissRight),
+       shot(15, kSand)},
+      {0, 4, shot(230, kDriver | kShotMissRight), shot(150, k7Iron | kShotResultGreen), {}},
+      {0, 5, shot(245, kDriver | kShotResultFairway), shot(140, k9Iron | kShotMissShort),
+       shot(12, kSand | kShotResultSave)},
+      {0, 6, shot(165, k6Iron | kShotMissRight), {}, shot(10, kLob | kShotResultSave)},
+      {1, 1, shot(265, kDriver | kShotResultFairway), shot(135, k9Iron | kShotResultGreen), {}},
+      {1, 6, shot(160, k7Iron | kShotResultGreen), {}, {}},
+      {2, 6, shot(150, k5Hybrid | kShotMissShort), {}, shot(12, kPitching)},
+      {3, 6, shot(130, k4Hybrid | kShotMissLeft), {}, shot(9, kSand)},
+  };
+  // Hana's pick-up: par + her two strokes + 1, the bogey the round options ring.
+  p.marks = {{3, 3, kMarkRinged}};
+  p.games = {
+      {kSkins, {1, 1, 1, 1}, kUseHandicaps | kCarryovers, 2},
+      {kNassau, {1, 0, 1, 0}, kUseHandicaps | kHandicapDifference | kPresses, 5},
+      {kWolfType, {1, 1, 1, 1}, kUseHandicaps | kHandicapDifference | kCarryovers, 1},
+  };
+  p.firstWolf = 0;
+  p.partners = {2, kLoneWolf, 3, 2, 1, 0, 1};
+  return p;
+}
+
+// Five golfers on four tees of Riverside Links, eleven holes played: skins on handicap
+// differences; a low-ball Nassau, Sam and Carla against Bob and Ann, pressed two down on the 3rd;
+// greenies on the par 3s, won at par or better.
+RoundInPlay fivePlayerRound(uint32_t course, uint32_t start, uint32_t ann, uint32_t bob,
+                            uint32_t carla, uint32_t dave) {
+  RoundInPlay p{};
+  p.course = course;
+  p.start = start;
+  p.slots = {{kOwnerId, 1}, {ann, 3}, {bob, 0}, {carla, 1}, {dave, 2}};
+  p.gross = {{5, 5, 3, 6, 4, 5, 4, 5, 5, 4, 3},
+             {5, 6, 4, 6, 5, 5, 4, 5, 6, 5, 4},
+             {4, 4, 3, 5, 5, 4, 3, 5, 5, 4, 4},
+             {4, 4, 3, 4, 4, 4, 3, 4, 5, 4, 3},
+             {5, 5, 4, 6, 5, 5, 3, 5, 6, 5, 4}};
+  p.putts = {{2, 2, 2, 2, 1, 2, 2, 2, 2, 1, 2},
+             {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+             {1, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2},
+             {2, 1, 2, 1, 2, 2, 2, 2, 2, 2, 2},
+             {2, 2, 2, 2, 2, 2, 1, 2, 3, 2, 2}};
+  p.shots = {
+      {0, 0, shot(255, kDriver | kShotResultFairway), shot(150, k8Iron | kShotMissShort),
+       shot(18, kSand)},
+      {0, 4, shot(240, kDriver | kShotResultFairway), shot(140, k9Iron | kShotMissRight),
+       shot(12, kSand | kShotResultSave)},
+      {0, 9, shot(230, kDriver | kShotMissLeft), shot(130, k9Iron | kShotMissLong),
+       shot(14, kSand | kShotResultSave)},
+      {0, 10, shot(155, k7Iron | kShotResultGreen), {}, {}},
+      {1, 10, shot(120, k5Wood | kShotMissShort), {}, shot(10, kPitching)},
+      {2, 10, shot(160, k6Iron | kShotMissRight), {}, shot(15, kSand)},
+      {3, 10, shot(150, k8Iron | kShotResultGreen), {}, {}},
+      {4, 10, shot(140, k5Iron | kShotMissLeft), {}, shot(12, kSand | kShotLieBunker)},
+  };
+  p.marks = {{3, 2, kMarkClosestToPin}, {2, 6, kMarkClosestToPin}, {0, 10, kMarkClosestToPin}};
+  p.games = {
+      {kSkins, {1, 1, 1, 1, 1}, kUseHandicaps | kHandicapDifference | kCarryovers, 1},
+      {kNassauLowBall,
+       {kSide1, kSide2, kSide2, kSide1, 0},
+       kUseHandicaps | kHandicapDifference | kPresses,
+       2},
+      {kGreenies, {1, 1, 1, 1, 1}, kCarryovers | kParToWin, 1},
+  };
+  return p;
+}
+
+bool inPlay(const RoundRecord& r) { return r.startTime != 0 && r.finishTime == 0; }
 
 }  // namespace
 
@@ -138,14 +363,24 @@ int fillSampleStore() {
   uint32_t day = secondsFromSystemTime({2024, 6, 1, 9, 30, 0});
   ok &= pebble && river && quarry;
   ok &= addSampleRound(pebble, day, day + 4 * 3600 + 600, 18, {{kOwnerId, 1}, {ann, 4}}) != 0;
-  // The round in play: five players on four tees.
-  ok &= addSampleRound(river, day + 8 * 86400, 0, 11,
-                       {{kOwnerId, 1}, {ann, 3}, {bob, 0}, {carla, 1}, {dave, 2}}) != 0;
+  ok &= addRoundInPlay(fivePlayerRound(river, day + 8 * 86400, ann, bob, carla, dave)) != 0;
   ok &= addSampleRound(quarry, 0, 0, 0, {{kOwnerId, 1}, {eve, 2}, {frank, 1}}) != 0;
   // A round whose course is gone.
   ok &= addSampleRound(quarry + 1000, day - 30 * 86400, day - 30 * 86400 + 9000, 9,
                        {{kOwnerId, 1}, {hana, 2}}) != 0;
+  ok &= addRoundInPlay(fourPlayerRound(pebble, day + 14 * 86400 - 4800, carla, frank, hana)) != 0;
   return ok;
+}
+
+SampleRounds sampleRoundsInPlay() {
+  SampleRounds rounds;
+  for (uint32_t id : CbRecordIds(kRoundDb)) {
+    RoundRecord r{};
+    if (loadRound(id, r) != 1 || !inPlay(r)) continue;
+    if (playerCount(r) == 4 && rounds.fourPlayers == 0) rounds.fourPlayers = id;
+    if (playerCount(r) == 5 && rounds.fivePlayers == 0) rounds.fivePlayers = id;
+  }
+  return rounds;
 }
 
 }  // namespace cb

@@ -1,11 +1,12 @@
 // The round timer (dialog 228): when the open round started and finished. It corrects those
-// times but never creates a finish time; only the end of play does.
+// times but never creates either: the hole view starts a round and the end of play finishes it.
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "rounds/round_changes.h"
 #include "rounds/round_record.h"
 #include "shell/screens/shell_screens.h"
+#include "text/times.h"
 
 namespace cb {
 namespace {
@@ -27,16 +28,24 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::roundTimer, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::roundTimer), kLandscape};
 
+// A time not yet set shows as now, greyed: a picker has no empty state, and a zero would read
+// as 1 January 1900.
+void showTime(Window* w, int id, uint32_t seconds) {
+  setDateTime(w, id, seconds != 0 ? seconds : timeNow());
+  enableItem(w, id, seconds != 0);
+}
+
 void fill(Window* w, intptr_t) {
   const RoundRecord& round = currentRound();
-  setDateTime(w, id::start, round.startTime);
-  // A round in play has no finish time: its greyed picker shows the start rather than 1900.
-  setDateTime(w, id::finish, round.finishTime != 0 ? round.finishTime : round.startTime);
-  enableItem(w, id::finish, round.finishTime != 0);
+  showTime(w, id::start, round.startTime);
+  showTime(w, id::finish, round.finishTime);
 }
 
 bool take(Window* w) {
-  changeRoundTimes(dateTime(w, id::start), dateTime(w, id::finish));
+  // An unset start stays unset (the hole view starts the round); changeRoundTimes leaves an unset
+  // finish alone whatever its picker holds.
+  const bool started = currentRound().startTime != 0;
+  changeRoundTimes(started ? dateTime(w, id::start) : 0, dateTime(w, id::finish));
   return true;
 }
 

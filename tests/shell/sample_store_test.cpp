@@ -1,0 +1,128 @@
+// The gallery's sample store: its two rounds in play must open as a golfer's would and hold what
+// the engine accepts (games set up as the setup leaves them, a press that was due, a wolf on
+// every hole played, winnings that settle), or the screens shown over them show nonsense.
+#include "sample_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "courses/course_record.h"
+#include "games/game_money.h"
+#include "games/game_record.h"
+#include "games/game_scoring.h"
+#include "players/handicap.h"
+#include "rounds/round_list.h"
+#include "rounds/round_record.h"
+#include "support/temp_store.h"
+
+namespace cb {
+namespace {
+
+class SampleStoreTest : public test::TempStoreTest {
+ protected:
+  void SetUp() override {
+    TempStoreTest::SetUp();
+    ASSERT_EQ(fillSampleStore(), 1);
+  }
+};
+
+TEST_F(SampleStoreTest, RoundsInPlayOpenWithScoresStrokesShotsAndGames) {
+  const SampleRounds rounds = sampleRoundsInPlay();
+  ASSERT_NE(rounds.fourPlayers, 0u);
+  ASSERT_NE(rounds.fivePlayers, 0u);
+  struct Case {
+    uint32_t id;
+    int players;
+    int holesPlayed;         // from hole 1
+    std::vector<int> types;  // the games in use, in entry order
+    int pressAt;             // the press entry's place
+    uint16_t mark;           // a hole mark some slot carries
+  } cases[] = {
+      // Skins, Nassau, its press, Wolf.
+      {rounds.fourPlayers, 4, 7, {0, 5, 5, kWolfType}, 2, kMarkRinged},
+      // Skins, Nassau low ball, its press, Greenies.
+      {rounds.fivePlayers, 5, 11, {0, 7, 7, 11}, 2, kMarkClosestToPin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.players);
+    ASSERT_EQ(openRound(c.id), 1);
+    const RoundRecord& round = currentRound();
+    const CourseRecord& course = currentCourse();
+    GameSet& set = currentGameSet();
+    EXPECT_TRUE(round.startTime != 0 && round.finishTime == 0);
+    EXPECT_EQ(playerCount(round), c.players);
+    EXPECT_EQ(firstHole(round), 0);
+
+    // Every player scored the holes played, and the hole after is still to play.
+    std::set<int> tees;
+    bool strokes = false, shots = false, marked = false;
+    for (int s = 0; s < c.players; ++s) {
+      tees.insert(slotTee(round, s));
+      const PlayerSlot& slot = round.slots[s];
+      for (int h = 0; h < c.holesPlayed; ++h) {
+        EXPECT_TRUE(isHoleScored(round, s, h)) << "slot " << s << " hole " << h;
+        EXPECT_LT(slot.putts[h], slot.gross[h]);
+        strokes |= handicapStrokes(round, course, s, h, slot.courseHandicap) != 0;
+        shots |= slot.drive[h].flags != 0 || slot.approach[h].flags != 0;
+        marked |= (slot.holeMarks[h] & c.mark) != 0;
+      }
+      EXPECT_FALSE(isHoleScored(round, s, c.holesPlayed));
+    }
+    EXPECT_GE(tees.size(), 2u);
+    EXPECT_TRUE(strokes);
+    EXPECT_TRUE(shots);
+    EXPECT_TRUE(marked);
+
+    ASSERT_EQ(gamesInUse(round, set), int(c.types.size()));
+    for (size_t i = 0; i < c.types.size(); ++i) {
+      const GameEntry& game = set.entries[i];
+      EXPECT_EQ(game.type, c.types[i]) << "game " << i;
+      for (int s = c.players; s < kSlotCount; ++s) EXPECT_EQ(game.players[s], 0);
+      // Whatever the game, its winnings settle among its players.
+      int64_t money[kSlotCount];
+      gameMoneyAll(round, course, game, c.holesPlayed - 1, money);
+      int64_t sum = 0;
+      for (int64_t m : money) sum += m;
+      EXPECT_EQ(sum, 0) << "game " << i;
+    }
+
+    // The press follows the game it pressed, made when a player was two down in that nine.
+    const GameEntry& main = set.entries[size_t(c.pressAt - 1)];
+    const GameEntry& press = set.entries[size_t(c.pressAt)];
+    EXPECT_TRUE(isMainGame(round, main));
+    EXPECT_FALSE(isMainGame(round, press));
+    EXPECT_NE(main.options & kPresses, 0);
+    EXPECT_EQ(press.lastHole, 8);
+    int down = 0;
+    for (int s = 0; s < c.players; ++s)
+      down = std::min<int>(down, int(runningTotal(round, course, main, s, press.firstHole - 1)));
+    EXPECT_LE(down, -2);
+    // And the games are under way: somebody is winning.
+    int64_t winnings[kSlotCount];
+    allWinnings(round, course, set, c.holesPlayed - 1, winnings);
+    EXPECT_TRUE(std::any_of(std::begin(winnings), std::end(winnings), [](int64_t m) { return m; }));
+  }
+
+  // The four-player Wolf has a wolf on every hole played and on the next, and a partner who plays.
+  ASSERT_EQ(openRound(rounds.fourPlayers), 1);
+  const GameEntry& wolf = currentGameSet().entries[3];
+  for (int h = 0; h <= 7; ++h) {
+    std::optional<int> at = wolfSlot(wolf, h);
+    std::optional<int> partner = wolfPartner(wolf, h);
+    ASSERT_TRUE(at && partner) << "hole " << h;
+    EXPECT_NE(*partner, *at);
+    EXPECT_TRUE(*partner == kLoneWolf || playsGame(wolf, *partner));
+  }
+  // A plus handicap among them.
+  bool plus = false;
+  for (const PlayerSlot& slot : currentRound().slots) plus |= slot.courseHandicap < 0;
+  EXPECT_TRUE(plus);
+}
+
+}  // namespace
+}  // namespace cb
