@@ -42,6 +42,7 @@ constexpr int kElapsedTimer = 1;
 constexpr int kElapsedEvery = 30 * 1000;
 
 struct HoleView {
+  uint32_t roundId = 0;  // the round shown: the fields are never saved into another
   int focusedField = 0;  // the strokes or putts field that last had the focus
   bool updatingFields = false;
   bool focusFirstField = true;
@@ -247,7 +248,7 @@ HoleEntries fieldEntries(Window* w) {
 }
 
 void saveEntries(Window* w) {
-  if (currentHole() < 0) return;
+  if (currentHole() < 0 || round().id != state(w).roundId) return;
   if (saveHoleEntries(round(), course(), currentHole(), fieldEntries(w)) != 1) beep();
 }
 
@@ -586,9 +587,9 @@ void fitMenu(Window* w) {
 }
 
 void open(Window* w) {
-  makeState<HoleView>(w);
-  bringToFront();
   RoundRecord& r = round();
+  makeState<HoleView>(w).roundId = r.id;
+  bringToFront();
   // The view works on the open round's games; a round read without them gets them now.
   if (r.gameCount != 0 && games().id != r.gameSetId) {
     games() = GameSet{};
