@@ -323,6 +323,34 @@ TEST_F(HoleViewTest, TheViewShowsTotalsMarksAndShotsOfTheHole) {
   });
   sendKey(w, VK_RETURN);
   EXPECT_EQ(menus, 1);
+
+  // Honors: the places on the first tee, the order of play after it.
+  int shown = 0;
+  onNextDialog([&](Window* d) {
+    shown = templateNumber(d);
+    endDialog(d, 0);
+  });
+  sendCommand(w, cmd::honors);
+  EXPECT_EQ(shown, dlg::honors);
+  sendCommand(w, cmd::next);
+  onNextDialog([&](Window* d) {
+    shown = templateNumber(d);
+    endDialog(d, 0);
+  });
+  sendCommand(w, cmd::honors);
+  EXPECT_EQ(shown, dlg::honorsOrder);
+}
+
+TEST_F(HoleViewTest, TheViewNeverWritesItsFieldsIntoAnotherRound) {
+  const RoundRecord other = makeRound({0, 0});
+  const RoundRecord shown = makeRound({0, 0, 0});
+  Window* w = resume(shown.id);
+  typeText(w, id::strokes1, u"6");
+  // Another round is read in while the view still stands (the round list's commands do).
+  ASSERT_EQ(loadSelectedRound(other.id, true), 1);
+  showRoundList();
+  EXPECT_EQ(storedGross(other.id, 0, 0), 0);
+  EXPECT_EQ(storedGross(shown.id, 0, 0), 6);
 }
 
 TEST_F(HoleViewTest, PauseAwayFromTheEndPutsTheRoundAwayAndAKilledCopyResumesOnItsHole) {
