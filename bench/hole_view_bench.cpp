@@ -150,9 +150,16 @@ int main(int argc, char** argv) {
     for (int c : controls) redrawItem(view, c);
     processEvents();
   });
+  // The keystroke's own work: the entry stored and every text worked out, nothing painted.
+  const double work = microsPerCall(count, [&] {
+    focusItem(view, id::strokes1 + 4);
+    typeText(view, id::strokes1 + 4, (++typed % 2) ? u"5" : u"4");
+  });
+  processEvents();
   const double ratio = keystroke / repaint;
   std::printf("%-44s %10s\n", "hole view, 5 players, 20 games", "us");
   std::printf("%-44s %10.1f\n", "one keystroke, view refreshed and painted", keystroke);
+  std::printf("%-44s %10.1f\n", "  of which stored and worked out", work);
   std::printf("%-44s %10.1f\n", "the same view painted, nothing worked out", repaint);
   std::printf("%-44s %10.2f  (target at most 2)\n", "ratio", ratio);
   destroyMainWindow();
