@@ -324,6 +324,21 @@ TEST_F(HoleViewTest, TheViewShowsTotalsMarksAndShotsOfTheHole) {
   sendKey(w, VK_RETURN);
   EXPECT_EQ(menus, 1);
 
+  // Start Timer, offered on the first hole: the round starts now.
+  sendCommand(w, cmd::startTimer);
+  EXPECT_EQ(itemText(w, id::elapsed), u"0:00");
+  RoundRecord timed{};
+  ASSERT_EQ(loadRound(round.id, timed), 1);
+  EXPECT_EQ(timed.startTime, timeNow());
+  // A hole picked in the list is shown with the focus left in the list.
+  focusItem(w, id::holeList);
+  listSelect(w, id::holeList, 4);
+  sendCommand(w, id::holeList, CBN_SELCHANGE);
+  EXPECT_EQ(currentHole(), 4);
+  EXPECT_EQ(focusedItem(w), id::holeList);
+  listSelect(w, id::holeList, 0);
+  sendCommand(w, id::holeList, CBN_SELCHANGE);
+
   // Honors: the places on the first tee, the order of play after it.
   int shown = 0;
   onNextDialog([&](Window* d) {
