@@ -197,8 +197,12 @@ TEST_F(HoleViewTest, EighteenHolesForFourWithSkinsANassauAPressAndAWolf) {
   pressMenuKey(w);
   ASSERT_GE(menu.size(), 2u);
   EXPECT_EQ(menu[1].command, cmd::holePress);  // in second place when it applies
+  // The called-press dialog when it is there, else a Yes/No question: either takes the stake.
   answers = {IDYES};
+  onNextDialog([](Window* d) { sendCommand(d, cmd::ok); });
   sendCommand(w, cmd::holePress);
+  setDialogHook(nullptr);
+  answers.clear();
   ASSERT_EQ(listCount(w, id::gameList), 4);
   EXPECT_FALSE(isItemVisible(w, id::pressLabel));
 

@@ -383,13 +383,21 @@ void press(Window* w) {
     return;
   }
   const int hole = currentHole();
-  if (messageBox(w, MB_YESNO | MB_ICONQUESTION, 7132, {gameTypeName(entry->type), hole + 1}) !=
-      IDYES)
-    return;
-  const Stake stake = pressStake(round(), *entry, hole);
-  if (makePress(round(), games(), game, hole, stake.whole, stake.cents) != 1) {
-    messageBox(w, MB_OK | MB_ICONEXCLAMATION, 7123);
-    return;
+  if (findScreen(dlg::wager)) {
+    // The called-press dialog asks with the stake, open to change, and makes the press.
+    GameViewRequest request{0, game, hole};
+    intptr_t made = 0;
+    openScreen(dlg::wager, w, reinterpret_cast<intptr_t>(&request), &made);
+    if (made != 1 || !isWindow(w)) return;
+  } else {
+    if (messageBox(w, MB_YESNO | MB_ICONQUESTION, 7132, {gameTypeName(entry->type), hole + 1}) !=
+        IDYES)
+      return;
+    const Stake stake = pressStake(round(), *entry, hole);
+    if (makePress(round(), games(), game, hole, stake.whole, stake.cents) != 1) {
+      messageBox(w, MB_OK | MB_ICONEXCLAMATION, 7123);
+      return;
+    }
   }
   fillGameList(w, game);
   refreshGameTexts(w, true);

@@ -1,0 +1,222 @@
+// A player's game standings (dialog 222): every game the player plays with the standing through
+// the hole, the per-hole game scorecard of the game selected, its stake and the player's
+// winnings over all games. A press is called from here, and a tied final hole given with "Won
+// last hole". The figures are the engine's (games/game_view.h).
+#include "courses/course_record.h"
+#include "games/game_money.h"
+#include "games/game_record.h"
+#include "games/game_view.h"
+#include "games/game_view_request.h"
+#include "games/screens/game_play_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "players/player_record.h"
+#include "rounds/hole_play.h"
+#include "rounds/round_record.h"
+#include "text/numbers.h"
+#include "text/strings.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::gameStandings;
+
+constexpr ControlTemplate kPortrait[] = {
+    {id::title, Ctl::text, nullptr, kBold, 4, 2, 232, 20},
+    {id::list, Ctl::listView, nullptr, 0, 0, 24, 240, 100},
+    {id::wonLastHole, Ctl::check, u"Won last hole", kHidden, 8, 128, 224, 20},
+    {id::scorecard, Ctl::painted, nullptr, 0, 0, 152, 240, 76, kPlayerGameScorecardClass},
+    {id::total, Ctl::text, nullptr, 0, 6, 234, 110, 20},
+    {id::stake, Ctl::text, nullptr, kRight, 124, 234, 110, 20},
+    {id::winnings, Ctl::text, nullptr, kRight | kBold, 124, 258, 110, 20},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::title, Ctl::text, nullptr, kBold, 4, 1, 312, 20},
+    {id::list, Ctl::listView, nullptr, 0, 0, 22, 320, 64},
+    {id::wonLastHole, Ctl::check, u"Won last hole", kHidden, 8, 88, 200, 18},
+    {id::scorecard, Ctl::painted, nullptr, 0, 0, 108, 320, 78, kPlayerGameScorecardClass},
+    {id::total, Ctl::text, nullptr, 0, 6, 190, 100, 20},
+    {id::stake, Ctl::text, nullptr, kCenter, 110, 190, 100, 20},
+    {id::winnings, Ctl::text, nullptr, kRight | kBold, 214, 190, 100, 20},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::gameStandings, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::gameStandings), kLandscape};
+
+struct Standings {
+  GameViewRequest own;
+  GameViewRequest* request = &own;  // the opener's when it gave one
+  int slot = 0;
+  int hole = 0;  // the standings run through it
+};
+
+Standings& state(Window* w) { return *stateOf<Standings>(w); }
+RoundRecord& round() { return currentRound(); }
+GameSet& games() { return currentGameSet(); }
+
+int selectedGame(Window* w) {
+  const int row = lvSelected(w, id::list);
+  return row < 0 ? -1 : int(lvRowData(w, id::list, row));
+}
+
+// "Players" and "Points" are as wide as their titles and a little more; "Game" takes the rest,
+// leaving room for a scroll bar so that the points never hide under one.
+void fitColumns(Window* w) {
+  const int players = textWidth(w, id::list, loadText(7125)) + 12;
+  const int points = textWidth(w, id::list, loadText(7018)) + 12;
+  const int game = itemRect(w, id::list).w - players - points - 2 - scrollBarWidth();
+  lvSetColumnWidth(w, id::list, 0, game);
+  lvSetColumnWidth(w, id::list, 1, players);
+  lvSetColumnWidth(w, id::list, 2, points);
+}
+
+// The stake, totals, "Won last hole" and scorecard of the game selected.
+void showGame(Window* w) {
+  const Standings& s = state(w);
+  const int game = selectedGame(w);
+  const StandingsFooter footer = standingsFooter(round(), currentCourse(), games(), s.slot, game,
+                                                 s.hole, currencySymbol(), decimalSeparator());
+  setItemText(w, id::total, footer.total);
+  setItemText(w, id::stake, footer.stake);
+  setItemText(w, id::winnings, footer.winnings);
+  checkItem(w, id::wonLastHole, footer.wonLastHoleChecked);
+  if (footer.wonLastHoleShown)
+    showItem(w, id::wonLastHole);
+  else
+    hideItem(w, id::wonLastHole);
+  setItemData(w, id::scorecard, game < 0 ? 0 : scorecardItemData(s.slot, game));
+  redrawItem(w, id::scorecard);
+}
+
+// The player's games again, the given game selected when the player plays it.
+void fillPlayer(Window* w, int select) {
+  const Standings& s = state(w);
+  setItemText(w, id::title, fullScorecardName(round().slots[s.slot].playerId, s.slot));
+  lvClear(w, id::list);
+  int row = 0;
+  for (const StandingsLine& line :
+       standingsLines(round(), currentCourse(), games(), s.slot, s.hole)) {
+    const int added = lvAddRow(w, id::list, {line.name, line.players, line.points}, line.game);
+    if (line.game == select) row = added;
+  }
+  if (lvRowCount(w, id::list) > 0) lvSelect(w, id::list, row);
+  showGame(w);
+}
+
+void open(Window* w, intptr_t param) {
+  Standings& s = makeState<Standings>(w);
+  takeUpRoundGames(round(), games());
+  s.own = defaultGameViewRequest(round(), currentHole());
+  if (param != 0) s.request = reinterpret_cast<GameViewRequest*>(param);
+  s.slot = s.request->slot >= 0 && s.request->slot < kSlotCount ? s.request->slot : 0;
+  s.hole = standingsHole(round(), s.request->hole);
+  lvAddColumn(w, id::list, loadText(7058), 60);
+  lvAddColumn(w, id::list, loadText(7125), 40);
+  lvAddColumn(w, id::list, loadText(7018), 40);
+  fitColumns(w);
+  fillPlayer(w, s.request->game);
+}
+
+void wonLastHoleClicked(Window* w) {
+  const int game = selectedGame(w);
+  if (setWonLastHole(round(), games(), game, state(w).slot, isChecked(w, id::wonLastHole)) != 1)
+    beep();
+  fillPlayer(w, game);
+}
+
+void press(Window* w) {
+  Standings& s = state(w);
+  const int game = selectedGame(w);
+  if (!pressOffered(round(), games(), game)) {
+    beep();
+    return;
+  }
+  const GameEntry pressed = games().entries[size_t(game)];
+  if (!offerPress(w, game, s.hole) || !isWindow(w)) return;
+  s.request->pressMade = true;
+  // The opener's game is where it was, or a place further on when the press went before it.
+  s.request->game = indexAfterPress(round(), pressed, game, s.request->game);
+  fillPlayer(w, indexAfterPress(round(), pressed, game, game));
+}
+
+void showPlayer(Window* w, int slot) {
+  if (round().slots[slot].playerId == 0) {
+    beep();
+    return;
+  }
+  const int game = selectedGame(w);
+  state(w).slot = slot;
+  fillPlayer(w, game);
+}
+
+// "Press" while the game selected may be pressed; a "Player" item per player of the round.
+void fitMenu(Window* w) {
+  removeMenuItem(w, cmd::press);
+  for (int k = 0; k < kSlotCount; ++k) removeMenuItem(w, cmd::standingsPlayer1 + k);
+  if (pressOffered(round(), games(), selectedGame(w)))
+    insertMenuItem(w, 0, cmd::press, loadText(7241));
+  for (int k = 0; k < kSlotCount; ++k) {
+    const uint32_t player = round().slots[k].playerId;
+    if (player != 0) insertMenuItem(w, 0, cmd::standingsPlayer1 + k, scorecardName(player, k));
+  }
+}
+
+intptr_t command(Window* w, int command, int code) {
+  if (command >= cmd::standingsPlayer1 && command < cmd::standingsPlayer1 + kSlotCount) {
+    showPlayer(w, command - cmd::standingsPlayer1);
+    return 1;
+  }
+  switch (command) {
+    case cmd::ok:
+      endDialog(w, 1);
+      return 1;
+    case cmd::cancel:
+      endDialog(w, 0);
+      return 1;
+    case cmd::press:
+      press(w);
+      return 1;
+    case id::wonLastHole:
+      if (code == BN_CLICKED) wonLastHoleClicked(w);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+intptr_t gameStandingsProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      open(w, lParam);
+      return 1;
+    case WM_COMMAND:
+      return command(w, commandId(wParam), commandCode(wParam));
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const Notify*>(lParam);
+      if (n->id != id::list || n->code != LVN_ITEMCHANGED) return 0;
+      showGame(w);
+      return 1;
+    }
+    case WM_INITMENUPOPUP:
+      fitMenu(w);
+      return 1;
+    case WM_SETTINGCHANGE:
+      fitColumns(w);
+      redrawItem(w, id::scorecard);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern const ScreenDef kGameStandingsScreen{
+    .name = "game_standings",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = gameStandingsProc,
+    .bar = bar::gameStandings,
+    .help = "pgame",
+};
+
+}  // namespace cb
