@@ -189,9 +189,9 @@ GameSetup gameSetupOf(const GameEntry& entry) {
   setup.carryovers = (o & kCarryovers) != 0;
   if (isCustomGame(entry.type)) {
     setup.customName = customName(entry);
-    setup.customScoring = (o & kParToWin)                   ? CustomScoring::totalWins
+    setup.customScoring = (o & kParToWin)                 ? CustomScoring::totalWins
                           : (o & kTotalPointsDifferences) ? CustomScoring::totalDifferences
-                                                            : CustomScoring::eachHole;
+                                                          : CustomScoring::eachHole;
   } else {
     setup.parToWin = (o & kParToWin) != 0;
   }

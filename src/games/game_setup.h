@@ -16,15 +16,15 @@ namespace cb {
 struct RoundRecord;
 
 // Texts of the games setup (numbers of the program's string table).
-constexpr int kMsgTooManyGames = 7062;       // "A maximum of %d games can be played per round."
-constexpr int kMsgTwoPerColumn = 7063;       // "Please select 2 players from each column ..."
-constexpr int kMsgSelectPlayers = 7064;      // "Please select %d players to play this game."
-constexpr int kMsgEnterWager = 7065;         // "Please enter a wager (0 is OK)."
-constexpr int kMsgReallyDeleteGame = 7022;   // "%s\n\nReally delete this game?"
-constexpr int kMsgGameColumn = 7058;         // "Game"
-constexpr int kMsgWagerColumn = 7185;        // "Wager"
-constexpr int kMsgWagerTooLarge = 7250;      // "A wager cannot be more than %s."
-constexpr int kMsgNotEnoughMemory = 7123;    // "Not enough memory to complete this action."
+constexpr int kMsgTooManyGames = 7062;      // "A maximum of %d games can be played per round."
+constexpr int kMsgTwoPerColumn = 7063;      // "Please select 2 players from each column ..."
+constexpr int kMsgSelectPlayers = 7064;     // "Please select %d players to play this game."
+constexpr int kMsgEnterWager = 7065;        // "Please enter a wager (0 is OK)."
+constexpr int kMsgReallyDeleteGame = 7022;  // "%s\n\nReally delete this game?"
+constexpr int kMsgGameColumn = 7058;        // "Game"
+constexpr int kMsgWagerColumn = 7185;       // "Wager"
+constexpr int kMsgWagerTooLarge = 7250;     // "A wager cannot be more than %s."
+constexpr int kMsgNotEnoughMemory = 7123;   // "Not enough memory to complete this action."
 // The lists of the setup dialog, each in the order of its enum below.
 constexpr int kHandicapModeTexts[] = {7117, 7036, 7057, 7181};
 constexpr int kPressTexts[] = {7133, 7129, 7128, 7131, 7130};
@@ -64,7 +64,7 @@ bool takeStake(const StakeFields& fields, const Ask& ask, Stake* out);
 // Everything the setup dialog's controls hold.
 struct GameSetup {
   int type = 0;
-  uint8_t players[5] = {};  // per slot: kSide1 (plays; team games: team 1), kSide2 (team 2)
+  uint8_t players[5] = {};      // per slot: kSide1 (plays; team games: team 1), kSide2 (team 2)
   std::u16string handicaps[5];  // the handicap fields
   StakeFields stake;
   HandicapMode handicapMode = HandicapMode::none;

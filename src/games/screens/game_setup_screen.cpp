@@ -148,7 +148,8 @@ void refreshHandicaps(Window* w) {
   if (mode != HandicapMode::values) {
     int values[kSlotCount];
     gameHandicapValues(currentRound(), mode, players, values);
-    for (int s = 0; s < kSlotCount; ++s) setItemText(w, id::handicap1 + s, formatGameHandicap(values[s]));
+    for (int s = 0; s < kSlotCount; ++s)
+      setItemText(w, id::handicap1 + s, formatGameHandicap(values[s]));
   }
   for (int s = 0; s < kSlotCount; ++s) {
     showIf(w, id::handicap1 + s, mode != HandicapMode::none && players[s] != 0);
@@ -277,9 +278,9 @@ GameSetup setupOnScreen(Window* w) {
 
 bool take(Window* w) {
   if (chosenType(w) < 0) return false;  // nothing to save without a kind of game
-  const int saved = saveGameSetup(currentRound(), currentGameSet(), stateOf<SetupState>(w)->index,
-                                  setupOnScreen(w), screenAsk(w),
-                                  [w](const GameEntry& entry) { return chooseFirstWolf(w, entry); });
+  const int saved = saveGameSetup(
+      currentRound(), currentGameSet(), stateOf<SetupState>(w)->index, setupOnScreen(w),
+      screenAsk(w), [w](const GameEntry& entry) { return chooseFirstWolf(w, entry); });
   return saved >= 0;
 }
 
@@ -375,6 +376,8 @@ extern const ScreenDef kGameSetupScreen{
     .sampleParam = 1,  // the second game of the sample round: a team game
 };
 
-intptr_t openGameSetup(Window* owner, int index) { return runScreen(owner, kGameSetupScreen, index); }
+intptr_t openGameSetup(Window* owner, int index) {
+  return runScreen(owner, kGameSetupScreen, index);
+}
 
 }  // namespace cb

@@ -58,8 +58,8 @@ void fillList(Window* w, int row) {
   lvClear(w, id::list);
   for (int i = 0; i < gamesInUse(round, set); ++i) {
     const GameEntry& game = set.entries[static_cast<size_t>(i)];
-    lvAddRow(w, id::list, {gameDisplayName(round, game), stakeText(game, currency, decimalSeparator())},
-             i);
+    lvAddRow(w, id::list,
+             {gameDisplayName(round, game), stakeText(game, currency, decimalSeparator())}, i);
   }
   const int count = lvRowCount(w, id::list);
   if (count > 0) lvSelect(w, id::list, std::clamp(row, 0, count - 1));
