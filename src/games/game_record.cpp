@@ -275,15 +275,49 @@ GameEntry* addEntry(RoundRecord& round, GameSet& set) {
   return &entry;
 }
 
+bool isPressEntry(const RoundRecord& round, const GameEntry& entry) {
+  return (entry.options & kPresses) != 0 && !isMainGame(round, entry);
+}
+
+EntryRange entriesDeletedWith(const RoundRecord& round, const GameSet& set, int i) {
+  const int count = gamesInUse(round, set);
+  if (i < 0 || i >= count) return {};
+  const auto at = [&set](int k) -> const GameEntry& { return set.entries[static_cast<size_t>(k)]; };
+  const GameEntry& game = at(i);
+  // A press is a copy of the game it was made off (whose players may have changed since).
+  const auto pressOf = [&](const GameEntry& press) {
+    return isPressEntry(round, press) && press.type == game.type;
+  };
+  if (!isPressEntry(round, game)) {
+    int end = i + 1;
+    while (end < count && pressOf(at(end))) ++end;
+    return {i, end - i};
+  }
+  // Presses of a press go in before it, each further one before the last, all in its nine.
+  const int from = holePosition(round, game.firstHole);
+  int first = i;
+  while (first > 0) {
+    const GameEntry& before = at(first - 1);
+    if (!pressOf(before) || before.lastHole != game.lastHole ||
+        holePosition(round, before.firstHole) <= from) {
+      break;
+    }
+    --first;
+  }
+  return {first, i - first + 1};
+}
+
 int deleteEntry(RoundRecord& round, GameSet& set, int i) {
-  int count = gamesInUse(round, set);
-  if (i < 0 || i >= count) return 0;
+  const int count = gamesInUse(round, set);
+  const EntryRange gone = entriesDeletedWith(round, set, i);
+  if (gone.count == 0) return 0;
   GameSet newSet = set;
-  auto first = newSet.entries.begin() + i;
-  std::move(first + 1, newSet.entries.begin() + count, first);
-  newSet.entries[static_cast<size_t>(count - 1)] = GameEntry{};
+  auto first = newSet.entries.begin() + gone.first;
+  auto end = newSet.entries.begin() + count;
+  std::move(first + gone.count, end, first);
+  std::fill(end - gone.count, end, GameEntry{});
   RoundRecord newRound = round;
-  newRound.gameCount = static_cast<uint8_t>(count - 1);
+  newRound.gameCount = static_cast<uint8_t>(count - gone.count);
   return saveBoth(round, set, newRound, std::move(newSet));
 }
 

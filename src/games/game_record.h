@@ -168,7 +168,19 @@ int saveGameSet(const GameSet& set);
 // Room for one more game, its entry zero-filled with the round's holes. The caller fills it, then
 // increments round.gameCount and saves. Null when no game can be added.
 GameEntry* addEntry(RoundRecord& round, GameSet& set);
-// Removes entry i, moving the later ones down; saves the round and the game set.
+// Whether the entry is a press: a game with presses that starts after the round's first hole.
+bool isPressEntry(const RoundRecord& round, const GameEntry& entry);
+// The entries that go when entry i is deleted: a game takes the presses made off it (they follow
+// it, up to the next game), a press the presses made off it (they stand right before it, in its
+// nine, starting later). count 0 when i is not in use.
+struct EntryRange {
+  int first = 0;
+  int count = 0;
+};
+EntryRange entriesDeletedWith(const RoundRecord& round, const GameSet& set, int i);
+// Removes entry i with the presses that depend on it (entriesDeletedWith), moving the later
+// entries down, and saves the round and the game set together: no press is left to be taken for
+// a press of the game before it.
 int deleteEntry(RoundRecord& round, GameSet& set, int i);
 // Inserts a press of game i starting at hole with the stake given; saves round and game set.
 // Returns the position of the new press, or -1 when none was made.

@@ -192,6 +192,7 @@ constexpr Entry kStrings[] = {
     {7245, u"Record Front of green"},
     {7246, u"Record Center of green"},
     {7247, u"Record Back of green"},
+    {7250, u"A wager cannot be more than %s."},
     {7500, u"Birdies-"},
     {7501, u"Pars"},
     {7502, u"Bogeys+"},

@@ -144,7 +144,9 @@ TEST_F(RoundSetup, ACourseTwoGolfersAndARoundFromAnEmptyStore) {
   }
   const uint32_t round = currentRound().id;
   sendCommand(players, cmd::done);
-  // The games list is not here yet: the round goes on to the hole view.
+  // A round with company goes on to its games, and from there to the hole view.
+  ASSERT_EQ(templateNumber(mainView()), dlg::games);
+  sendCommand(mainView(), cmd::ok);
   EXPECT_EQ(templateNumber(mainView()), dlg::holeView);
   EXPECT_TRUE(script.empty());
   std::string shown;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "courses/screens/course_screens.h"
-#include "games/screens/game_play_screens.h"
+#include "games/screens/game_screens.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
 #include "kit/messages.h"
@@ -63,7 +63,7 @@ void registerAllScreens() {
   registerCourseScreens();
   registerBeamScreens();
   registerPlayerScreens();
-  registerGamePlayScreens();
+  registerGameScreens();
 }
 
 void startUserInterface() {

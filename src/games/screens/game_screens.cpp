@@ -1,0 +1,16 @@
+#include "games/screens/game_screens.h"
+
+#include "games/screens/game_play_screens.h"
+#include "games/screens/game_setup_screens.h"
+
+namespace cb {
+
+void registerGameResultScreens();
+
+void registerGameScreens() {
+  registerGameSetupScreens();
+  registerGamePlayScreens();
+  registerGameResultScreens();
+}
+
+}  // namespace cb

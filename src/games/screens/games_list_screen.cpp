@@ -1,0 +1,212 @@
+// The games of the round (dialog 206): one row per game with its stake. While a round is being
+// set up it is a view between the players and the hole view; from the hole view's "Games" it is
+// a modal screen over it. Add, Details and Delete work the same in both.
+#include <algorithm>
+
+#include "games/game_money.h"
+#include "games/game_record.h"
+#include "games/game_setup.h"
+#include "games/game_types.h"
+#include "games/screens/game_setup_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/messages.h"
+#include "kit/registry.h"
+#include "kit/screen_ask.h"
+#include "rounds/round_list.h"
+#include "rounds/round_record.h"
+#include "text/message_box.h"
+#include "text/numbers.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::games;
+
+constexpr int kWagerColumnWidth = 64;  // "$65535.99" whole
+
+constexpr char16_t kPromptText[] = u"These are the games being played for this round.";
+constexpr ControlTemplate kPortrait[] = {
+    {id::prompt, Ctl::text, kPromptText, 0, 6, 4, 228, 30},
+    {id::list, Ctl::listView, nullptr, 0, 0, 38, 240, 256},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::prompt, Ctl::text, kPromptText, 0, 6, 2, 308, 22},
+    {id::list, Ctl::listView, nullptr, 0, 0, 26, 320, 188},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::games, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::games), kLandscape};
+
+bool isView(Window* w) {
+  const ScreenDef* s = screenOf(w);
+  return s && s->kind == ScreenKind::view;
+}
+
+// The wager column keeps its width; the game's name takes the rest.
+void fitColumns(Window* w) {
+  const int width = itemRect(w, id::list).w;
+  lvSetColumnWidth(w, id::list, 1, kWagerColumnWidth);
+  lvSetColumnWidth(w, id::list, 0, std::max(40, width - kWagerColumnWidth - scrollBarWidth() - 4));
+}
+
+// Fills the list and selects the row at `row`, kept within the list.
+void fillList(Window* w, int row) {
+  RoundRecord& round = currentRound();
+  GameSet& set = currentGameSet();
+  const std::u16string currency = currencySymbol();
+  lvClear(w, id::list);
+  for (int i = 0; i < gamesInUse(round, set); ++i) {
+    const GameEntry& game = set.entries[static_cast<size_t>(i)];
+    lvAddRow(w, id::list,
+             {gameDisplayName(round, game), stakeText(game, currency, decimalSeparator())}, i);
+  }
+  const int count = lvRowCount(w, id::list);
+  if (count > 0) lvSelect(w, id::list, std::clamp(row, 0, count - 1));
+}
+
+int selectedGame(Window* w) {
+  const int row = lvSelected(w, id::list);
+  return row < 0 ? -1 : static_cast<int>(lvRowData(w, id::list, row));
+}
+
+void init(Window* w) {
+  lvAddColumn(w, id::list, loadText(kMsgGameColumn), 100);
+  lvAddColumn(w, id::list, loadText(kMsgWagerColumn), kWagerColumnWidth, kRight);
+  fitColumns(w);
+  fillList(w, 0);
+}
+
+void addGame(Window* w) {
+  if (!roomForAnotherGame(currentRound(), currentGameSet(), screenAsk(w))) return;
+  if (openGameSetup(w, -1) == 1) fillList(w, gamesInUse(currentRound(), currentGameSet()) - 1);
+}
+
+void details(Window* w) {
+  const int game = selectedGame(w);
+  if (game < 0) {
+    beep();
+    return;
+  }
+  if (openGameSetup(w, game) == 1) fillList(w, lvSelected(w, id::list));
+}
+
+void deleteGame(Window* w) {
+  RoundRecord& round = currentRound();
+  GameSet& set = currentGameSet();
+  const int game = selectedGame(w);
+  const GameEntry* entry = gameEntry(round, set, game);
+  if (!entry) {
+    beep();
+    return;
+  }
+  if (messageBox(w, MB_YESNO | MB_ICONEXCLAMATION, kMsgReallyDeleteGame,
+                 {gameDisplayName(round, *entry)}) != IDYES) {
+    return;
+  }
+  // Its presses go with it: the row of the first entry that went, or the new last row.
+  const int row = entriesDeletedWith(round, set, game).first;
+  if (deleteEntry(round, set, game) != 1) beep();
+  fillList(w, row);
+}
+
+// Done of the view: the round starts in the hole view, which takes over from this one.
+void done(Window* w) {
+  if (!isView(w)) {
+    endDialog(w, 1);
+    return;
+  }
+  intptr_t shown = 0;
+  if (!openScreen(dlg::holeView, mainView(), 0, &shown) || shown != 1) beep();
+}
+
+void fitMenu(Window* w) {
+  const bool selected = selectedGame(w) >= 0;
+  enableMenuItem(w, cmd::gameDetails, selected);
+  enableMenuItem(w, cmd::deleteGame, selected);
+  if (roundInPlay() && menuHasItem(w, cmd::gamePlayers)) removeMenuItem(w, cmd::gamePlayers);
+}
+
+intptr_t command(Window* w, int command) {
+  switch (command) {
+    case cmd::ok:
+      done(w);
+      return 1;
+    case cmd::cancel:  // the Back key of the modal screen
+      if (!isView(w)) endDialog(w, 0);
+      return 1;
+    case cmd::addGame:
+      addGame(w);
+      return 1;
+    case cmd::gameDetails:
+      details(w);
+      return 1;
+    case cmd::deleteGame:
+      deleteGame(w);
+      return 1;
+    case cmd::gamePlayers:
+      // The players view takes over and comes back here with its own Done.
+      if (isView(w) && !roundInPlay()) {
+        runCommand(cmd::players, w);
+      } else {
+        beep();
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+intptr_t gamesProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      init(w);
+      return 1;
+    case WM_COMMAND:
+      return command(w, commandId(wParam));
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const Notify*>(lParam);
+      if (n->id != id::list || n->code != NM_DBLCLK) return 0;
+      details(w);
+      return 1;
+    }
+    case WM_INITMENUPOPUP:
+      fitMenu(w);
+      return 1;
+    case WM_SETTINGCHANGE:
+      fitColumns(w);
+      return 1;
+    case WM_ROUNDCHANGED:
+      fillList(w, lvSelected(w, id::list));
+      return 1;
+    case WM_CLOSE:
+      if (!isView(w)) return 0;
+      postMessage(mainWindow(), WM_CLOSE);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// The view of a round being set up, registered under its dialog number.
+extern const ScreenDef kGamesViewScreen{
+    .name = "games",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = gamesProc,
+    .bar = bar::games,
+    .help = "games",
+    .kind = ScreenKind::view,
+};
+
+// The same list over the hole view, for "Games" during play.
+extern const ScreenDef kGamesModalScreen{
+    .name = "games_in_play",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = gamesProc,
+    .bar = bar::gamesInPlay,
+    .help = "games",
+};
+
+}  // namespace cb
