@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "courses/screens/course_screens.h"
+#include "games/screens/game_result_screens.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
 #include "kit/messages.h"
@@ -62,6 +63,7 @@ void registerAllScreens() {
   registerCourseScreens();
   registerBeamScreens();
   registerPlayerScreens();
+  registerGameResultScreens();
 }
 
 void startUserInterface() {
