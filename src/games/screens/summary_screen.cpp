@@ -29,6 +29,7 @@ namespace {
 namespace id = ids::summary;
 
 constexpr int kMsgPoints = 7175;  // "points", the middle column of a Stableford round
+constexpr int kMsgNext = 1294;    // the next key, on to the game results
 constexpr int kMsgDone = 7038;    // the next key of a round without games
 
 // Where the rows and columns go.
@@ -102,7 +103,7 @@ void fill(Window* w) {
     setItemText(w, id::putts1 + s, keepsPutts && result.putts != 0 ? number(result.putts) : u"");
   }
   // Without games there is nothing to go on to: the next key ends the round.
-  setSoftKeyText(w, 0, gamesInUse(round, games) > 0 ? loadText(1294) : loadText(kMsgDone));
+  setSoftKeyText(w, 0, gamesInUse(round, games) > 0 ? loadText(kMsgNext) : loadText(kMsgDone));
 }
 
 // A screen of the round over this view; the figures may have changed when it returns.
@@ -119,10 +120,7 @@ void next() {
 }
 
 // Back to the round's hole view to correct a score; the round stays finished.
-void back() {
-  intptr_t shown = 0;
-  openScreen(dlg::holeView, mainView(), 0, &shown);
-}
+void back() { openScreen(dlg::holeView, mainView()); }
 
 int focusedRow(Window* w) {
   const int focused = focusedItem(w);
