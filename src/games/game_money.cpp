@@ -24,6 +24,27 @@ uint64_t magnitude(int64_t value) {
   return value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
 }
 
+// Money stays within -kMoneyLimit..kMoneyLimit, the same reach both ways, so that every amount
+// can be negated and shown by its magnitude.
+constexpr int64_t kMoneyLimit = INT64_MAX;
+
+int64_t clampMoney(__int128 value) {
+  if (value > kMoneyLimit) return kMoneyLimit;
+  if (value < -kMoneyLimit) return -kMoneyLimit;
+  return static_cast<int64_t>(value);
+}
+
+// "$12.50" for 1250 hundredths, or for -1250.
+std::u16string amountText(uint64_t amount, std::u16string_view currency,
+                          char16_t decimalSeparator) {
+  std::u16string text(currency);
+  text += digits(amount / 100);
+  text += decimalSeparator;
+  text += static_cast<char16_t>(u'0' + amount % 100 / 10);
+  text += static_cast<char16_t>(u'0' + amount % 10);
+  return text;
+}
+
 }  // namespace
 
 int64_t stakeHundredths(const GameEntry& entry) {
@@ -32,13 +53,18 @@ int64_t stakeHundredths(const GameEntry& entry) {
 
 int64_t stakeHundredths(Stake stake) { return int64_t{stake.whole} * 100 + stake.cents; }
 
+int64_t addMoney(int64_t a, int64_t b) { return clampMoney(__int128{a} + b); }
+
+int64_t standingHundredths(Standing standing, int64_t stake) {
+  if (standing.divisor <= 0) return 0;
+  return clampMoney(__int128{standing.units} * stake / standing.divisor);
+}
+
 void standingMoney(const GameView& game, int throughHole, int64_t out[5]) {
   Standing standings[kSlotCount];
   gameTypes[game.entry.type].standingRule(game, throughHole, standings);
   int64_t stake = stakeHundredths(game.entry);
-  for (int s = 0; s < kSlotCount; ++s) {
-    out[s] = standings[s].divisor > 0 ? standings[s].units * stake / standings[s].divisor : 0;
-  }
+  for (int s = 0; s < kSlotCount; ++s) out[s] = standingHundredths(standings[s], stake);
 }
 
 void nassauMoney(const GameView& game, int, int64_t out[5]) {
@@ -81,7 +107,7 @@ void allWinnings(const RoundRecord& round, const CourseRecord& course, const Gam
   for (int i = 0; i < count; ++i) {
     int64_t money[kSlotCount];
     gameMoneyAll(round, course, set.entries[static_cast<size_t>(i)], throughHole, money);
-    for (int s = 0; s < kSlotCount; ++s) out[s] += money[s];
+    for (int s = 0; s < kSlotCount; ++s) out[s] = addMoney(out[s], money[s]);
   }
 }
 
@@ -107,14 +133,14 @@ std::u16string moneyText(int64_t whole, int64_t hundredths, std::u16string_view 
   return text;
 }
 
+std::u16string moneyAmountText(int64_t hundredths, std::u16string_view currency,
+                               char16_t decimalSeparator) {
+  return amountText(magnitude(hundredths), currency, decimalSeparator);
+}
+
 std::u16string moneyTotalText(int64_t hundredths, std::u16string_view currency,
                               char16_t decimalSeparator) {
-  uint64_t amount = magnitude(hundredths);
-  std::u16string text(currency);
-  text += digits(amount / 100);
-  text += decimalSeparator;
-  text += static_cast<char16_t>(u'0' + amount % 100 / 10);
-  text += static_cast<char16_t>(u'0' + amount % 10);
+  std::u16string text = amountText(magnitude(hundredths), currency, decimalSeparator);
   return hundredths < 0 ? u"(" + text + u")" : text;
 }
 
@@ -134,9 +160,10 @@ std::u16string stakeText(const GameEntry& entry, std::u16string_view currency,
 
 std::u16string standingText(Standing standing, char16_t zeroCharacter, char16_t decimalSeparator) {
   int64_t divisor = standing.divisor <= 0 ? 1 : standing.divisor;
-  int64_t t = standing.units * 10 / divisor;
-  int64_t w = t / 10;
-  uint64_t d = magnitude(t % 10);
+  // Tenths in 128 bits: ten times the largest standing does not fit in 64.
+  __int128 t = __int128{standing.units} * 10 / divisor;
+  int64_t w = static_cast<int64_t>(t / 10);
+  uint64_t d = static_cast<uint64_t>(t < 0 ? -(t % 10) : t % 10);
   std::u16string text;
   if (w > 0) text = u"+" + digits(magnitude(w));
   if (w < 0) text = u"-" + digits(magnitude(w));

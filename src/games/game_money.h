@@ -18,6 +18,13 @@ struct RoundRecord;
 int64_t stakeHundredths(const GameEntry& entry);
 int64_t stakeHundredths(Stake stake);
 
+// Sums and products of money saturate at +-INT64_MAX (the same reach both ways, so that any amount
+// can be negated) instead of overflowing.
+int64_t addMoney(int64_t a, int64_t b);
+// A standing's money at a stake: units x stake / divisor, truncated toward zero; 0 for a divisor
+// that is not positive.
+int64_t standingHundredths(Standing standing, int64_t stake);
+
 // The type's money rule: what the slot has won (negative: lost) in the game through a hole.
 int64_t gameMoney(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                   int slot, int throughHole);
@@ -35,6 +42,9 @@ std::u16string currencySymbol();
 // "$12.05": symbol, whole units, separator, two digits of hundredths.
 std::u16string moneyText(int64_t whole, int64_t hundredths, std::u16string_view currency,
                          char16_t decimalSeparator = u'.');
+// An amount by its magnitude: -750 and 750 both give "$7.50".
+std::u16string moneyAmountText(int64_t hundredths, std::u16string_view currency,
+                               char16_t decimalSeparator = u'.');
 // A total by its magnitude, in parentheses when negative: -1250 gives "($12.50)".
 std::u16string moneyTotalText(int64_t hundredths, std::u16string_view currency,
                               char16_t decimalSeparator = u'.');

@@ -1,11 +1,10 @@
 #include "games/game_types.h"
 
-#include <cstdio>
-
 #include "games/game_record.h"
 #include "platform/locale.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
+#include "text/strings.h"
 
 namespace cb {
 
@@ -49,59 +48,6 @@ const GameTypeInfo gameTypes[gameTypeCount] = {
     {4, 0x0215, teamChipInHole, runningTotalStanding, standingMoney, nullptr},
 };
 
-namespace {
-
-// Texts 7201 + type of the string table.
-constexpr const char16_t* kTypeNames[gameTypeCount] = {
-    u"Skins",
-    u"Skins, low total",
-    u"Skins, low ball",
-    u"Stroke",
-    u"Stroke, differential",
-    u"Nassau",
-    u"Nassau, low total",
-    u"Nassau, low ball",
-    u"Nassau, high ball",
-    u"Nassau, low ball/total",
-    u"Nassau, low/high ball",
-    u"Greenies",
-    u"Nicklauses",
-    u"Bingo-bango-bongo",
-    u"Stableford",
-    u"British Stableford",
-    u"Sandies",
-    u"Birdies",
-    u"Eagles",
-    u"Birdies",
-    u"Greenies",
-    u"Nines",
-    u"Wolf 3some",
-    u"Wolf",
-    u"Custom",
-    u"Vegas",
-    u"Skins validate",
-    u"Better Ball",
-    u"Out/In/18",
-    u"British Stableford",
-    u"Match",
-    u"Four Ball",
-    u"Twelves",
-    u"Chip ins",
-    u"Eagles",
-    u"Sandies",
-    u"Chip ins",
-};
-
-constexpr const char16_t* kTeamText = u"team";  // 7161
-
-std::u16string number(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", value);
-  return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
-}
-
-}  // namespace
-
 const GameTypeInfo* gameTypeInfo(int type) {
   return type >= 0 && type < gameTypeCount ? &gameTypes[type] : nullptr;
 }
@@ -112,12 +58,12 @@ bool gameTypeHas(int type, uint16_t flag) {
 }
 
 std::u16string gameTypeName(int type) {
-  return type >= 0 && type < gameTypeCount ? kTypeNames[type] : u"";
+  return type >= 0 && type < gameTypeCount ? loadText(kMsgFirstGameName + type) : u"";
 }
 
 std::u16string gameListName(int type) {
   std::u16string name = gameTypeName(type);
-  if (gameTypeHas(type, kTeamGame)) name += std::u16string(u" - ") + kTeamText;
+  if (gameTypeHas(type, kTeamGame)) name += u" - " + loadText(kMsgTeam);
   return name;
 }
 
@@ -127,8 +73,7 @@ std::u16string gameDisplayName(const RoundRecord& round, const GameEntry& entry)
     if (!own.empty()) return own;
   }
   if ((entry.options & kPresses) != 0 && entry.firstHole != firstHole(round)) {
-    // "  Press: %d-%d"
-    return u"  Press: " + number(entry.firstHole + 1) + u"-" + number(entry.lastHole + 1);
+    return formatString(kMsgPressName, {entry.firstHole + 1, entry.lastHole + 1});
   }
   return gameTypeName(entry.type);
 }

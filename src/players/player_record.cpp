@@ -5,6 +5,7 @@
 
 #include "platform/locale.h"
 #include "store/store.h"
+#include "text/strings.h"
 
 namespace cb {
 namespace {
@@ -63,8 +64,7 @@ std::u16string scorecardName(uint32_t playerId, int slot) {
   if (playerId != 0 && loadPlayer(playerId, player) == 1) {
     return toWide(player.cardName, sizeof player.cardName);
   }
-  // The text of string 7126, "Player %d".
-  return u"Player " + digitsOf(slot + 1);
+  return formatString(7126, {slot + 1});  // "Player %d"
 }
 
 std::u16string fullScorecardName(uint32_t playerId, int slot) {

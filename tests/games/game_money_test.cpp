@@ -53,6 +53,55 @@ TEST(MoneyTextTest, MoneyStakesAndStandings) {
   EXPECT_EQ(standingText({3, 2}, u'=', u','), u"+1,5");
 }
 
+// Money near the ends of 64 bits saturates at +-INT64_MAX, and every text of it shows the
+// exact figure: nothing wraps round to the other sign.
+TEST(MoneyTextTest, AmountsAtTheLimitsSaturateAndShowWhole) {
+  constexpr int64_t kMax = INT64_MAX, kMin = INT64_MIN;
+  struct Sum {
+    int64_t a, b, sum;
+  };
+  const Sum sums[] = {{kMax, 1, kMax},       {kMax, kMax, kMax},   {kMin, -1, -kMax},
+                      {-kMax, -kMax, -kMax}, {kMin, 0, -kMax},     {kMax, kMin, -1},
+                      {5, -7, -2},           {-kMax, kMax - 1, -1}};
+  for (const Sum& c : sums) EXPECT_EQ(addMoney(c.a, c.b), c.sum) << c.a << " + " << c.b;
+
+  struct Product {
+    Standing standing;
+    int64_t stake, money;
+  };
+  const Product products[] = {{{kMax, 1}, 6553599, kMax}, {{kMin, 1}, 6553599, -kMax},
+                              {{kMax, 3}, 3, kMax},       {{-kMax, 7}, 7, -kMax},
+                              {{1, 3}, 100, 33},          {{-1, 3}, 100, -33},
+                              {{5, 0}, 100, 0},           {{kMin, 2}, 1, kMin / 2}};
+  for (const Product& c : products)
+    EXPECT_EQ(standingHundredths(c.standing, c.stake), c.money)
+        << c.standing.units << "/" << c.standing.divisor << " x " << c.stake;
+
+  EXPECT_EQ(moneyTotalText(kMin, u"$"), u"($92233720368547758.08)");
+  EXPECT_EQ(moneyTotalText(kMax, u"$"), u"$92233720368547758.07");
+  EXPECT_EQ(moneyTotalText(-kMax, u"$"), u"($92233720368547758.07)");
+  EXPECT_EQ(moneyAmountText(kMin, u"$"), u"$92233720368547758.08");
+  EXPECT_EQ(moneyAmountText(-750, u"$"), u"$7.50");
+  EXPECT_EQ(moneyAmountText(0, u"EU", u','), u"EU0,00");
+  EXPECT_EQ(moneyText(kMin, kMin, u"$"), u"$-9223372036854775808.08");
+
+  struct Text {
+    Standing standing;
+    std::u16string text;
+  };
+  const Text texts[] = {
+      {{kMax, 1}, u"+9223372036854775807"},
+      {{kMin, 1}, u"-9223372036854775808"},
+      {{kMax, 2}, u"+4611686018427387903.5"},
+      {{kMin, 3}, u"-3074457345618258602.6"},
+      {{kMin, kMax}, u"-1"},
+      {{1, kMax}, u"e"},
+  };
+  for (const Text& c : texts)
+    EXPECT_EQ(standingText(c.standing, u'e'), c.text)
+        << c.standing.units << "/" << c.standing.divisor;
+}
+
 TEST(FinalHoleTest, EighteenthOrNinthOfTheRound) {
   struct Case {
     int start;

@@ -1,12 +1,14 @@
-// The gallery's sample store: its two rounds in play must open as a golfer's would and hold what
-// the engine accepts (games set up as the setup leaves them, a press that was due, a wolf on
-// every hole played, winnings that settle), or the screens shown over them show nonsense.
+// The gallery's sample store: its two rounds in play and its finished round must open as a
+// golfer's would and hold what the engine accepts (games set up as the setup leaves them, a press
+// that was due, a wolf on every hole played, winnings that settle), or the screens shown over
+// them show nonsense.
 #include "sample_store.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "players/handicap.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
+#include "store/store.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -32,7 +35,7 @@ class SampleStoreTest : public test::TempStoreTest {
 };
 
 TEST_F(SampleStoreTest, RoundsInPlayOpenWithScoresStrokesShotsAndGames) {
-  const SampleRounds rounds = sampleRoundsInPlay();
+  const SampleRounds rounds = sampleRounds();
   ASSERT_NE(rounds.fourPlayers, 0u);
   ASSERT_NE(rounds.fivePlayers, 0u);
   struct Case {
@@ -122,6 +125,54 @@ TEST_F(SampleStoreTest, RoundsInPlayOpenWithScoresStrokesShotsAndGames) {
   bool plus = false;
   for (const PlayerSlot& slot : currentRound().slots) plus |= slot.courseHandicap < 0;
   EXPECT_TRUE(plus);
+}
+
+// The round the results screens are shown over: finished on its 18th hole, four players who all
+// scored every hole, three games and presses made when a player was two down, money won and lost.
+// It is the store's first round, which the screen tests open for screens of no round in
+// particular.
+TEST_F(SampleStoreTest, FinishedRoundHasGamesAPressAndMoneyBothWays) {
+  const uint32_t id = sampleRounds().finished;
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(CbRecordIds(kRoundDb).front(), id);
+  ASSERT_EQ(openRound(id), 1);
+  EXPECT_EQ(viewForRound(), RoundView::summary);
+  const RoundRecord& round = currentRound();
+  const CourseRecord& course = currentCourse();
+  const GameSet& set = currentGameSet();
+  EXPECT_GT(round.finishTime, round.startTime);
+  ASSERT_EQ(playerCount(round), 4);
+  for (int s = 0; s < 4; ++s)
+    for (int h = 0; h < kHoleCount; ++h) EXPECT_TRUE(isHoleScored(round, s, h)) << s << " " << h;
+  EXPECT_EQ(finalHoleOfRound(round), 17);
+
+  // Skins, the Nassau with the presses made on it (the later one first), stroke differential.
+  ASSERT_EQ(gamesInUse(round, set), 5);
+  const int types[] = {0, 5, 5, 5, 4};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(set.entries[size_t(i)].type, types[i]) << "game " << i;
+  const GameEntry& nassau = set.entries[1];
+  EXPECT_TRUE(isMainGame(round, nassau));
+  const int lastOfNine[] = {17, 8};
+  for (int i : {2, 3}) {
+    const GameEntry& press = set.entries[size_t(i)];
+    EXPECT_FALSE(isMainGame(round, press));
+    EXPECT_EQ(press.lastHole, lastOfNine[i - 2]);
+    int down = 0;
+    for (int s = 0; s < 4; ++s)
+      down = std::min<int>(down, int(runningTotal(round, course, nassau, s, press.firstHole - 1)));
+    EXPECT_LE(down, -2) << "press " << i;
+    int64_t money[kSlotCount];
+    gameMoneyAll(round, course, press, -1, money);
+    EXPECT_NE(money[0], 0) << "press " << i;  // settled one way or the other
+  }
+
+  int64_t winnings[kSlotCount];
+  allWinnings(round, course, set, -1, winnings);
+  EXPECT_TRUE(
+      std::any_of(std::begin(winnings), std::end(winnings), [](int64_t m) { return m > 0; }));
+  EXPECT_TRUE(
+      std::any_of(std::begin(winnings), std::end(winnings), [](int64_t m) { return m < 0; }));
+  EXPECT_EQ(std::accumulate(std::begin(winnings), std::end(winnings), int64_t{0}), 0);
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 // small sample store, into DIR (build/gallery by default).
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -30,18 +28,33 @@ using namespace cb;
 
 namespace {
 
-// Screens shown over the sample round of four players (the 4-row hole view); every other screen
-// gets the round of five.
-constexpr std::string_view kFourPlayerScreens[] = {"hole_view"};
+// Which sample round a screen is shown over: the 4-row hole view and the game points (a wolf)
+// over the round of four players in play, the round's results over the finished round; every other screen over the round of
+// five in play.
+struct ScreenRound {
+  std::string_view screen;
+  uint32_t SampleRounds::*round;
+};
+constexpr ScreenRound kScreenRounds[] = {
+    {"hole_view", &SampleRounds::fourPlayers},
+    {"game_points", &SampleRounds::fourPlayers},  // its wolf partners
+    {"summary", &SampleRounds::finished},
+    {"game_results", &SampleRounds::finished},
+};
 
 // Opens the screen's sample round as resuming it would (round, course and game set), with the
 // clock at a moment of its play: thirteen minutes a hole played, so the elapsed time and the
-// greyed times are those of a golfer looking during the round.
+// greyed times are those of a golfer looking during the round (or, when it is over, at its end).
 void openSampleRound(const ScreenDef& s, const SampleRounds& rounds) {
-  bool four = std::find(std::begin(kFourPlayerScreens), std::end(kFourPlayerScreens),
-                        std::string_view(s.name)) != std::end(kFourPlayerScreens);
-  if (openRound(four ? rounds.fourPlayers : rounds.fivePlayers) != 1) return;
+  uint32_t id = rounds.fivePlayers;
+  for (const ScreenRound& r : kScreenRounds)
+    if (r.screen == s.name) id = rounds.*r.round;
+  if (openRound(id) != 1) return;
   const RoundRecord& round = currentRound();
+  if (round.finishTime != 0) {
+    setClockOverride(round.finishTime);
+    return;
+  }
   int played = 0;
   for (int h = 0; h < kHoleCount; ++h) played += isHoleScored(round, 0, h) ? 1 : 0;
   setClockOverride(round.startTime + uint32_t(played) * 13 * 60);
@@ -90,7 +103,7 @@ int main(int argc, char** argv) {
   createMainWindow(mainWindowProc);
   setMenuHook([](Window*, const std::vector<MenuEntry>&) { return 0; });
   setMessageBoxHook([](const MessageBoxCall& c) { return messageBoxDefault(c.flags); });
-  const SampleRounds rounds = sampleRoundsInPlay();
+  const SampleRounds rounds = sampleRounds();
   int failures = 0;
   const std::vector<const ScreenDef*> screens = registeredScreens();
   for (const ScreenDef* s : screens) {

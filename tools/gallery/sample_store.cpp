@@ -12,6 +12,7 @@
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "players/player_record.h"
+#include "rounds/hole_play.h"
 #include "rounds/round_record.h"
 #include "shots/shot_record.h"
 #include "store/settings.h"
@@ -132,6 +133,7 @@ uint32_t addSampleRound(uint32_t course, uint32_t start, uint32_t finish, int ho
 
 // Game types by number (the game type table).
 constexpr int kSkins = 0;
+constexpr int kStrokeDifferential = 4;
 constexpr int kNassau = kFirstNassauType;
 constexpr int kNassauLowBall = 7;
 constexpr int kGreenies = 11;
@@ -162,7 +164,8 @@ struct SampleMark {
 struct RoundInPlay {
   uint32_t course;
   uint32_t start;
-  uint8_t flags;  // RoundFlag
+  uint32_t finish;  // 0 while in play; else play ends on the last hole at this time
+  uint8_t flags;    // RoundFlag
   std::vector<SampleSlot> slots;
   std::vector<std::vector<int>> gross;  // per slot, from hole 1; slot 0's length = holes played
   std::vector<std::vector<int>> putts;
@@ -247,6 +250,7 @@ uint32_t addRoundInPlay(const RoundInPlay& p) {
     }
     leaveHole(r, course, set, h, Ask{});
   }
+  if (p.finish != 0 && endPlay(r, holes - 1, p.finish) != EndOfPlay::summary) return 0;
   return saveRound(r) == 1 && saveGameSet(set) == 1 ? r.id : 0;
 }
 
@@ -337,6 +341,33 @@ RoundInPlay fivePlayerRound(uint32_t course, uint32_t start, uint32_t ann, uint3
   return p;
 }
 
+// The finished round: four golfers over all 18 holes of Pebble Creek, three tees, net scores.
+// Skins with full handicaps; a Nassau, Sam against Bob on their handicap difference, that Bob
+// pressed two down on the 3rd and Sam on the 17th; stroke differential among all four. Money goes
+// both ways.
+RoundInPlay finishedRound(uint32_t course, uint32_t start, uint32_t ann, uint32_t bob,
+                          uint32_t dave) {
+  RoundInPlay p{};
+  p.course = course;
+  p.start = start;
+  p.finish = start + 4 * 3600 + 600;
+  p.slots = {{kOwnerId, 1}, {ann, 4}, {bob, 0}, {dave, 2}};
+  p.gross = {{5, 4, 3, 5, 5, 4, 3, 5, 5, 4, 3, 5, 5, 4, 5, 3, 4, 6},
+             {6, 5, 4, 6, 5, 5, 4, 5, 6, 5, 4, 5, 6, 5, 5, 4, 5, 6},
+             {6, 5, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 2, 4, 5},
+             {6, 6, 4, 7, 5, 6, 3, 5, 6, 5, 4, 5, 7, 5, 5, 3, 5, 6}};
+  p.putts = {{2, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 3},
+             {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+             {3, 2, 2, 2, 1, 2, 2, 1, 2, 2, 2, 1, 2, 2, 2, 1, 2, 2},
+             {2, 3, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2}};
+  p.games = {
+      {kSkins, {1, 1, 1, 1}, kUseHandicaps | kCarryovers, 2},
+      {kNassau, {1, 0, 1, 0}, kUseHandicaps | kHandicapDifference | kPresses, 5},
+      {kStrokeDifferential, {1, 1, 1, 1}, kUseHandicaps, 1},
+  };
+  return p;
+}
+
 bool inPlay(const RoundRecord& r) { return r.startTime != 0 && r.finishTime == 0; }
 
 }  // namespace
@@ -362,7 +393,7 @@ int fillSampleStore() {
   loadRoundOptions();
   uint32_t day = secondsFromSystemTime({2024, 6, 1, 9, 30, 0});
   ok &= pebble && river && quarry;
-  ok &= addSampleRound(pebble, day, day + 4 * 3600 + 600, 18, {{kOwnerId, 1}, {ann, 4}}) != 0;
+  ok &= addRoundInPlay(finishedRound(pebble, day, ann, bob, dave)) != 0;
   ok &= addRoundInPlay(fivePlayerRound(river, day + 8 * 86400, ann, bob, carla, dave)) != 0;
   ok &= addSampleRound(quarry, 0, 0, 0, {{kOwnerId, 1}, {eve, 2}, {frank, 1}}) != 0;
   // A round whose course is gone.
@@ -372,11 +403,13 @@ int fillSampleStore() {
   return ok;
 }
 
-SampleRounds sampleRoundsInPlay() {
+SampleRounds sampleRounds() {
   SampleRounds rounds;
   for (uint32_t id : CbRecordIds(kRoundDb)) {
     RoundRecord r{};
-    if (loadRound(id, r) != 1 || !inPlay(r)) continue;
+    if (loadRound(id, r) != 1) continue;
+    if (r.finishTime != 0 && r.gameCount != 0 && rounds.finished == 0) rounds.finished = id;
+    if (!inPlay(r)) continue;
     if (playerCount(r) == 4 && rounds.fourPlayers == 0) rounds.fourPlayers = id;
     if (playerCount(r) == 5 && rounds.fivePlayers == 0) rounds.fivePlayers = id;
   }

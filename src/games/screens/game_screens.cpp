@@ -1,11 +1,10 @@
 #include "games/screens/game_screens.h"
 
 #include "games/screens/game_play_screens.h"
+#include "games/screens/game_result_screens.h"
 #include "games/screens/game_setup_screens.h"
 
 namespace cb {
-
-void registerGameResultScreens();
 
 void registerGameScreens() {
   registerGameSetupScreens();

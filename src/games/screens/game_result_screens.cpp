@@ -1,0 +1,28 @@
+#include "games/screens/game_result_screens.h"
+
+#include "games/game_record.h"
+#include "kit/registry.h"
+#include "rounds/round_record.h"
+
+namespace cb {
+
+extern const ScreenDef kSummaryScreen;
+extern const ScreenDef kGameResultsScreen;
+
+void registerGameResultScreens() {
+  registerScreen(kSummaryScreen);
+  registerScreen(kGameResultsScreen);
+}
+
+GameSet& resultGames() {
+  RoundRecord& round = currentRound();
+  GameSet& games = currentGameSet();
+  // A round read for the round list's commands comes without its games: they are read now.
+  if (round.gameCount != 0 && games.id != round.gameSetId) {
+    games = GameSet{};
+    loadGameSet(round, games);
+  }
+  return games;
+}
+
+}  // namespace cb
