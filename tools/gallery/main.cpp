@@ -29,8 +29,8 @@ using namespace cb;
 namespace {
 
 // Which sample round a screen is shown over: the 4-row hole view and the game points (a wolf)
-// over the round of four players in play, the round's results over the finished round; every other screen over the round of
-// five in play.
+// over the round of four players in play, the round's results over the finished round; every
+// other screen over the round of five in play.
 struct ScreenRound {
   std::string_view screen;
   uint32_t SampleRounds::*round;
