@@ -22,6 +22,7 @@
 #include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
+#include "shots/shot_handover.h"
 #include "store/settings.h"
 #include "text/message_box.h"
 #include "text/strings.h"
@@ -351,6 +352,7 @@ void nextHole(Window* w) {
     return;
   }
   state(w).focusFirstField = true;
+  resetShotHandover();  // what was measured belonged to the hole left
   showHole(w, cb::nextHole(hole));
   arrive(w, currentHole());
 }
