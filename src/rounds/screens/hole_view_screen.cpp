@@ -207,6 +207,7 @@ void fillGameList(Window* w, int select) {
 }
 
 void showHole(Window* w, int hole) {
+  if (hole != currentHole()) setShownShotKind(kShotDrive);  // shot entry starts at the drive
   setCurrentHole(hole);
   listSelect(w, id::holeList, hole);
   // Automatic presses due on this hole are made now; a called one preselects its game.
