@@ -226,6 +226,7 @@ void printCardLine(const std::string& label, const std::vector<std::string>& cel
     const bool total = i == 9 || i == 19 || i == 20;
     line += padLeft(cells[i], total ? 5 : 3);
   }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
   std::printf("%s\n", line.c_str());
 }
 
@@ -249,8 +250,10 @@ void printScorecardText(const Loaded& r, const std::vector<MoneyLine>& money) {
     const PlayerCard c = playerCard(r.round, r.course, slot);
     const auto& holes = c.holes;
     auto at = [&](int h) -> const HoleScore& { return holes[static_cast<size_t>(h)]; };
-    std::printf("\n%s (%s)  tee %s  course handicap %s%s\n", utf8(c.fullName).c_str(),
-                utf8(c.label).c_str(), utf8(c.teeName.empty() ? u"-" : c.teeName).c_str(),
+    const std::u16string name =
+        c.fullName == c.label ? c.fullName : c.fullName + u" (" + c.label + u")";
+    std::printf("\n%s  tee %s  course handicap %s%s\n", utf8(name).c_str(),
+                utf8(c.teeName.empty() ? u"-" : c.teeName).c_str(),
                 utf8(formatHandicapWhole(c.courseHandicap)).c_str(),
                 c.puttsTracked ? "" : "  (putts not kept)");
     std::vector<std::string> numbers;
