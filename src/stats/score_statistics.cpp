@@ -249,9 +249,9 @@ AveragesView averagesView(const RoundRecord& round, const CourseRecord& course, 
   }
   AveragesView view;
   view.rows = {
-      {u"Ave. Score", {}, false},  {u"Ave. Putts", {}, false},   {u"Ave. Putts, GIR", {}, true},
-      {u"Ave. Drive", {}, false},  {u"Long Drive", {}, false},   {u"% Fairways", {}, true},
-      {u"% Greens", {}, false},    {u"% Scrambling", {}, false}, {u"% Up & down", {}, false},
+      {u"Ave. Score", {}, false},   {u"Ave. Putts", {}, false},   {u"Ave. Putts, GIR", {}, true},
+      {u"Ave. Drive", {}, false},   {u"Long Drive", {}, false},   {u"% Fairways", {}, true},
+      {u"% Greens", {}, false},     {u"% Scrambling", {}, false}, {u"% Up & down", {}, false},
       {u"% Sand saves", {}, false},
   };
   for (size_t c = 0; c < kAverageColumns; ++c) {

@@ -21,8 +21,8 @@ struct StatRow {
   const char16_t* label;
   int count = 0;
   int outOf = 0;
-  uint32_t colour = 0;      // of the bar on a colour display
-  uint32_t monochrome = 0;  // without colour
+  uint32_t colour = 0;       // of the bar on a colour display
+  uint32_t monochrome = 0;   // without colour
   bool alwaysOutOf = false;  // shown as "v / t" even when t is every hole played
   bool ruleBelow = false;    // a grey rule separates it from the next row
 };
@@ -53,8 +53,7 @@ StatRowText statRowText(const StatRow& row, int played);
 
 // "Averages": four columns (par 3, 4, 5 and above, all) of ten rows.
 inline constexpr int kAverageColumns = 4;
-inline constexpr const char16_t* kAverageColumnNames[kAverageColumns] = {u"3", u"4", u"5",
-                                                                         u"All"};
+inline constexpr const char16_t* kAverageColumnNames[kAverageColumns] = {u"3", u"4", u"5", u"All"};
 inline constexpr char16_t kAveragesParLabel[] = u"Par";
 struct AverageRow {
   const char16_t* label;

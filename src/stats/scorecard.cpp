@@ -135,7 +135,8 @@ NinePage roundNinePage(const RoundRecord& round, const CourseRecord& course, int
   page.firstHole = nine == 1 ? 9 : 0;
   page.headLabel = kHoleRowLabel;
   page.totalLabel = nine == 1 ? u"in" : u"out";
-  for (int i = 0; i < 9; ++i) page.holeNumbers[static_cast<size_t>(i)] = holeNumber(page.firstHole + i);
+  for (int i = 0; i < 9; ++i)
+    page.holeNumbers[static_cast<size_t>(i)] = holeNumber(page.firstHole + i);
   for (int slot : playerSlots(round)) {
     const PlayerCard card = playerCard(round, course, slot);
     CardRow row;

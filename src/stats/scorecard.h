@@ -68,9 +68,9 @@ struct NineTotals {
   int points = 0;
   int putts = 0;
   int penalties = 0;
-  int strokes = 0;     // received on the holes played
-  int par = 0;         // of all nine (or eighteen) holes
-  int playedPar = 0;   // of the holes played
+  int strokes = 0;      // received on the holes played
+  int par = 0;          // of all nine (or eighteen) holes
+  int playedPar = 0;    // of the holes played
   bool allPars = true;  // every hole has a par
 };
 
@@ -104,10 +104,10 @@ struct CardRow {
   std::u16string total;
 };
 struct NinePage {
-  int firstHole = 0;  // 0 or 9
+  int firstHole = 0;         // 0 or 9
   std::u16string headLabel;  // "hole"
   std::array<std::u16string, 9> holeNumbers;
-  std::u16string totalLabel;  // "out" or "in"
+  std::u16string totalLabel;     // "out" or "in"
   std::vector<CardRow> players;  // one per slot with a player
   std::vector<CardRow> tees;     // one per named tee that a slot plays
 };
@@ -121,9 +121,9 @@ NinePage roundNinePage(const RoundRecord& round, const CourseRecord& course, int
 inline constexpr char16_t kGamesPageTitle[] = u"Game Standings";
 struct MoneyLine {
   int slot = 0;
-  std::u16string name;    // full name
-  int64_t winnings = 0;   // hundredths, every game through its last hole
-  std::u16string text;    // "Even", "$12.50", "($3.00)"
+  std::u16string name;   // full name
+  int64_t winnings = 0;  // hundredths, every game through its last hole
+  std::u16string text;   // "Even", "$12.50", "($3.00)"
 };
 // Every slot that plays at least one game of the round.
 std::vector<MoneyLine> gameMoneyLines(const RoundRecord& round, const CourseRecord& course,

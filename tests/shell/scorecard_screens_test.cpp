@@ -1,6 +1,8 @@
 // The scorecard screens show what the command line prints: every page of the round scorecard and
 // every view of the player score page, painted over the sample round of five players, read back
 // cell by cell and held against `caddiebrain-cli scorecard` and `stats` for the same stored round.
+#include "stats/screens/scorecard_screens.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,7 +21,6 @@
 #include "shell/ui_fixture.h"
 #include "shots/shot_record.h"
 #include "stats/scorecard.h"
-#include "stats/screens/scorecard_screens.h"
 #include "store/store.h"
 #include "support/json_reader.h"
 
@@ -250,13 +251,13 @@ void checkNine(const Painted& page, const Json& card, int nine, bool stableford,
       const std::string column = number(h + 1);
       std::string expected;
       if (gross != 0)
-        expected = stableford          ? number(hole["points"].number)
+        expected = stableford               ? number(hole["points"].number)
                    : hole["ringed"].boolean ? "\u00D8"
-                                        : number(gross);
+                                            : number(gross);
       EXPECT_EQ(row.at(column), expected) << "hole " << h + 1;
       if (expected.empty() || stableford || hole["ringed"].boolean) continue;
-      const CellInk ink = cellInk(scoreStyle(gross, player["par"][size_t(h)].integer(), false),
-                                  colour);
+      const CellInk ink =
+          cellInk(scoreStyle(gross, player["par"][size_t(h)].integer(), false), colour);
       const auto& text = row.texts.at(column);
       EXPECT_EQ(text.colour, ink.text) << "hole " << h + 1;
       EXPECT_EQ(text.bold, ink.bold) << "hole " << h + 1;
@@ -346,6 +347,8 @@ TEST_F(ScorecardScreens, WithoutGamesTwoPagesAndTheMainWindowOpensTheFrontNine) 
     sendMessage(d, WM_KEYDOWN, VK_RIGHT);
     sendMessage(d, WM_KEYDOWN, VK_RIGHT);
     EXPECT_EQ(textsOf(paint(d)[0])[1], "1");
+    sendCommand(d, ids::roundScorecard::card);  // a tap turns the page too
+    EXPECT_EQ(textsOf(paint(d)[0])[1], "10");
     sendCommand(d, cmd::ok);
   });
   EXPECT_TRUE(runCommand(cmd::scorecard, mainWindow()));
@@ -381,7 +384,7 @@ void checkScorecardView(const std::vector<Row>& rows, const Json& player) {
       const int h = 9 * b + i;
       const Json& hole = player["holes"][size_t(h)];
       const int64_t gross = hole["gross"].number;
-      EXPECT_EQ(score.at(number(h + 1)), gross == 0              ? ""
+      EXPECT_EQ(score.at(number(h + 1)), gross == 0               ? ""
                                          : hole["ringed"].boolean ? "\u00D8"
                                                                   : number(gross));
       const int64_t p = player["par"][size_t(h)].number;
@@ -416,9 +419,9 @@ void checkAverages(const std::vector<Row>& rows, const Json& averages) {
     for (size_t c = 0; c < 4; ++c)
       EXPECT_EQ(row.at(header[c + 1]), table[r]["values"][c].text)
           << table[r]["label"].text << " par " << header[c + 1];
-    EXPECT_EQ(row.cells.size(), 1 + std::count_if(table[r]["values"].items.begin(),
-                                                  table[r]["values"].items.end(),
-                                                  [](const Json& v) { return !v.text.empty(); }));
+    EXPECT_EQ(row.cells.size(),
+              1 + std::count_if(table[r]["values"].items.begin(), table[r]["values"].items.end(),
+                                [](const Json& v) { return !v.text.empty(); }));
   }
 }
 
@@ -460,7 +463,8 @@ TEST_F(ScorecardScreens, PlayerScorePageSwitchesPlayerAndKeepsItsView) {
     const std::vector<MenuEntry> entries = menuEntries(d);
     ASSERT_EQ(entries.size(), 4 + card["players"].size());
     for (size_t p = 0; p < card["players"].size(); ++p) {
-      EXPECT_EQ(entries[4 + p].command, cmd::scorecardPlayer1 + card["players"][p]["slot"].integer());
+      EXPECT_EQ(entries[4 + p].command,
+                cmd::scorecardPlayer1 + card["players"][p]["slot"].integer());
       EXPECT_EQ(utf8(entries[4 + p].text), card["players"][p]["fullName"].text);
     }
     sendCommand(d, cmd::totals);
@@ -470,8 +474,8 @@ TEST_F(ScorecardScreens, PlayerScorePageSwitchesPlayerAndKeepsItsView) {
     sendMessage(d, WM_KEYDOWN, VK_RIGHT);
     EXPECT_EQ(utf8(itemText(d, ids::playerScorecard::caption)),
               "Putts: " + card["players"][3]["fullName"].text);
-    sendMessage(d, WM_KEYDOWN, VK_RIGHT);  // round to the first view
-    sendMessage(d, WM_KEYDOWN, VK_RIGHT);
+    sendMessage(d, WM_KEYDOWN, VK_RIGHT);        // round to the first view
+    sendCommand(d, ids::playerScorecard::card);  // and on with a tap
     endDialog(d, 0);
   });
   open(dlg::playerScorecard, nullptr, 1);

@@ -79,18 +79,17 @@ StatView putts(const test::TestRound& t, const MoreShotsRecord* more = nullptr) 
 AveragesView averages(const test::TestRound& t) { return averagesView(t.round, t.course, 0); }
 
 TEST(TotalsView, ClassesGreensAndFairways) {
-  const StatView view = totals(
-      roundOf({
-          {4, 2, 0},                      // eagle (holed out)
-          {5, 3, 1, kFairway},            // eagle
-          {4, 3, 1, kFairway},            // birdie
-          {3, 3, 2, kGreen, 180},         // par: a par-3 drive on the green is no fairway
-          {4, 5, 2, 0, 0, 0, 0, 0, 0, true},  // bogey, picked up: counted like any hole
-          {4, 6, 3},                      // double
-          {4, 7, 2},                      // triple
-          {4, 9, 2},
-          {0, 4, 2},  // no par: gross + 2 puts it past triple
-      }));
+  const StatView view = totals(roundOf({
+      {4, 2, 0},                          // eagle (holed out)
+      {5, 3, 1, kFairway},                // eagle
+      {4, 3, 1, kFairway},                // birdie
+      {3, 3, 2, kGreen, 180},             // par: a par-3 drive on the green is no fairway
+      {4, 5, 2, 0, 0, 0, 0, 0, 0, true},  // bogey, picked up: counted like any hole
+      {4, 6, 3},                          // double
+      {4, 7, 2},                          // triple
+      {4, 9, 2},
+      {0, 4, 2},  // no par: gross + 2 puts it past triple
+  }));
   EXPECT_EQ(view.played, 9);
   EXPECT_EQ(counts(view), (std::vector<int>{2, 1, 1, 1, 1, 3, 4, 2}));
   EXPECT_EQ(outOf(view), (std::vector<int>{9, 9, 9, 9, 9, 9, 9, 7}));
@@ -240,18 +239,14 @@ TEST(AveragesView, ByParOfTheHole) {
   EXPECT_TRUE(view.rows[2].ruleBelow);
   EXPECT_TRUE(view.rows[5].ruleBelow);
   // Score, putts, GIR putts, drive, long drive, fairways, greens, scrambling, up and down, sand.
-  EXPECT_EQ(column(view, 0),
-            (std::vector<std::u16string>{u"3.0", u"1.5", u"2.0", u"", u"", u"", u"50", u"100",
-                                         u"", u"100"}));
-  EXPECT_EQ(column(view, 1),
-            (std::vector<std::u16string>{u"5.0", u"1.5", u"2.0", u"250", u"270", u"66", u"50",
-                                         u"100", u"0", u""}));
-  EXPECT_EQ(column(view, 2),
-            (std::vector<std::u16string>{u"6.5", u"2.5", u"2.0", u"300", u"300", u"0", u"50",
-                                         u"0", u"0", u""}));
-  EXPECT_EQ(column(view, 3),
-            (std::vector<std::u16string>{u"4.8", u"1.8", u"2.0", u"262", u"300", u"40", u"50",
-                                         u"66", u"0", u"100"}));
+  EXPECT_EQ(column(view, 0), (std::vector<std::u16string>{u"3.0", u"1.5", u"2.0", u"", u"", u"",
+                                                          u"50", u"100", u"", u"100"}));
+  EXPECT_EQ(column(view, 1), (std::vector<std::u16string>{u"5.0", u"1.5", u"2.0", u"250", u"270",
+                                                          u"66", u"50", u"100", u"0", u""}));
+  EXPECT_EQ(column(view, 2), (std::vector<std::u16string>{u"6.5", u"2.5", u"2.0", u"300", u"300",
+                                                          u"0", u"50", u"0", u"0", u""}));
+  EXPECT_EQ(column(view, 3), (std::vector<std::u16string>{u"4.8", u"1.8", u"2.0", u"262", u"300",
+                                                          u"40", u"50", u"66", u"0", u"100"}));
   // Nothing played, or no putts kept: blanks.
   for (const std::u16string& value : column(averages(roundOf({})), 3)) EXPECT_EQ(value, u"");
   const AveragesView noPutts = averages(roundOf({{4, 5, 2}}, false));

@@ -135,10 +135,8 @@ TEST_F(ScorecardCliTest, StatsAsJson) {
   const CliRun text = runCli(data() + "stats " + std::to_string(id) + " 1");
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("  Greens in reg.          n/a\n"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("  Pars                      2   50%\n"), std::string::npos)
-      << text.out;
-  EXPECT_NE(text.out.find("  Ave. Score               3.0   4.5   6.0   4.5\n"),
-            std::string::npos)
+  EXPECT_NE(text.out.find("  Pars                      2   50%\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("  Ave. Score               3.0   4.5   6.0   4.5\n"), std::string::npos)
       << text.out;
 }
 
@@ -186,8 +184,7 @@ TEST_F(ScorecardCliTest, ScorecardAsJsonAndText) {
   const CliRun text = runCli(data() + "scorecard " + std::to_string(id));
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("Gross       3  4  5 6*"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("Total 18   Hdcp 2   Par +2   Putts 7   Penalties 1"),
-            std::string::npos)
+  EXPECT_NE(text.out.find("Total 18   Hdcp 2   Par +2   Putts 7   Penalties 1"), std::string::npos)
       << text.out;
 }
 
@@ -200,9 +197,8 @@ TEST_F(ScorecardCliTest, FailuresGiveOneLineAndNonZeroStatus) {
   RoundRecord round{};
   ASSERT_EQ(loadRound(id, round), 1);
   uint8_t shortShots[40] = {};
-  ASSERT_EQ(CbNewRecord(kMoreShotsDb, shortShots, sizeof shortShots, &round.slots[1].moreShotsId,
-                        1),
-            1);
+  ASSERT_EQ(
+      CbNewRecord(kMoreShotsDb, shortShots, sizeof shortShots, &round.slots[1].moreShotsId, 1), 1);
   ASSERT_EQ(CbNewRecord(kRoundDb, &round, sizeof round, &round.id, 1), 1);
 
   struct Case {

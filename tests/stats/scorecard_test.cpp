@@ -20,11 +20,10 @@ namespace {
 
 constexpr int kSkinsType = 0;
 
-using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
-
-Lines linesOf(const PlayerScorecardView& view) {
-  Lines out;
-  for (const SummaryLine& line : view.lines) out.emplace_back(line.label, line.value);
+std::u16string linesOf(const PlayerScorecardView& view) {
+  std::u16string out;
+  for (const SummaryLine& line : view.lines)
+    out += (out.empty() ? u"" : u", ") + line.label + u" " + line.value;
   return out;
 }
 
@@ -39,39 +38,27 @@ test::TestRound spreadRound(int courseHandicap) {
 }
 
 TEST(PlayerScorecardView, LinesUnderTheCard) {
+  enum : int { kPutts = 1, kStableford = 2, kPenalties = 4 };  // two penalty strokes on hole 1
   struct Case {
     const char* name;
     int courseHandicap;
     std::vector<int> gross;  // from hole 1
-    bool stableford;
-    bool puttsKept;
-    int penalties;  // on hole 1
-    Lines expected;
+    int options;
+    const char16_t* expected;  // the lines as label and figure
   };
-  const std::vector<int> nine(9, 5);
-  const std::vector<int> eighteen(18, 5);
+  const std::vector<int> nine(9, 5), twelve(12, 5), eighteen(18, 5);
   const Case cases[] = {
-      {"nothing played", 12, {}, false, true, 0, {{u"Hdcp", u"12"}, {u"Putts", u"0"}}},
+      {"nothing played", 12, {}, kPutts, u"Hdcp 12, Putts 0"},
       // Of 15 strokes, the front nine's odd indexes 1 to 15 give eight.
-      {"nine: the strokes of those nine", 15, nine, false, true, 0,
-       {{u"Total", u"45"}, {u"Hdcp", u"8"}, {u"Net", u"37"}, {u"Putts", u"18"}}},
-      {"nine with a plus handicap", -2, nine, false, false, 0,
-       {{u"Total", u"45"}, {u"Hdcp", u"+1"}, {u"Net", u"46"}}},
-      {"twelve: against the par played", 10, std::vector<int>(12, 5), false, false, 0,
-       {{u"Total", u"60"}, {u"Hdcp", u"10"}, {u"Par", u"+12"}}},
-      {"level par", 10, {4, 3, 5}, false, false, 0,
-       {{u"Total", u"12"}, {u"Hdcp", u"10"}, {u"Par", u"Even"}}},
-      {"under par", 10, {3, 3}, false, false, 0,
-       {{u"Total", u"6"}, {u"Hdcp", u"10"}, {u"Par", u"-1"}}},
-      {"eighteen with no handicap: neither net nor par", 0, eighteen, false, false, 0,
-       {{u"Total", u"90"}, {u"Hdcp", u"0"}}},
-      {"eighteen", 14, eighteen, false, false, 0,
-       {{u"Total", u"90"}, {u"Hdcp", u"14"}, {u"Net", u"76"}}},
-      {"Stableford", 18, {5, 6, 4}, true, false, 0,
-       {{u"Total", u"15"}, {u"Hdcp", u"18"}, {u"Points", u"6"}}},
-      {"penalties", 0, {6}, false, true, 2,
-       {{u"Total", u"6"}, {u"Hdcp", u"0"}, {u"Par", u"+2"}, {u"Putts", u"2"},
-        {u"Penalties", u"2"}}},
+      {"nine: its strokes", 15, nine, kPutts, u"Total 45, Hdcp 8, Net 37, Putts 18"},
+      {"nine, plus handicap", -2, nine, 0, u"Total 45, Hdcp +1, Net 46"},
+      {"twelve: against par", 10, twelve, 0, u"Total 60, Hdcp 10, Par +12"},
+      {"level par", 10, {4, 3, 5}, 0, u"Total 12, Hdcp 10, Par Even"},
+      {"under par", 10, {3, 3}, 0, u"Total 6, Hdcp 10, Par -1"},
+      {"eighteen, no handicap: no net", 0, eighteen, 0, u"Total 90, Hdcp 0"},
+      {"eighteen", 14, eighteen, 0, u"Total 90, Hdcp 14, Net 76"},
+      {"Stableford", 18, {5, 6, 4}, kStableford, u"Total 15, Hdcp 18, Points 6"},
+      {"penalties", 0, {6}, kPutts | kPenalties, u"Total 6, Hdcp 0, Par +2, Putts 2, Penalties 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,9 +69,9 @@ TEST(PlayerScorecardView, LinesUnderTheCard) {
       t.round.slots[0].gross[h] = uint8_t(c.gross[h]);
       t.round.slots[0].putts[h] = 2;
     }
-    t.round.slots[0].penalties[0] = uint8_t(c.penalties);
-    t.round.puttsMask = c.puttsKept ? 1 : 0;
-    t.round.roundFlags = c.stableford ? kStablefordFlag : 0;
+    t.round.slots[0].penalties[0] = (c.options & kPenalties) ? 2 : 0;
+    t.round.puttsMask = (c.options & kPutts) ? 1 : 0;
+    t.round.roundFlags = (c.options & kStableford) ? kStablefordFlag : 0;
     const PlayerScorecardView view = playerScorecardView(t.round, t.course, 0);
     EXPECT_EQ(linesOf(view), c.expected);
   }
@@ -108,7 +95,7 @@ TEST(PlayerScorecardView, BlocksShowScoresAndParsOfEachNine) {
   EXPECT_EQ(front.scoreTotal, u"9");
   EXPECT_EQ(back.scoreTotal, u"0");  // drawn even when nothing was played
   EXPECT_EQ(front.parTotal, u"36");
-  EXPECT_EQ(back.pars[3], u"");  // no digit for a par not entered
+  EXPECT_EQ(back.pars[3], u"");   // no digit for a par not entered
   EXPECT_EQ(back.parTotal, u"");  // nor a total without all nine
 }
 
@@ -119,18 +106,18 @@ TEST(ScoreStyle, ByRelationToParWithAndWithoutColour) {
     ScoreStyle style;
     CellInk colour, monochrome;
   };
+  // Text, back, back filled, bold.
   const CellInk plain{kInkBlack, kInkWhite, false, false};
+  const CellInk blue{kInkBlue, kInkWhite, false, true}, bold{kInkBlack, kInkWhite, false, true};
+  const CellInk red{kInkRed, kInkWhite, false, true}, reversed{kInkWhite, kInkBlack, true, false};
+  const CellInk onRed{kInkWhite, kInkRed, true, true}, onBlack{kInkWhite, kInkBlack, true, true};
   const Case cases[] = {
       {5, 4, false, ScoreStyle::plain, plain, plain},
       {4, 0, false, ScoreStyle::plain, plain, plain},  // no par: nothing to compare with
-      {4, 4, false, ScoreStyle::par, {kInkBlue, kInkWhite, false, true},
-       {kInkBlack, kInkWhite, false, true}},
-      {3, 4, false, ScoreStyle::birdie, {kInkRed, kInkWhite, false, true},
-       {kInkWhite, kInkBlack, true, false}},
-      {2, 4, false, ScoreStyle::eagle, {kInkWhite, kInkRed, true, true},
-       {kInkWhite, kInkBlack, true, true}},
-      {1, 5, false, ScoreStyle::eagle, {kInkWhite, kInkRed, true, true},
-       {kInkWhite, kInkBlack, true, true}},
+      {4, 4, false, ScoreStyle::par, blue, bold},
+      {3, 4, false, ScoreStyle::birdie, red, reversed},
+      {2, 4, false, ScoreStyle::eagle, onRed, onBlack},
+      {1, 5, false, ScoreStyle::eagle, onRed, onBlack},
       {3, 4, true, ScoreStyle::ringed, plain, plain},
   };
   auto same = [](const CellInk& a, const CellInk& b) {

@@ -190,31 +190,31 @@ void printScorecardJson(const Loaded& r, const std::vector<MoneyLine>& money) {
                   ", \"in\": " + json(sumOfPars(r.course, tee, 9, 9)) +
                   ", \"total\": " + json(sumOfPars(r.course, tee, 0, 18)) + "}";
          });
-  out += ", \"players\": " + jsonList(playerSlots(r.round), [&](int slot) {
-           const PlayerCard card = playerCard(r.round, r.course, slot);
-           const PlayerScorecardView view = playerScorecardView(r.round, r.course, slot);
-           std::string p = "{\"slot\": " + json(slot) + ", \"name\": " + json(card.label) +
-                           ", \"fullName\": " + json(card.fullName) + ", \"tee\": " +
-                           json(card.tee) + ", \"teeName\": " + json(card.teeName) +
-                           ", \"courseHandicap\": " + json(card.courseHandicap) +
-                           ", \"puttsTracked\": " + json(card.puttsTracked) +
-                           ", \"par\": " + pars(r.course, card.tee) +
-                           ", \"strokeIndex\": " + strokeIndexes(r.course, card.tee);
-           std::string holes = "[";
-           for (int h = 0; h < kHoleCount; ++h)
-             holes += (h ? ", " : "") + holeJson(card.holes[static_cast<size_t>(h)], h);
-           p += ", \"holes\": " + holes + "]";
-           p += ", \"out\": " + totalsJson(card.front) + ", \"in\": " + totalsJson(card.back) +
-                ", \"total\": " + totalsJson(card.total);
-           p += ", \"card\": " + jsonList(view.lines, [](const SummaryLine& line) {
-                  return "{\"label\": " + json(line.label) + ", \"value\": " + json(line.value) +
-                         "}";
-                });
-           const std::optional<MoneyLine> m = moneyOf(money, slot);
-           p += ", \"winnings\": " + (m ? std::to_string(m->winnings) : std::string("null")) +
-                ", \"winningsText\": " + (m ? json(m->text) : std::string("null")) + "}";
-           return p;
-         });
+  out +=
+      ", \"players\": " + jsonList(playerSlots(r.round), [&](int slot) {
+        const PlayerCard card = playerCard(r.round, r.course, slot);
+        const PlayerScorecardView view = playerScorecardView(r.round, r.course, slot);
+        std::string p = "{\"slot\": " + json(slot) + ", \"name\": " + json(card.label) +
+                        ", \"fullName\": " + json(card.fullName) + ", \"tee\": " + json(card.tee) +
+                        ", \"teeName\": " + json(card.teeName) +
+                        ", \"courseHandicap\": " + json(card.courseHandicap) +
+                        ", \"puttsTracked\": " + json(card.puttsTracked) +
+                        ", \"par\": " + pars(r.course, card.tee) +
+                        ", \"strokeIndex\": " + strokeIndexes(r.course, card.tee);
+        std::string holes = "[";
+        for (int h = 0; h < kHoleCount; ++h)
+          holes += (h ? ", " : "") + holeJson(card.holes[static_cast<size_t>(h)], h);
+        p += ", \"holes\": " + holes + "]";
+        p += ", \"out\": " + totalsJson(card.front) + ", \"in\": " + totalsJson(card.back) +
+             ", \"total\": " + totalsJson(card.total);
+        p += ", \"card\": " + jsonList(view.lines, [](const SummaryLine& line) {
+               return "{\"label\": " + json(line.label) + ", \"value\": " + json(line.value) + "}";
+             });
+        const std::optional<MoneyLine> m = moneyOf(money, slot);
+        p += ", \"winnings\": " + (m ? std::to_string(m->winnings) : std::string("null")) +
+             ", \"winningsText\": " + (m ? json(m->text) : std::string("null")) + "}";
+        return p;
+      });
   out += "}\n";
   std::fputs(out.c_str(), stdout);
 }
@@ -284,11 +284,10 @@ void printScorecardText(const Loaded& r, const std::vector<MoneyLine>& money) {
                                },
                                c.front.gross, c.back.gross, c.total.gross));
     if (c.puttsTracked)
-      printCardLine("Putts", cardCells([&](int h) { return played(h, at(h).putts); },
-                                       c.front.putts, c.back.putts, c.total.putts));
+      printCardLine("Putts", cardCells([&](int h) { return played(h, at(h).putts); }, c.front.putts,
+                                       c.back.putts, c.total.putts));
     printCardLine("Penalties", cardCells([&](int h) { return played(h, at(h).penalties); },
-                                         c.front.penalties, c.back.penalties,
-                                         c.total.penalties));
+                                         c.front.penalties, c.back.penalties, c.total.penalties));
     printCardLine("Net", cardCells([&](int h) { return played(h, at(h).net); }, c.front.net,
                                    c.back.net, c.total.net));
     printCardLine("Points", cardCells([&](int h) { return played(h, at(h).points); },
@@ -318,13 +317,15 @@ void printStatsJson(const StatView& totals, const StatView& putts, const Average
   std::string out = "{\"totals\": " + statRowsJson(totals) + ", \"putts\": " + statRowsJson(putts);
   std::vector<std::u16string> columns(std::begin(kAverageColumnNames),
                                       std::end(kAverageColumnNames));
-  out += ", \"averages\": {\"columns\": " +
-         jsonList(columns, [](const std::u16string& c) { return json(c); }) + ", \"rows\": " +
-         jsonList(averages.rows, [](const AverageRow& row) {
-           return "{\"label\": " + json(std::u16string_view(row.label)) + ", \"values\": " +
-                  jsonList(row.values, [](const std::u16string& v) { return json(v); }) + "}";
-         }) +
-         "}}\n";
+  out +=
+      ", \"averages\": {\"columns\": " +
+      jsonList(columns, [](const std::u16string& c) { return json(c); }) + ", \"rows\": " +
+      jsonList(averages.rows,
+               [](const AverageRow& row) {
+                 return "{\"label\": " + json(std::u16string_view(row.label)) + ", \"values\": " +
+                        jsonList(row.values, [](const std::u16string& v) { return json(v); }) + "}";
+               }) +
+      "}}\n";
   std::fputs(out.c_str(), stdout);
 }
 
@@ -342,8 +343,7 @@ void printStatRows(const char* title, const StatView& view) {
 void printStatsText(const Loaded& r, int slot, const StatView& totals, const StatView& putts,
                     const AveragesView& averages) {
   const PlayerCard card = playerCard(r.round, r.course, slot);
-  std::printf("Round %u  %s  %s\n", r.round.id, r.courseName.c_str(),
-              utf8(card.fullName).c_str());
+  std::printf("Round %u  %s  %s\n", r.round.id, r.courseName.c_str(), utf8(card.fullName).c_str());
   printStatRows("Totals", totals);
   printStatRows("Putts", putts);
   std::string head = "  " + padded("Averages", 18) + padLeft(utf8(kAveragesParLabel), 4);

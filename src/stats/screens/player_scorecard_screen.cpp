@@ -49,8 +49,7 @@ int shownSlot(Window* w) {
 void refresh(Window* w) {
   const int slot = shownSlot(w);
   const std::u16string name = fullScorecardName(currentRound().slots[slot].playerId, slot);
-  setItemText(w, id::caption,
-              formatText(u"%s: %s", {kViewNames[static_cast<int>(gView)], name}));
+  setItemText(w, id::caption, formatText(u"%s: %s", {kViewNames[static_cast<int>(gView)], name}));
   redrawItem(w, id::card);
 }
 
@@ -87,6 +86,10 @@ intptr_t command(Window* w, int command) {
       showView(w, v);
       return 1;
     }
+  if (command == id::card) {  // a tap on the page turns to the next view, as the right key does
+    showView(w, static_cast<int>(gView) + 1);
+    return 1;
+  }
   if (command >= cmd::scorecardPlayer1 && command < cmd::scorecardPlayer1 + kSlotCount) {
     showSlot(w, command - cmd::scorecardPlayer1);
     return 1;

@@ -102,6 +102,9 @@ intptr_t roundScorecardProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t 
         case cmd::scorecardGames:
           if (hasGames()) showPage(w, ScorecardPage::games);
           return 1;
+        case id::card:  // a tap on the page turns to the next, as the right key does
+          stepPage(w, 1);
+          return 1;
         case cmd::stableford:
           card(w).stableford = !card(w).stableford;
           redrawItem(w, id::card);

@@ -197,8 +197,7 @@ void paintPlayerCard(Painter& p, const PlayerScorecardView& view) {
     y += g.rowH;
     p.line({g.x, y - 1}, {g.x + g.width() - 1, y - 1}, kInkBlack);
     labelText(p, g, y, scoreRowLabel(wideCells), kInkBlack);
-    for (int i = 0; i < 9; ++i)
-      scoreCell(p, g, g.hole(i, y), block.scores[static_cast<size_t>(i)]);
+    for (int i = 0; i < 9; ++i) scoreCell(p, g, g.hole(i, y), block.scores[static_cast<size_t>(i)]);
     totalText(p, g, y, block.scoreTotal, kInkBlack, true);
     y += g.rowH;
     bandRow(p, g, y, kParRowLabel, block.pars, block.parTotal);
@@ -258,8 +257,7 @@ void paintAverages(Painter& p, const AveragesView& view) {
     return Rect{right - m.averagesColumn, y, m.averagesColumn, rowH};
   };
   int y = b.y + m.topMargin + 2;
-  p.text({labelX, y, firstColumn - labelX, rowH}, kAveragesParLabel, kInkBlack, kRight, true,
-         size);
+  p.text({labelX, y, firstColumn - labelX, rowH}, kAveragesParLabel, kInkBlack, kRight, true, size);
   for (int c = 0; c < kAverageColumns; ++c)
     p.text(column(c, y), kAverageColumnNames[c], kInkBlack, kRight, true);
   y += rowH;

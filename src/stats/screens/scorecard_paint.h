@@ -18,10 +18,10 @@ struct StatView;
 
 // Chosen on every paint: the first set when the page is taller than wide.
 struct CardMetrics {
-  int16_t columnGap;       // added to each two-character hole column
-  int16_t columnOffset;    // text offset inside a hole column
-  int16_t labelChars;      // row-label column in average character widths; above 6: wide cells
-  int16_t labelOffset;     // text offset inside the label column
+  int16_t columnGap;     // added to each two-character hole column
+  int16_t columnOffset;  // text offset inside a hole column
+  int16_t labelChars;    // row-label column in average character widths; above 6: wide cells
+  int16_t labelOffset;   // text offset inside the label column
   int16_t topMargin;
   int16_t averagesX;       // the first figure column of "Averages"
   int16_t averagesRight;   // added to the right edge of "Averages" figures
