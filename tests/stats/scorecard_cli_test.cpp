@@ -60,7 +60,9 @@ class ScorecardCliTest : public test::TempStoreTest {
       PlayerRecord player{};
       std::strcpy(player.cardName, s == 0 ? "Al" : "Bo");
       std::strcpy(player.name, s == 0 ? "Al Geiberger" : "");
-      EXPECT_EQ(CbNewRecord(kPlayerDb, &player, sizeof player, &round.slots[s].playerId, 1), 1);
+      uint32_t id = 0;  // the slot's field is packed: never written through a pointer
+      EXPECT_EQ(CbNewRecord(kPlayerDb, &player, sizeof player, &id, 1), 1);
+      round.slots[s].playerId = id;
     }
     round.slots[0].courseHandicap = 2;
     t.score(0, {3, 5});
@@ -80,7 +82,9 @@ class ScorecardCliTest : public test::TempStoreTest {
     al.firstPuttFlags[2] = kPuttMissLeft | kPuttBreakRight | kPuttLong;
     MoreShotsRecord more{};
     more.secondPutt[2].flags = kPuttHoled;
-    EXPECT_EQ(CbNewRecord(kMoreShotsDb, &more, sizeof more, &al.moreShotsId, 1), 1);
+    uint32_t moreId = 0;
+    EXPECT_EQ(CbNewRecord(kMoreShotsDb, &more, sizeof more, &moreId, 1), 1);
+    al.moreShotsId = moreId;
     EXPECT_EQ(addRound(round, 0), 1);
     return round.id;
   }
@@ -197,9 +201,11 @@ TEST_F(ScorecardCliTest, FailuresGiveOneLineAndNonZeroStatus) {
   RoundRecord round{};
   ASSERT_EQ(loadRound(id, round), 1);
   uint8_t shortShots[40] = {};
-  ASSERT_EQ(
-      CbNewRecord(kMoreShotsDb, shortShots, sizeof shortShots, &round.slots[1].moreShotsId, 1), 1);
-  ASSERT_EQ(CbNewRecord(kRoundDb, &round, sizeof round, &round.id, 1), 1);
+  uint32_t shotsId = 0, roundCopy = 0;
+  ASSERT_EQ(CbNewRecord(kMoreShotsDb, shortShots, sizeof shortShots, &shotsId, 1), 1);
+  round.slots[1].moreShotsId = shotsId;
+  ASSERT_EQ(CbNewRecord(kRoundDb, &round, sizeof round, &roundCopy, 1), 1);
+  round.id = roundCopy;
 
   struct Case {
     std::string arguments;
