@@ -1,6 +1,8 @@
 // The player score page (dialog 219): one player of the open round at a time, as a card with
 // its totals ("Scorecard") or counted three ways ("Averages", "Totals", "Putts"). The menu
 // switches the view and the player; the line under the page says which. It changes nothing.
+#include <vector>
+
 #include "courses/course_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"

@@ -1,6 +1,8 @@
 // The round scorecard (dialog 231): every player of the open round hole by hole, a nine at a
 // time, with the tees' pars under them, or each player's money in the games. "Stableford" puts
 // the points of each hole in place of the strokes. It changes nothing.
+#include <algorithm>
+
 #include "courses/course_record.h"
 #include "games/game_money.h"
 #include "games/game_record.h"
@@ -84,6 +86,7 @@ void fill(Window* w, intptr_t hole) {
   RoundCard& state = card(w);
   state.page = hole >= 9 && hole < kHoleCount ? ScorecardPage::back : ScorecardPage::front;
   state.stableford = (currentRound().roundFlags & kStablefordFlag) != 0;
+  fitMenu(w);
 }
 
 constexpr Form kForm{fill, nullptr};
