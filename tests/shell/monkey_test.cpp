@@ -181,10 +181,10 @@ TEST_F(MonkeyTest, NoScreenBreaksUnderRandomInput) {
       setScreenSize(landscape ? 320 : 240, landscape ? 240 : 320);
       showRoundList();
       ASSERT_NE(mainView(), nullptr);
-      // Some screens work on the open round: the first round left (the monkey deletes some).
-      if (std::vector<uint32_t> rounds = CbRecordIds(kRoundDb); !rounds.empty()) {
-        ASSERT_TRUE(loadSelectedRound(rounds.front(), true));
-      }
+      // Some screens work on the open round: the first round left that opens (the monkey
+      // deletes some, and the sample round whose course is gone never opens).
+      for (uint32_t round : CbRecordIds(kRoundDb))
+        if (loadSelectedRound(round, true)) break;
       if (s->kind == ScreenKind::view) {
         ASSERT_TRUE(switchToView(*s, s->sampleParam));
         monkey.playView(mainView());

@@ -20,6 +20,7 @@
 #include "players/player_record.h"
 #include "program_version.h"
 #include "rounds/round_record.h"
+#include "scorecard_commands.h"
 #include "store/store.h"
 #include "text/times.h"
 
@@ -30,6 +31,8 @@ using namespace cb;
 constexpr const char* kUsage =
     "usage: caddiebrain-cli [--data DIR] rounds\n"
     "       caddiebrain-cli [--data DIR] results ROUND_ID [--json]\n"
+    "       caddiebrain-cli [--data DIR] scorecard ROUND_ID [--json]\n"
+    "       caddiebrain-cli [--data DIR] stats ROUND_ID SLOT [--json]\n"
     "       caddiebrain-cli --help | --version\n";
 
 void fail(const std::string& message) {
@@ -292,7 +295,9 @@ int main(int argc, char** argv) {
   }
   bool rounds = words.size() == 1 && words[0] == "rounds" && !json;
   bool results = words.size() == 2 && words[0] == "results";
-  if (!rounds && !results) {
+  bool scorecard = words.size() == 2 && words[0] == "scorecard";
+  bool stats = words.size() == 3 && words[0] == "stats";
+  if (!rounds && !results && !scorecard && !stats) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -302,7 +307,10 @@ int main(int argc, char** argv) {
   setStoreAccess(StoreAccess::readOnly);
   int status = 1;
   if (CbOpenGolfDatabases(nullptr) == 1) {
-    status = rounds ? listRounds() : showResults(words[1].c_str(), json);
+    status = rounds      ? listRounds()
+             : scorecard ? cli::scorecardCommand(words[1], json)
+             : stats     ? cli::statsCommand(words[1], words[2], json)
+                         : showResults(words[1].c_str(), json);
   } else {
     std::string why = storeProblemText();
     fail(why.empty() ? "the store at " + storeFilePath() + " is incomplete" : why);

@@ -1,0 +1,151 @@
+// The player score page (dialog 219): one player of the open round at a time, as a card with
+// its totals ("Scorecard") or counted three ways ("Averages", "Totals", "Putts"). The menu
+// switches the view and the player; the line under the page says which. It changes nothing.
+#include <vector>
+
+#include "courses/course_record.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/form.h"
+#include "players/player_record.h"
+#include "rounds/round_record.h"
+#include "stats/score_statistics.h"
+#include "stats/scorecard.h"
+#include "stats/screens/scorecard_paint.h"
+#include "stats/screens/scorecard_screens.h"
+#include "text/strings.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::playerScorecard;
+
+constexpr ControlTemplate kPortrait[] = {
+    {id::card, Ctl::painted, nullptr, 0, 0, 0, 240, 272, kPlayerCardClass},
+    {id::caption, Ctl::text, nullptr, kBold, 4, 274, 232, 18},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::card, Ctl::painted, nullptr, 0, 0, 0, 320, 194, kPlayerCardClass},
+    {id::caption, Ctl::text, nullptr, kBold, 4, 195, 312, 18},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::playerScorecard, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::playerScorecard), kLandscape};
+
+constexpr const char16_t* kViewNames[] = {u"Scorecard", u"Averages", u"Totals", u"Putts"};
+constexpr int kViewCommands[] = {cmd::scorecardPage, cmd::averages, cmd::totals, cmd::putts};
+constexpr int kViewCount = 4;
+
+// The view the golfer last chose stays chosen for the next opening, as long as the program runs.
+PlayerScoreView gView = PlayerScoreView::scorecard;
+
+struct PlayerPage {
+  int slot = 0;
+};
+
+int shownSlot(Window* w) {
+  const PlayerPage* page = stateOf<PlayerPage>(w);
+  return page ? page->slot : 0;
+}
+
+void refresh(Window* w) {
+  const int slot = shownSlot(w);
+  const std::u16string name = fullScorecardName(currentRound().slots[slot].playerId, slot);
+  setItemText(w, id::caption, formatText(u"%s: %s", {kViewNames[static_cast<int>(gView)], name}));
+  redrawItem(w, id::card);
+}
+
+void showView(Window* w, int view) {
+  gView = static_cast<PlayerScoreView>((view + kViewCount) % kViewCount);
+  refresh(w);
+}
+
+void showSlot(Window* w, int slot) {
+  if (slot < 0 || slot >= kSlotCount || currentRound().slots[slot].playerId == 0) return;
+  makeState<PlayerPage>(w).slot = slot;
+  refresh(w);
+}
+
+// The page opens on the slot asked for, or the round's first player when that slot is empty.
+void fill(Window* w, intptr_t param) {
+  const RoundRecord& round = currentRound();
+  int slot = param >= 0 && param < kSlotCount ? static_cast<int>(param) : 0;
+  if (round.slots[slot].playerId == 0) {
+    const std::vector<int> players = playerSlots(round);
+    slot = players.empty() ? 0 : players.front();
+  }
+  makeState<PlayerPage>(w).slot = slot;
+  for (int s : playerSlots(round))
+    insertMenuItem(w, 0, cmd::scorecardPlayer1 + s, fullScorecardName(round.slots[s].playerId, s));
+  refresh(w);
+}
+
+constexpr Form kForm{fill, nullptr};
+
+intptr_t command(Window* w, int command) {
+  for (int v = 0; v < kViewCount; ++v)
+    if (command == kViewCommands[v]) {
+      showView(w, v);
+      return 1;
+    }
+  if (command == id::card) {  // a tap on the page turns to the next view, as the right key does
+    showView(w, static_cast<int>(gView) + 1);
+    return 1;
+  }
+  if (command >= cmd::scorecardPlayer1 && command < cmd::scorecardPlayer1 + kSlotCount) {
+    showSlot(w, command - cmd::scorecardPlayer1);
+    return 1;
+  }
+  return 0;
+}
+
+intptr_t playerScorecardProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
+  switch (msg) {
+    case WM_COMMAND:
+      return command(w, commandId(wParam));
+    case WM_KEYDOWN:
+      if (wParam != VK_LEFT && wParam != VK_RIGHT) return 0;
+      showView(w, static_cast<int>(gView) + (wParam == VK_RIGHT ? 1 : -1));
+      return 1;
+    case WM_SETTINGCHANGE:
+      redrawItem(w, id::card);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void paintPlayerScorecard(Window* w, int, Painter& p) {
+  const RoundRecord& round = currentRound();
+  const CourseRecord& course = currentCourse();
+  const int slot = shownSlot(w);
+  switch (gView) {
+    case PlayerScoreView::scorecard:
+      paintPlayerCard(p, playerScorecardView(round, course, slot));
+      break;
+    case PlayerScoreView::averages:
+      paintAverages(p, averagesView(round, course, slot));
+      break;
+    case PlayerScoreView::totals:
+      paintStatView(p, totalsView(round, course, slot));
+      break;
+    case PlayerScoreView::putts: {
+      const MoreShotsRecord more = storedMoreShots(round, slot);
+      paintStatView(p, puttsView(round, course, slot, &more));
+      break;
+    }
+  }
+}
+
+extern const ScreenDef kPlayerScorecardScreen{
+    .name = "player_scorecard",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = playerScorecardProc,
+    .bar = bar::playerScorecard,
+    .help = "pscore",
+};
+
+}  // namespace cb

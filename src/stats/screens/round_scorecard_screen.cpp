@@ -1,0 +1,143 @@
+// The round scorecard (dialog 231): every player of the open round hole by hole, a nine at a
+// time, with the tees' pars under them, or each player's money in the games. "Stableford" puts
+// the points of each hole in place of the strokes. It changes nothing.
+#include <algorithm>
+
+#include "courses/course_record.h"
+#include "games/game_money.h"
+#include "games/game_record.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/form.h"
+#include "rounds/round_record.h"
+#include "stats/scorecard.h"
+#include "stats/screens/scorecard_paint.h"
+#include "stats/screens/scorecard_screens.h"
+#include "text/numbers.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::roundScorecard;
+
+constexpr ControlTemplate kPortrait[] = {
+    {id::card, Ctl::painted, nullptr, 0, 0, 0, 240, 294, kRoundCardClass},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::card, Ctl::painted, nullptr, 0, 0, 0, 320, 214, kRoundCardClass},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::roundScorecard, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::roundScorecard), kLandscape};
+
+struct RoundCard {
+  ScorecardPage page = ScorecardPage::front;
+  bool stableford = false;
+};
+
+RoundCard& card(Window* w) {
+  RoundCard* state = stateOf<RoundCard>(w);
+  return state ? *state : makeState<RoundCard>(w);
+}
+
+bool hasGames() {
+  GameSet set;
+  return gamesInUse(currentRound(), roundGameSet(currentRound(), set)) > 0;
+}
+
+void showPage(Window* w, ScorecardPage page) {
+  card(w).page = page;
+  redrawItem(w, id::card);
+}
+
+// Left and right step through the pages, round and round; "Games" only when there are games.
+void stepPage(Window* w, int step) {
+  const int count = hasGames() ? 3 : 2;
+  const int page = std::min(static_cast<int>(card(w).page), count - 1);
+  showPage(w, static_cast<ScorecardPage>((page + step + count) % count));
+}
+
+void fitMenu(Window* w) {
+  removeMenuItem(w, cmd::scorecardGames);
+  if (hasGames()) insertMenuItem(w, cmd::stableford, cmd::scorecardGames, u"Games");
+  // The layer's menus carry no check marks: the switch shows its state in its text.
+  setMenuItemText(w, cmd::stableford, card(w).stableford ? u"\u2713 Stableford" : u"Stableford");
+}
+
+}  // namespace
+
+void paintRoundScorecard(Window* w, int, Painter& p) {
+  const RoundCard& state = card(w);
+  const RoundRecord& round = currentRound();
+  if (state.page == ScorecardPage::games) {
+    GameSet set;
+    paintGamesPage(p, gameMoneyLines(round, currentCourse(), roundGameSet(round, set),
+                                     currencySymbol(), decimalSeparator()));
+    return;
+  }
+  paintNinePage(p, roundNinePage(round, currentCourse(), state.page == ScorecardPage::back,
+                                 state.stableford));
+}
+
+namespace {
+
+// The hole view opens the card on its hole's nine; elsewhere it opens on the front nine.
+void fill(Window* w, intptr_t hole) {
+  RoundCard& state = card(w);
+  state.page = hole >= 9 && hole < kHoleCount ? ScorecardPage::back : ScorecardPage::front;
+  state.stableford = (currentRound().roundFlags & kStablefordFlag) != 0;
+  fitMenu(w);
+}
+
+constexpr Form kForm{fill, nullptr};
+
+intptr_t roundScorecardProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
+  switch (msg) {
+    case WM_COMMAND:
+      switch (commandId(wParam)) {
+        case cmd::frontNine:
+          showPage(w, ScorecardPage::front);
+          return 1;
+        case cmd::backNine:
+          showPage(w, ScorecardPage::back);
+          return 1;
+        case cmd::scorecardGames:
+          if (hasGames()) showPage(w, ScorecardPage::games);
+          return 1;
+        case id::card:  // a tap on the page turns to the next, as the right key does
+          stepPage(w, 1);
+          return 1;
+        case cmd::stableford:
+          card(w).stableford = !card(w).stableford;
+          redrawItem(w, id::card);
+          return 1;
+        default:
+          return 0;
+      }
+    case WM_INITMENUPOPUP:
+      fitMenu(w);
+      return 1;
+    case WM_KEYDOWN:
+      if (wParam != VK_LEFT && wParam != VK_RIGHT) return 0;
+      stepPage(w, wParam == VK_RIGHT ? 1 : -1);
+      return 1;
+    case WM_SETTINGCHANGE:
+      redrawItem(w, id::card);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern const ScreenDef kRoundScorecardScreen{
+    .name = "round_scorecard",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = roundScorecardProc,
+    .bar = bar::roundScorecard,
+    .help = "scorecard",
+};
+
+}  // namespace cb

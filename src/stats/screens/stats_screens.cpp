@@ -1,0 +1,9 @@
+#include "stats/screens/stats_screens.h"
+
+#include "stats/screens/scorecard_screens.h"
+
+namespace cb {
+
+void registerStatsScreens() { registerScorecardScreens(); }
+
+}  // namespace cb
