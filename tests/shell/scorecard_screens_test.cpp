@@ -171,7 +171,7 @@ class ScorecardScreens : public test::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     ASSERT_EQ(fillSampleStore(), 1);
-    roundId = sampleRoundsInPlay().fivePlayers;
+    roundId = sampleRounds().fivePlayers;
     ASSERT_NE(roundId, 0u);
     addPuttingDetails();
     ASSERT_EQ(openRound(roundId), 1);
