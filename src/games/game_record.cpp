@@ -266,6 +266,9 @@ int saveGameSet(const GameSet& set) {
 
 GameEntry* addEntry(RoundRecord& round, GameSet& set) {
   if (!takeUpHeldSet(round, set)) return nullptr;
+  // A set in memory that is not the round's would be grown, stored as new and put in place of
+  // the round's own games.
+  if (round.gameCount != 0 && set.id != round.gameSetId) return nullptr;
   int count = gamesInUse(round, set);
   if (count >= kMaxGames || ensureCapacity(round, set, count + 1) != 1) return nullptr;
   GameEntry& entry = set.entries[static_cast<size_t>(count)];

@@ -180,6 +180,19 @@ TEST_F(GameStore, FirstGameCreatesTheSetAndGrowthKeepsItsId) {
   EXPECT_EQ(e->lastHole, 8);
 }
 
+TEST_F(GameStore, AGameIsNeverAddedToASetThatIsNotTheRounds) {
+  addGame(3, {0, 1});
+  addGame(0, {0, 1});
+  const uint32_t games = round.gameSetId;
+  // The round read without its games, or with another round's in memory.
+  for (GameSet other : {GameSet{}, GameSet{games + 77, {GameEntry{}}}}) {
+    EXPECT_EQ(addEntry(round, other), nullptr);
+    EXPECT_EQ(round.gameSetId, games);
+    EXPECT_EQ(round.gameCount, 2);
+  }
+  EXPECT_EQ(CbRecordCount(kGameDb), 1u);
+}
+
 TEST_F(GameStore, CapacityThreeCountTwoReadsBackWithTheThirdIgnored) {
   addGame(3, {0, 1});
   addGame(11, {0, 1});

@@ -152,7 +152,11 @@ class Monkey {
   std::set<int> seen_;  // template numbers acted on
 };
 
-class MonkeyTest : public test::UiTest {
+// The screens are played in shards, each a test of its own, so that no one test grows with the
+// number of screens and the shards run side by side.
+constexpr int kShards = 6;
+
+class MonkeyTest : public test::UiTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -167,13 +171,17 @@ class MonkeyTest : public test::UiTest {
   }
 };
 
-TEST_F(MonkeyTest, NoScreenBreaksUnderRandomInput) {
-  Monkey monkey(kSeed);
+TEST_P(MonkeyTest, NoScreenBreaksUnderRandomInput) {
+  const int shard = GetParam();
+  Monkey monkey(kSeed + uint32_t(shard));
   setMessageBoxHook([&](const MessageBoxCall& call) { return monkey.answer(call.flags); });
   setMenuHook([&](Window*, const std::vector<MenuEntry>& e) { return monkey.menuChoice(e); });
   setDialogHook([&](Window* d) { monkey.playModal(d); });
 
-  const std::vector<const ScreenDef*> screens = registeredScreens();
+  std::vector<const ScreenDef*> screens;
+  const std::vector<const ScreenDef*> all = registeredScreens();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (int(i % kShards) == shard) screens.push_back(all[i]);
   ASSERT_FALSE(screens.empty());
   for (const ScreenDef* s : screens) {
     for (bool landscape : {false, true}) {
@@ -209,6 +217,8 @@ TEST_F(MonkeyTest, NoScreenBreaksUnderRandomInput) {
   EXPECT_GE(monkey.actions(), int(screens.size()) * 2 * kActionsPerScreen);
   EXPECT_GE(monkey.dialogsSeen(), screens.size() * 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, MonkeyTest, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace cb

@@ -6,6 +6,7 @@
 
 #include "games/game_money.h"
 #include "games/game_record.h"
+#include "games/game_view.h"
 #include "games/game_setup.h"
 #include "games/game_types.h"
 #include "games/screens/game_setup_screens.h"
@@ -208,6 +209,7 @@ void fillLists(Window* w, int type) {
 void fill(Window* w, intptr_t param) {
   RoundRecord& round = currentRound();
   GameSet& set = currentGameSet();
+  takeUpRoundGames(round, set);  // the round's own games, never another round's
   SetupState& state = makeState<SetupState>(w);
   const GameEntry* entry = gameEntry(round, set, static_cast<int>(param));
   state.index = entry ? static_cast<int>(param) : -1;

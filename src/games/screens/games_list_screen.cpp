@@ -5,6 +5,7 @@
 
 #include "games/game_money.h"
 #include "games/game_record.h"
+#include "games/game_view.h"
 #include "games/game_setup.h"
 #include "games/game_types.h"
 #include "games/screens/game_setup_screens.h"
@@ -160,6 +161,8 @@ intptr_t command(Window* w, int command) {
 intptr_t gamesProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
+      // The list works on the round's own games, read in when the round was read without them.
+      takeUpRoundGames(currentRound(), currentGameSet());
       init(w);
       return 1;
     case WM_COMMAND:
