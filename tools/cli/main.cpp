@@ -18,6 +18,7 @@
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "players/player_record.h"
+#include "posting_commands.h"
 #include "program_version.h"
 #include "rounds/round_record.h"
 #include "store/store.h"
@@ -30,6 +31,8 @@ using namespace cb;
 constexpr const char* kUsage =
     "usage: caddiebrain-cli [--data DIR] rounds\n"
     "       caddiebrain-cli [--data DIR] results ROUND_ID [--json]\n"
+    "       caddiebrain-cli [--data DIR] post ROUND_ID SLOT [--esc usga|rcga|whs] [--json]\n"
+    "       caddiebrain-cli [--data DIR] history ROUND_ID HOLE [--json]\n"
     "       caddiebrain-cli --help | --version\n";
 
 void fail(const std::string& message) {
@@ -292,7 +295,8 @@ int main(int argc, char** argv) {
   }
   bool rounds = words.size() == 1 && words[0] == "rounds" && !json;
   bool results = words.size() == 2 && words[0] == "results";
-  if (!rounds && !results) {
+  bool posting = isPostingCommand(words);
+  if (!rounds && !results && !posting) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -302,7 +306,9 @@ int main(int argc, char** argv) {
   setStoreAccess(StoreAccess::readOnly);
   int status = 1;
   if (CbOpenGolfDatabases(nullptr) == 1) {
-    status = rounds ? listRounds() : showResults(words[1].c_str(), json);
+    status = rounds    ? listRounds()
+             : posting ? runPostingCommand(words, json)
+                       : showResults(words[1].c_str(), json);
   } else {
     std::string why = storeProblemText();
     fail(why.empty() ? "the store at " + storeFilePath() + " is incomplete" : why);

@@ -12,6 +12,7 @@
 #include "rounds/round_changes.h"
 #include "rounds/screens/round_screens.h"
 #include "shell/screens/shell_screens.h"
+#include "stats/screens/posting_screens.h"
 #include "text/keypad.h"
 #include "text/message_box.h"
 #include "text/numbers.h"
@@ -62,6 +63,7 @@ void registerAllScreens() {
   registerCourseScreens();
   registerBeamScreens();
   registerPlayerScreens();
+  registerPostingScreens();
 }
 
 void startUserInterface() {
