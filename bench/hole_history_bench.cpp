@@ -30,8 +30,7 @@ double bestMillis(F&& run) {
   for (int pass = 0; pass < 7; ++pass) {
     auto start = Clock::now();
     run();
-    best = std::min(best,
-                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   return best;
 }
@@ -113,8 +112,7 @@ int main() {
   const uint32_t firstDay = 3'900'000'000u;
   const int64_t handle = roundDbHandle();
 
-  std::printf("%-34s %8s %10s %10s %9s\n", "operation (ms)", "rounds", "store", "stream",
-              "ratio");
+  std::printf("%-34s %8s %10s %10s %9s\n", "operation (ms)", "rounds", "store", "stream", "ratio");
   int stored = 0;
   for (int total : {10000, 50000}) {
     addRounds(total - stored, firstDay, courses);

@@ -66,8 +66,7 @@ void addToHoleHistory(HoleHistory& history, const HoleHistoryKey& key, const Rou
                       uint32_t now) {
   const int h = key.hole;
   const PlayerSlot& slot = round.slots[0];
-  if (round.courseId != key.courseId || slot.playerId != key.playerId || slot.gross[h] == 0)
-    return;
+  if (round.courseId != key.courseId || slot.playerId != key.playerId || slot.gross[h] == 0) return;
   const int score = slot.gross[h];
   const int par = key.par;
   history.plays.push_back({round.startTime != 0 ? round.startTime : now, score});
@@ -135,9 +134,9 @@ std::vector<ChartPoint> holeChartLine(const HoleHistory& history, int left, int 
   const int bottom = top + height;
   for (size_t k = 0; k < n; ++k) {
     const int score = std::min(history.plays[k].score, kChartTopScore);
-    points.push_back({left + static_cast<int>(static_cast<int64_t>(k) * width /
-                                              static_cast<int64_t>(n - 1)),
-                      bottom - score * height / kChartTopScore});
+    points.push_back(
+        {left + static_cast<int>(static_cast<int64_t>(k) * width / static_cast<int64_t>(n - 1)),
+         bottom - score * height / kChartTopScore});
   }
   return points;
 }

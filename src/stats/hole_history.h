@@ -42,15 +42,15 @@ struct HoleHistory {
   int64_t totalPutts = 0;
   int gir = 0;  // putt rounds on the green in regulation
   int64_t girPutts = 0;
-  int fairwayRounds = 0;  // par 4 and 5 only: rounds with a drive recorded
-  int fairways = 0;       // of those, the drives that found the fairway
+  int fairwayRounds = 0;        // par 4 and 5 only: rounds with a drive recorded
+  int fairways = 0;             // of those, the drives that found the fairway
   std::vector<HolePlay> plays;  // by date, rounds of the same date in store order
   int damaged = 0;              // round records of the wrong size, left out
 
   uint32_t firstDate() const { return plays.empty() ? 0 : plays.front().date; }
   uint32_t lastDate() const { return plays.empty() ? 0 : plays.back().date; }
-  double average() const;                     // 0 without a round
-  std::optional<double> averagePutts() const;  // nothing without a putt round
+  double average() const;                         // 0 without a round
+  std::optional<double> averagePutts() const;     // nothing without a putt round
   std::optional<double> averageGirPutts() const;  // nothing without a green in regulation
   // "Birdies-", "Pars", "Bogeys+", "Greens in reg.", "Fairways hit", in that order.
   std::array<HoleHistoryRow, kHoleHistoryRowCount> rows() const;

@@ -60,7 +60,7 @@ std::optional<EscMethod> escMethodNamed(std::string_view name) {
 EscMethod storedEscMethod() {
   const uint32_t value = dwordSetting(kEscMethodValue);
   return value < static_cast<uint32_t>(kEscMethodCount) ? static_cast<EscMethod>(value)
-                                                         : EscMethod::usga;
+                                                        : EscMethod::usga;
 }
 
 int storeEscMethod(EscMethod method) {

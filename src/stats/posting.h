@@ -47,13 +47,13 @@ int adjustedHoleScore(const RoundRecord& round, const CourseRecord& course, int 
 // Everything the posting screen shows for one slot of a round.
 struct PostingFigures {
   int slot = 0;
-  uint32_t date = 0;         // the round's start time, 0 when it has none
-  std::u16string dateText;   // in the user's short date format; empty without a date
-  std::u16string course;     // the course's name
-  int rating = 0;            // tenths, 0 when the tee has none for the player's sex
-  std::u16string ratingText; // "71.3" with the user's decimal separator; empty for none
-  int slope = 0;             // 0 when the tee has none
-  std::u16string slopeText;  // empty for none
+  uint32_t date = 0;          // the round's start time, 0 when it has none
+  std::u16string dateText;    // in the user's short date format; empty without a date
+  std::u16string course;      // the course's name
+  int rating = 0;             // tenths, 0 when the tee has none for the player's sex
+  std::u16string ratingText;  // "71.3" with the user's decimal separator; empty for none
+  int slope = 0;              // 0 when the tee has none
+  std::u16string slopeText;   // empty for none
   int courseHandicap = 0;
   std::u16string handicapText;  // a plus handicap with "+"
   EscMethod method = EscMethod::usga;

@@ -143,8 +143,8 @@ bool fillPage(sqlite3* conn, int db) {
   while (page.bytes.size() < kPageBytes && (rc = q->step()) == SQLITE_ROW) {
     const uint32_t size = static_cast<uint32_t>(q->columnBytes(2));
     const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
-    page.rows.push_back({q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size,
-                         page.bytes.size()});
+    page.rows.push_back(
+        {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
     if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
   }
   // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.

@@ -1,5 +1,7 @@
 // Post Round and hole history as the golfer reaches them (the round list's "Post", the hole
 // view's "Hole History"), and the command-line tool giving the same figures for the same round.
+#include "stats/screens/posting_screens.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -21,7 +23,6 @@
 #include "shots/shot_record.h"
 #include "stats/hole_history.h"
 #include "stats/posting.h"
-#include "stats/screens/posting_screens.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/strings.h"
@@ -277,12 +278,12 @@ TEST_F(PostingScreensTest, ThePostingToolGivesTheScreensFigures) {
   EXPECT_NE(text.out.find("Sam Carter"), std::string::npos) << text.out;
   // What it refuses: an empty slot, a slot beyond the five, a round that is not there, a method
   // it does not know.
-  for (const std::string& args : {std::to_string(r.id) + " 2", std::to_string(r.id) + " 5",
-                                  std::string("999 0")})
+  for (const std::string& args :
+       {std::to_string(r.id) + " 2", std::to_string(r.id) + " 5", std::string("999 0")})
     EXPECT_EQ(runCli("--data " + dir().path() + " post " + args).status, 1) << args;
-  EXPECT_EQ(runCli("--data " + dir().path() + " post " + std::to_string(r.id) + " 0 --esc ega")
-                .status,
-            2);
+  EXPECT_EQ(
+      runCli("--data " + dir().path() + " post " + std::to_string(r.id) + " 0 --esc ega").status,
+      2);
 }
 
 TEST_F(PostingScreensTest, HoleHistoryFromTheHoleViewAgreesWithTheTool) {
@@ -372,8 +373,8 @@ TEST_F(PostingScreensTest, HoleHistoryFromTheHoleViewAgreesWithTheTool) {
             std::string::npos)
       << run.out;
   // Holes outside 1..18 and unknown rounds are refused.
-  for (const std::string& args : {std::to_string(open.id) + " 0", std::to_string(open.id) + " 19",
-                                  std::string("999 4")})
+  for (const std::string& args :
+       {std::to_string(open.id) + " 0", std::to_string(open.id) + " 19", std::string("999 4")})
     EXPECT_EQ(runCli("--data " + dir().path() + " history " + args).status, 1) << args;
   const CliRun text =
       runCli("--data " + dir().path() + " history " + std::to_string(open.id) + " 4");

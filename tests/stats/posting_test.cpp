@@ -27,19 +27,40 @@ TEST(EscLimit, TablesAndNetDoubleBogey) {
   };
   const Case cases[] = {
       // USGA: double bogey up to 9, then 7, 8, 9 and 10 whatever the par.
-      {kUsga, -3, 4, 0, 6}, {kUsga, 0, 4, 0, 6},   {kUsga, 9, 5, 0, 7},  {kUsga, 9, 3, 0, 5},
-      {kUsga, 10, 3, 0, 7}, {kUsga, 12, 4, 0, 7},  {kUsga, 19, 5, 0, 7}, {kUsga, 20, 4, 0, 8},
-      {kUsga, 29, 4, 0, 8}, {kUsga, 30, 4, 0, 9},  {kUsga, 39, 4, 0, 9}, {kUsga, 40, 4, 0, 10},
+      {kUsga, -3, 4, 0, 6},
+      {kUsga, 0, 4, 0, 6},
+      {kUsga, 9, 5, 0, 7},
+      {kUsga, 9, 3, 0, 5},
+      {kUsga, 10, 3, 0, 7},
+      {kUsga, 12, 4, 0, 7},
+      {kUsga, 19, 5, 0, 7},
+      {kUsga, 20, 4, 0, 8},
+      {kUsga, 29, 4, 0, 8},
+      {kUsga, 30, 4, 0, 9},
+      {kUsga, 39, 4, 0, 9},
+      {kUsga, 40, 4, 0, 10},
       {kUsga, 54, 3, 0, 10},
       // RCGA: bogey for scratch and plus players, then par + 2, + 3, + 4.
-      {kRcga, -3, 4, 0, 5}, {kRcga, 0, 4, 0, 5},   {kRcga, 1, 4, 0, 6},  {kRcga, 12, 4, 0, 6},
-      {kRcga, 18, 3, 0, 5}, {kRcga, 19, 3, 0, 6},  {kRcga, 32, 5, 0, 8}, {kRcga, 33, 5, 0, 9},
+      {kRcga, -3, 4, 0, 5},
+      {kRcga, 0, 4, 0, 5},
+      {kRcga, 1, 4, 0, 6},
+      {kRcga, 12, 4, 0, 6},
+      {kRcga, 18, 3, 0, 5},
+      {kRcga, 19, 3, 0, 6},
+      {kRcga, 32, 5, 0, 8},
+      {kRcga, 33, 5, 0, 9},
       {kRcga, 54, 4, 0, 8},
       // WHS: par + 2 + the strokes received there (one given back by a plus player).
-      {kWhs, -3, 4, -1, 5}, {kWhs, 0, 4, 0, 6},    {kWhs, 12, 4, 1, 7},  {kWhs, 20, 5, 2, 9},
+      {kWhs, -3, 4, -1, 5},
+      {kWhs, 0, 4, 0, 6},
+      {kWhs, 12, 4, 1, 7},
+      {kWhs, 20, 5, 2, 9},
       {kWhs, 45, 3, 3, 8},
       // A par-relative limit needs the par; the USGA's fixed limits do not.
-      {kUsga, 5, 0, 0, 0},  {kRcga, 20, 0, 0, 0},  {kWhs, 20, 0, 2, 0},  {kUsga, 25, 0, 0, 8},
+      {kUsga, 5, 0, 0, 0},
+      {kRcga, 20, 0, 0, 0},
+      {kWhs, 20, 0, 2, 0},
+      {kUsga, 25, 0, 0, 8},
   };
   for (const Case& c : cases)
     EXPECT_EQ(escLimit(c.method, c.handicap, c.par, c.strokes), c.limit)
@@ -114,8 +135,8 @@ TEST_F(PostingTest, FiguresOfASlotUnderEachMethod) {
     int adjusted;
   };
   // USGA (12 -> 7 a hole): 7 + 7. RCGA (par + 2): 6 + 5. WHS (par + 2 + one stroke): 7 + 6.
-  for (Case c : {Case{kUsga, gross - 18 + 14}, Case{kRcga, gross - 18 + 11},
-                 Case{kWhs, gross - 18 + 13}}) {
+  for (Case c :
+       {Case{kUsga, gross - 18 + 14}, Case{kRcga, gross - 18 + 11}, Case{kWhs, gross - 18 + 13}}) {
     auto f = postingFigures(r, course, 1, c.method);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->gross, gross);

@@ -108,9 +108,7 @@ std::string jsonNumber(double value) {
   return buffer;
 }
 
-std::string jsonNumber(std::optional<double> value) {
-  return value ? jsonNumber(*value) : "null";
-}
+std::string jsonNumber(std::optional<double> value) { return value ? jsonNumber(*value) : "null"; }
 
 std::string utf8(const std::u16string& text) { return wideToUtf8(text); }
 
@@ -164,16 +162,15 @@ int post(const PostArgs& args, bool json) {
   }
   const std::string methodName = utf8(escMethodName(method));
   if (json) {
-    std::string out = "{\"round\": " + std::to_string(round.id) +
-                      ", \"slot\": " + std::to_string(*slot) + ", \"date\": " + jsonDate(f->date) +
-                      ", \"course\": " + jsonString(utf8(f->course)) +
-                      ", \"rating\": " + jsonText(f->ratingText) +
-                      ", \"slope\": " + (f->slope != 0 ? std::to_string(f->slope) : "null") +
-                      ", \"handicap\": " + jsonString(utf8(f->handicapText)) +
-                      ", \"courseHandicap\": " + std::to_string(f->courseHandicap) +
-                      ", \"method\": " + jsonString(methodName) +
-                      ", \"gross\": " + std::to_string(f->gross) +
-                      ", \"adjusted\": " + std::to_string(f->adjusted) + "}\n";
+    std::string out =
+        "{\"round\": " + std::to_string(round.id) + ", \"slot\": " + std::to_string(*slot) +
+        ", \"date\": " + jsonDate(f->date) + ", \"course\": " + jsonString(utf8(f->course)) +
+        ", \"rating\": " + jsonText(f->ratingText) +
+        ", \"slope\": " + (f->slope != 0 ? std::to_string(f->slope) : "null") +
+        ", \"handicap\": " + jsonString(utf8(f->handicapText)) +
+        ", \"courseHandicap\": " + std::to_string(f->courseHandicap) +
+        ", \"method\": " + jsonString(methodName) + ", \"gross\": " + std::to_string(f->gross) +
+        ", \"adjusted\": " + std::to_string(f->adjusted) + "}\n";
     std::fputs(out.c_str(), stdout);
     return 0;
   }
@@ -206,13 +203,12 @@ int history(const HistoryArgs& args, bool json) {
   const HoleHistory h = holeHistory(holeHistoryKey(round, course, *hole - 1), timeNow());
   const auto rows = h.rows();
   if (json) {
-    std::string out = "{\"hole\": " + std::to_string(*hole) + ", \"par\": " +
-                      std::to_string(h.par) + ", \"rounds\": " + std::to_string(h.rounds) +
-                      ", \"best\": " + std::to_string(h.best) +
-                      ", \"worst\": " + std::to_string(h.worst) +
-                      ", \"average\": " + jsonNumber(h.average()) +
-                      ", \"avePutts\": " + jsonNumber(h.averagePutts()) +
-                      ", \"avePuttsGir\": " + jsonNumber(h.averageGirPutts()) + ", \"rows\": [";
+    std::string out =
+        "{\"hole\": " + std::to_string(*hole) + ", \"par\": " + std::to_string(h.par) +
+        ", \"rounds\": " + std::to_string(h.rounds) + ", \"best\": " + std::to_string(h.best) +
+        ", \"worst\": " + std::to_string(h.worst) + ", \"average\": " + jsonNumber(h.average()) +
+        ", \"avePutts\": " + jsonNumber(h.averagePutts()) +
+        ", \"avePuttsGir\": " + jsonNumber(h.averageGirPutts()) + ", \"rows\": [";
     for (size_t i = 0; i < rows.size(); ++i) {
       out += (i == 0 ? "" : ", ") + std::string("{\"label\": ") +
              jsonString(utf8(loadText(rows[i].label))) +
@@ -235,7 +231,8 @@ int history(const HistoryArgs& args, bool json) {
                 utf8(holeGirPuttsText(h)).c_str());
     for (const HoleHistoryRow& row : rows) {
       std::printf("%-16s", utf8(loadText(row.label)).c_str());
-      if (rowShowsFigures(row)) std::printf(" %4d of %-4d %3d%%", row.count, row.outOf, rowPercent(row));
+      if (rowShowsFigures(row))
+        std::printf(" %4d of %-4d %3d%%", row.count, row.outOf, rowPercent(row));
       std::printf("\n");
     }
     std::printf("Scores:");

@@ -24,7 +24,7 @@ inline constexpr int handicap = 5238;
 inline constexpr int gross = 5239;
 inline constexpr int adjusted = 5240;
 inline constexpr int memberNumber = 5241;
-inline constexpr int players = 5242;  // one entry per slot with a player; item data: the slot
+inline constexpr int players = 5242;    // one entry per slot with a player; item data: the slot
 inline constexpr int escMethod = 5244;  // entries in EscMethod order: "USGA", "RCGA", "WHS"
 }  // namespace ids::posting
 
