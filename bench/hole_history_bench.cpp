@@ -23,16 +23,8 @@ namespace {
 using namespace cb;
 using Clock = std::chrono::steady_clock;
 
-// The best of several runs, in milliseconds: a pause of the machine weighs on neither side.
-template <typename F>
-double bestMillis(F&& run) {
-  double best = 1e300;
-  for (int pass = 0; pass < 7; ++pass) {
-    auto start = Clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  return best;
+double millisSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // The baseline: the round database's rows in stored order through one prepared statement on the
@@ -119,24 +111,31 @@ int main() {
     stored = total;
     RoundRecord buffer{};
     int64_t sink = 0;
-    const double stream = bestMillis([&] { sink += streamingScan(handle, buffer); });
-
     RoundRecord open = newRoundRecord(courses[0], 0, 0, 0);
     const HoleHistoryKey key = holeHistoryKey(open, course, 4);
     int taken = 0;
-    const double history = bestMillis([&] {
+    // The best of several passes, the three taken in turn within each, so that a pause of the
+    // machine weighs on none of them.
+    double stream = 1e300, history = 1e300, enumeration = 1e300;
+    for (int pass = 0; pass < 9; ++pass) {
+      auto start = Clock::now();
+      sink += streamingScan(handle, buffer);
+      stream = std::min(stream, millisSince(start));
+
+      start = Clock::now();
       HoleHistory h = holeHistory(key, firstDay);
+      history = std::min(history, millisSince(start));
       taken = h.rounds;
       sink += h.best + h.worst;
-    });
 
-    const double enumeration = bestMillis([&] {
+      start = Clock::now();
       uint32_t id = 0;
       for (int more = CbFirstRecord(kRoundDb, &buffer, sizeof buffer, &id); more;
            more = CbNextRecord(kRoundDb, &buffer, sizeof buffer, &id)) {
         sink += id;
       }
-    });
+      enumeration = std::min(enumeration, millisSince(start));
+    }
     std::printf("(%d of the rounds are the hole history's; checksum %lld)\n", taken,
                 static_cast<long long>(sink));
     row("hole history of one hole", total, history, stream);
