@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -140,15 +141,21 @@ void run(int records, const std::string& root) {
   }
   row("add, fresh id (us)", records, ourAdd, microsPer(t, writes));
 
-  t = Clock::now();
-  uint32_t id = 0;
-  for (int more = cb::CbFirstRecord(cb::kRoundDb, out.data(), kBody, &id); more;
-       more = cb::CbNextRecord(cb::kRoundDb, out.data(), kBody, &id)) {
+  // A pass over the whole database, the best of a few so that a stray pause of the machine
+  // weighs on neither side.
+  double ourScan = 1e300, plainScan = 1e300;
+  for (int pass = 0; pass < 5; ++pass) {
+    t = Clock::now();
+    uint32_t id = 0;
+    for (int more = cb::CbFirstRecord(cb::kRoundDb, out.data(), kBody, &id); more;
+         more = cb::CbNextRecord(cb::kRoundDb, out.data(), kBody, &id)) {
+    }
+    ourScan = std::min(ourScan, microsPer(t, 1) / 1000.0);
+    t = Clock::now();
+    plain.enumerate(out.data());
+    plainScan = std::min(plainScan, microsPer(t, 1) / 1000.0);
   }
-  double ourScan = microsPer(t, 1) / 1000.0;
-  t = Clock::now();
-  plain.enumerate(out.data());
-  row("enumerate all (ms)", records, ourScan, microsPer(t, 1) / 1000.0);
+  row("enumerate all (ms)", records, ourScan, plainScan);
 
   cb::CbCloseGolfDatabases();
   cb::closeStoreConnection();
@@ -166,7 +173,7 @@ int main() {
   for (int n : {1000, 10000, 50000}) run(n, root);
   std::filesystem::remove_all(root);
   std::printf(
-      "\nTarget: reads and rewrites within 1.5x of plain SQLite; a read by id costs the\n"
-      "same at every size.\n");
+      "\nTarget: reads, rewrites and a full enumeration within 1.5x of plain SQLite; a read by\n"
+      "id costs the same at every size.\n");
   return 0;
 }

@@ -130,4 +130,9 @@ int batchDepth();
 
 bool execSql(sqlite3* db, const char* sql);
 
+// Moves on whenever what this process's connection holds may have changed: a transaction or a
+// batch begun, committed or rolled back, the connection closed. What was read before (an
+// enumeration's read-ahead) is current only while this stays the same.
+uint64_t storeChangeGeneration();
+
 }  // namespace cb

@@ -1,5 +1,6 @@
 #include "store/store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/byte_order.h"
@@ -20,6 +21,39 @@ constexpr const char16_t* kNames[kStoreCount] = {
 // Open state: the handle of each database (0 when not open) and each one's enumeration position.
 int64_t gHandle[kStoreCount] = {};
 int64_t gCursor[kStoreCount] = {};
+
+// An enumeration reads ahead: the records after its position come in pages, one statement for
+// each, so that a whole pass costs about what one streaming read of the table does rather than a
+// statement per record. A page is what the store held when it was read; it is dropped as soon as
+// anything is written through this connection (a change, a commit, a rollback), so a caller that
+// changes records between two steps sees its changes exactly as with one read per step. Lookups
+// neither use nor move it. Another process's changes show from the next page on.
+struct PageRow {
+  int64_t seq;
+  uint32_t key;
+  uint32_t size;
+  size_t offset;  // into Page::bytes
+};
+struct Page {
+  int64_t handle = 0;
+  uint64_t generation = 0;
+  int64_t after = 0;  // the position the next row follows; the page is the enumeration's own
+  std::vector<PageRow> rows;
+  std::vector<uint8_t> bytes;
+  size_t next = 0;
+  int64_t want = 0;  // rows to read next time; grows while the enumeration goes on
+};
+Page gPage[kStoreCount];
+
+// The first page is small, for callers that stop early; later ones grow to a size whose single
+// statement is lost in the cost of the rows, with at most a quarter of a megabyte of bodies (more
+// only spills out of the processor's cache between the two copies). A caller that writes while it
+// enumerates throws pages away: after that the pages start again from one row.
+constexpr int64_t kFirstPageRows = 16;
+constexpr int64_t kLargestPageRows = 512;
+constexpr size_t kPageBytes = 256 << 10;
+
+void dropPage(int db) { gPage[db] = Page{}; }
 
 // The connection when db names an open database, else null.
 sqlite3* openDb(int db) {
@@ -86,23 +120,68 @@ bool initialiseStore(sqlite3* conn) {
                       sizeof zero);
 }
 
-int readAt(int db, const char* sql, int64_t after, void* buffer, uint32_t capacity, uint32_t* id,
-           uint32_t* position, uint32_t* storedSize) {
+// Reads the rows after the enumeration's position into its page; false on a read error.
+bool fillPage(sqlite3* conn, int db) {
+  Page& page = gPage[db];
+  const bool usedUp = page.next >= page.rows.size();
+  if (page.want == 0) {
+    page.want = kFirstPageRows;
+  } else {
+    page.want = usedUp ? std::min(page.want * 2, kLargestPageRows) : 1;
+  }
+  page.rows.clear();
+  page.bytes.clear();
+  page.next = 0;
+  page.handle = gHandle[db];
+  page.generation = storeChangeGeneration();
+  page.after = gCursor[db];
+  CachedStatement q(conn,
+                    "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
+                    "ORDER BY seq LIMIT ?3");
+  q->bind(1, page.handle).bind(2, page.after).bind(3, page.want);
+  int rc = SQLITE_DONE;
+  while (page.bytes.size() < kPageBytes && (rc = q->step()) == SQLITE_ROW) {
+    const uint32_t size = static_cast<uint32_t>(q->columnBytes(2));
+    const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
+    page.rows.push_back(
+        {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
+    if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
+  }
+  // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    page.rows.clear();
+    return false;
+  }
+  return true;
+}
+
+// Whether the page holds the enumeration's next row as the store holds it now.
+bool pageCurrent(int db) {
+  const Page& page = gPage[db];
+  return page.next < page.rows.size() && page.handle == gHandle[db] &&
+         page.generation == storeChangeGeneration() && page.after == gCursor[db];
+}
+
+// The enumeration's next record: from its page, read afresh when used up or out of date.
+int readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+             uint32_t* storedSize) {
   if (position != nullptr) *position = 0;
   sqlite3* conn = openDb(db);
   if (conn == nullptr) return 0;
-  CachedStatement q(conn, sql);
-  q->bind(1, gHandle[db]).bind(2, after);
-  if (q->step() != SQLITE_ROW) return 0;
-  int64_t seq = q->columnInt(0);
-  gCursor[db] = seq;
-  if (id != nullptr) *id = static_cast<uint32_t>(q->columnInt(1));
-  uint32_t stored = static_cast<uint32_t>(q->columnBytes(2));
-  if (buffer != nullptr && capacity != 0 && stored != 0) {
-    std::memcpy(buffer, q->columnBlob(2), stored < capacity ? stored : capacity);
+  if (!pageCurrent(db) && (!fillPage(conn, db) || gPage[db].rows.empty())) {
+    dropPage(db);  // the end (or a failed read): its memory goes back
+    return 0;
   }
-  if (storedSize != nullptr) *storedSize = stored;
-  if (position != nullptr) *position = static_cast<uint32_t>(seq);
+  Page& page = gPage[db];
+  const PageRow& row = page.rows[page.next++];
+  gCursor[db] = row.seq;
+  page.after = row.seq;
+  if (id != nullptr) *id = row.key;
+  if (buffer != nullptr && capacity != 0 && row.size != 0) {
+    std::memcpy(buffer, page.bytes.data() + row.offset, row.size < capacity ? row.size : capacity);
+  }
+  if (storedSize != nullptr) *storedSize = row.size;
+  if (position != nullptr) *position = static_cast<uint32_t>(row.seq);
   return 1;
 }
 
@@ -125,6 +204,7 @@ int openForReading(sqlite3* conn) {
   for (int db = 0; db < kStoreCount; ++db) {
     gHandle[db] = findDatabase(conn, wideToUtf8(kNames[db]));
     gCursor[db] = 0;
+    dropPage(db);
     if (gHandle[db] == 0) result = 0;
   }
   return result;
@@ -139,6 +219,7 @@ int findOrMakeDatabases(sqlite3* conn, int* madeAny) {
     std::string name = wideToUtf8(kNames[db]);
     gHandle[db] = findDatabase(conn, name);
     gCursor[db] = 0;
+    dropPage(db);
     if (gHandle[db] != 0) continue;
     *madeAny = 1;
     Statement add(conn, "INSERT INTO cb_databases(name) VALUES(?1)");
@@ -157,6 +238,7 @@ void forgetHandles() {
   for (int db = 0; db < kStoreCount; ++db) {
     gHandle[db] = 0;
     gCursor[db] = 0;
+    dropPage(db);
   }
 }
 
@@ -241,6 +323,7 @@ int CbEmptyGolfDatabases() {
     for (int db = 0; db < kStoreCount; ++db) {
       gHandle[db] = findDatabase(conn, wideToUtf8(kNames[db]));
       gCursor[db] = 0;
+      dropPage(db);
     }
   }
   return result;
@@ -320,19 +403,16 @@ int CbDeleteRecord(int db, uint32_t id) {
 
 int CbFirstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                   uint32_t* storedSize) {
-  return readAt(db,
-                "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
-                "ORDER BY seq LIMIT 1",
-                0, buffer, capacity, id, position, storedSize);
+  if (db >= 0 && db < kStoreCount) {
+    gCursor[db] = 0;
+    dropPage(db);
+  }
+  return readNext(db, buffer, capacity, id, position, storedSize);
 }
 
 int CbNextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                  uint32_t* storedSize) {
-  int64_t after = db >= 0 && db < kStoreCount ? gCursor[db] : 0;
-  return readAt(db,
-                "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
-                "ORDER BY seq LIMIT 1",
-                after, buffer, capacity, id, position, storedSize);
+  return readNext(db, buffer, capacity, id, position, storedSize);
 }
 
 uint32_t CbRecordCount(int db) {

@@ -18,6 +18,7 @@
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "players/player_record.h"
+#include "posting_commands.h"
 #include "program_version.h"
 #include "rounds/round_record.h"
 #include "scorecard_commands.h"
@@ -33,6 +34,8 @@ constexpr const char* kUsage =
     "       caddiebrain-cli [--data DIR] results ROUND_ID [--json]\n"
     "       caddiebrain-cli [--data DIR] scorecard ROUND_ID [--json]\n"
     "       caddiebrain-cli [--data DIR] stats ROUND_ID SLOT [--json]\n"
+    "       caddiebrain-cli [--data DIR] post ROUND_ID SLOT [--esc usga|rcga|whs] [--json]\n"
+    "       caddiebrain-cli [--data DIR] history ROUND_ID HOLE [--json]\n"
     "       caddiebrain-cli --help | --version\n";
 
 void fail(const std::string& message) {
@@ -297,7 +300,8 @@ int main(int argc, char** argv) {
   bool results = words.size() == 2 && words[0] == "results";
   bool scorecard = words.size() == 2 && words[0] == "scorecard";
   bool stats = words.size() == 3 && words[0] == "stats";
-  if (!rounds && !results && !scorecard && !stats) {
+  bool posting = isPostingCommand(words);
+  if (!rounds && !results && !scorecard && !stats && !posting) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -310,6 +314,7 @@ int main(int argc, char** argv) {
     status = rounds      ? listRounds()
              : scorecard ? cli::scorecardCommand(words[1], json)
              : stats     ? cli::statsCommand(words[1], words[2], json)
+             : posting   ? runPostingCommand(words, json)
                          : showResults(words[1].c_str(), json);
   } else {
     std::string why = storeProblemText();

@@ -29,6 +29,8 @@ bool gNeedsMark = false;  // gDb is a store of ours from before the mark
 int gBatchDepth = 0;
 bool gBatchFailed = false;
 int64_t gBatchChangesAtStart = 0;
+// See storeChangeGeneration; only the thread that uses the store moves it.
+uint64_t gGeneration = 1;
 
 // Merges the log into the file when this connection wrote; true when the file alone is whole.
 bool checkpoint(sqlite3* db) {
@@ -39,6 +41,7 @@ bool checkpoint(sqlite3* db) {
 }
 
 bool closeLocked() {
+  ++gGeneration;
   gCache.clear();  // statements must be finalised before their connection closes
   bool whole = true;
   if (gDb != nullptr) {
@@ -452,6 +455,7 @@ bool batchLost(sqlite3* db) {
 Transaction::Transaction(sqlite3* db) : db_(db) {
   if (db_ == nullptr || sqlite3_db_readonly(db_, "main") != 0) return;
   if (batchLost(db_)) return;
+  ++gGeneration;
   nested_ = sqlite3_get_autocommit(db_) == 0;
   changesAtStart_ = sqlite3_total_changes64(db_);
   active_ = execSql(db_, nested_ ? "SAVEPOINT cb_nested" : "BEGIN IMMEDIATE");
@@ -459,6 +463,7 @@ Transaction::Transaction(sqlite3* db) : db_(db) {
 
 Transaction::~Transaction() {
   if (!active_) return;
+  ++gGeneration;
   if (nested_) {
     execSql(db_, "ROLLBACK TO cb_nested");
     execSql(db_, "RELEASE cb_nested");
@@ -469,6 +474,7 @@ Transaction::~Transaction() {
 
 bool Transaction::commit() {
   if (!active_) return false;
+  ++gGeneration;
   if (nested_) {
     // A savepoint whose outer transaction vanished committed nothing.
     if (sqlite3_get_autocommit(db_) != 0 || !execSql(db_, "RELEASE cb_nested")) return false;
@@ -483,6 +489,7 @@ bool Transaction::commit() {
 
 bool beginBatch(sqlite3* db) {
   if (db == nullptr || sqlite3_db_readonly(db, "main") != 0) return false;
+  ++gGeneration;
   if (gBatchDepth == 0) {
     if (!execSql(db, "BEGIN IMMEDIATE")) return false;
     gBatchFailed = false;
@@ -496,6 +503,7 @@ bool beginBatch(sqlite3* db) {
 
 bool commitBatch(sqlite3* db) {
   if (gBatchDepth == 0 || db == nullptr) return false;
+  ++gGeneration;
   batchLost(db);
   if (--gBatchDepth > 0) return !gBatchFailed;
   bool ok = !gBatchFailed;
@@ -511,6 +519,7 @@ bool commitBatch(sqlite3* db) {
 
 void abortBatch(sqlite3* db) {
   if (gBatchDepth == 0) return;
+  ++gGeneration;
   gBatchFailed = true;
   if (--gBatchDepth == 0) {
     if (db != nullptr && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
@@ -519,5 +528,7 @@ void abortBatch(sqlite3* db) {
 }
 
 int batchDepth() { return gBatchDepth; }
+
+uint64_t storeChangeGeneration() { return gGeneration; }
 
 }  // namespace cb

@@ -1,0 +1,176 @@
+// Enumerations over many records: every record once, in insertion order, with its own body; and
+// what the program does in the middle of one (lookups, rewrites, deletions, additions, a batch
+// that is rolled back) shows in the records still to come exactly as the store holds them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "store/store.h"
+#include "support/temp_store.h"
+
+namespace cb {
+namespace {
+
+// Bodies of varied sizes, so that pages end on both their row and their byte limits, and a fill
+// that tells the record and its version apart.
+std::vector<uint8_t> bodyOf(int index, uint8_t version) {
+  std::vector<uint8_t> b(static_cast<size_t>(4 + (index * 397) % 5300), 0);
+  for (size_t i = 4; i < b.size(); ++i) b[i] = static_cast<uint8_t>(index * 31 + version + i);
+  return b;
+}
+
+struct Seen {
+  uint32_t id;
+  std::vector<uint8_t> body;
+};
+
+class EnumerationTest : public test::TempStoreTest {
+ protected:
+  void SetUp() override {
+    TempStoreTest::SetUp();
+    ASSERT_EQ(CbBeginBatch(), 1);
+    for (int i = 0; i < kRecords; ++i) {
+      std::vector<uint8_t> b = bodyOf(i, 0);
+      uint32_t id = 0;
+      ASSERT_EQ(CbNewRecord(kGpsDb, b.data(), static_cast<uint32_t>(b.size()), &id, 1), 1);
+      ids.push_back(id);
+      expected[id] = b;
+    }
+    ASSERT_EQ(CbCommitBatch(), 1);
+  }
+
+  // The next record of the enumeration (first when first), or nothing at its end.
+  std::optional<Seen> step(bool first = false) {
+    std::vector<uint8_t> buffer(6000, 0xEE);
+    uint32_t id = 0, size = 0, position = 0;
+    int more = first ? CbFirstRecord(kGpsDb, buffer.data(), 6000, &id, &position, &size)
+                     : CbNextRecord(kGpsDb, buffer.data(), 6000, &id, &position, &size);
+    if (!more) {
+      EXPECT_EQ(position, 0u);
+      return std::nullopt;
+    }
+    EXPECT_NE(position, 0u);
+    buffer.resize(size);
+    return Seen{id, buffer};
+  }
+
+  static constexpr int kRecords = 1500;
+  std::vector<uint32_t> ids;
+  std::map<uint32_t, std::vector<uint8_t>> expected;
+};
+
+TEST_F(EnumerationTest, EveryRecordOnceInOrderWithItsBody) {
+  size_t n = 0;
+  for (auto r = step(true); r; r = step(), ++n) {
+    ASSERT_LT(n, ids.size());
+    EXPECT_EQ(r->id, ids[n]);
+    EXPECT_EQ(r->body, expected[r->id]) << "record " << n;
+  }
+  EXPECT_EQ(n, ids.size());
+  // Starting again after part of a pass starts from the first record.
+  ASSERT_TRUE(step(true));
+  ASSERT_TRUE(step());
+  EXPECT_EQ(step(true)->id, ids[0]);
+  // A buffer smaller than the body gets its beginning; the stored size is told whole.
+  uint8_t small[8] = {};
+  uint32_t id = 0, size = 0;
+  ASSERT_EQ(CbFirstRecord(kGpsDb, small, sizeof small, &id, nullptr, &size), 1);
+  ASSERT_EQ(CbNextRecord(kGpsDb, small, sizeof small, &id, nullptr, &size), 1);
+  EXPECT_EQ(size, expected[ids[1]].size());
+  EXPECT_EQ(std::memcmp(small, expected[ids[1]].data(), sizeof small), 0);
+}
+
+TEST_F(EnumerationTest, LookupsInTheMiddleLeaveItWhereItWas) {
+  size_t n = 0;
+  for (auto r = step(true); r; r = step(), ++n) {
+    ASSERT_EQ(r->id, ids[n]);
+    if (n % 97 == 5) {
+      // Records behind, ahead (in the part already read ahead) and far ahead, and another
+      // database enumerated meanwhile.
+      for (size_t other : {n - 3, n + 2, n + 700}) {
+        if (other >= ids.size()) continue;
+        std::vector<uint8_t> b(6000);
+        ASSERT_EQ(CbReadRecord(kGpsDb, b.data(), 6000, ids[other]), 1);
+        EXPECT_TRUE(CbFindRecord(kGpsDb, ids[other]));
+        EXPECT_TRUE(CbReadRecordCopy(kGpsDb, ids[other]));
+      }
+      uint8_t owner[46];
+      uint32_t ownerId = 0;
+      EXPECT_EQ(CbFirstRecord(kPlayerDb, owner, sizeof owner, &ownerId), 1);
+      EXPECT_EQ(CbRecordCount(kGpsDb), ids.size());
+    }
+  }
+  EXPECT_EQ(n, ids.size());
+}
+
+TEST_F(EnumerationTest, WritesInTheMiddleShowInTheRecordsStillToCome) {
+  std::vector<uint32_t> order;
+  std::vector<uint32_t> added;
+  size_t n = 0;
+  for (auto r = step(true); r; r = step(), ++n) {
+    order.push_back(r->id);
+    EXPECT_EQ(r->body, expected[r->id]) << "record " << n << " id " << r->id;
+    const auto at = std::find(ids.begin(), ids.end(), r->id) - ids.begin();
+    if (n % 211 == 3 && static_cast<size_t>(at) + 3 < ids.size()) {
+      // The next record rewritten, the one after deleted, the current one rewritten (it is not
+      // seen again), and a record added (it comes at the end).
+      const uint32_t next = ids[static_cast<size_t>(at) + 1];
+      const uint32_t gone = ids[static_cast<size_t>(at) + 2];
+      std::vector<uint8_t> changed = bodyOf(static_cast<int>(at) + 1, 99);
+      ASSERT_EQ(CbUpdateRecord(kGpsDb, changed.data(), static_cast<uint32_t>(changed.size()), next),
+                1);
+      expected[next] = changed;
+      ASSERT_EQ(CbDeleteRecord(kGpsDb, gone), 1);
+      expected.erase(gone);
+      std::vector<uint8_t> again = bodyOf(static_cast<int>(at), 7);
+      ASSERT_EQ(CbUpdateRecord(kGpsDb, again.data(), static_cast<uint32_t>(again.size()), r->id),
+                1);
+      std::vector<uint8_t> fresh = bodyOf(static_cast<int>(n) + 5000, 1);
+      uint32_t id = 0;
+      ASSERT_EQ(CbNewRecord(kGpsDb, fresh.data(), static_cast<uint32_t>(fresh.size()), &id, 1), 1);
+      expected[id] = fresh;
+      added.push_back(id);
+    }
+  }
+  // Every record left, once each: the originals that were not deleted, then the added ones.
+  std::vector<uint32_t> want;
+  for (uint32_t id : ids)
+    if (expected.count(id)) want.push_back(id);
+  want.insert(want.end(), added.begin(), added.end());
+  EXPECT_EQ(order, want);
+  EXPECT_FALSE(added.empty());
+}
+
+TEST_F(EnumerationTest, ABatchRolledBackTakesItsChangesOutOfTheRest) {
+  auto r = step(true);
+  for (int i = 0; i < 40; ++i) r = step();
+  ASSERT_TRUE(r);
+  const uint32_t later = ids[65];
+  ASSERT_EQ(CbBeginBatch(), 1);
+  std::vector<uint8_t> changed = bodyOf(65, 50);
+  ASSERT_EQ(CbUpdateRecord(kGpsDb, changed.data(), static_cast<uint32_t>(changed.size()), later),
+            1);
+  std::vector<uint8_t> fresh = bodyOf(9000, 1);
+  uint32_t freshId = 0;
+  ASSERT_EQ(CbNewRecord(kGpsDb, fresh.data(), static_cast<uint32_t>(fresh.size()), &freshId, 1), 1);
+  // Steps inside the batch read ahead past the changed record (pages of 1, 2, 4, 8 and 16 rows
+  // after the writes), with the batch's changes.
+  size_t n = 41;
+  for (; n < 58; ++n) {
+    r = step();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->id, ids[n]);
+  }
+  CbAbortBatch();
+  for (r = step(); r; r = step(), ++n) {
+    ASSERT_LT(n, ids.size()) << "the record added in the batch came back";
+    EXPECT_EQ(r->id, ids[n]);
+    EXPECT_EQ(r->body, expected[r->id]) << "record " << n;
+  }
+  EXPECT_EQ(n, ids.size());
+}
+
+}  // namespace
+}  // namespace cb
