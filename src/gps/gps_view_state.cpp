@@ -47,10 +47,7 @@ void resetGpsForNextHole() {
   run().surveySelection = kPointMarker150;
 }
 
-uint32_t gpsViewKind(uint32_t device, bool fromSetup) {
-  if (device == 3 && !fromSetup) return 0;
-  return device <= 3 ? device : 0;
-}
+uint32_t gpsViewKind(uint32_t device) { return device <= 3 ? device : 0; }
 
 GpsViewDistances gpsViewDistances(const GpsHoleBlock& block, const GpsPosition& current,
                                   const GpsPosition& shotStart, bool inYards) {

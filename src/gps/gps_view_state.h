@@ -34,8 +34,9 @@ void resetGpsForNextHole();
 
 // --- The view -----------------------------------------------------------------------------------
 
-// The receiver kind the view works with: the simulator only after the device setup chose it.
-uint32_t gpsViewKind(uint32_t device, bool fromSetup);
+// The receiver kind the screens work with: GpsDevice, none for a value no kind has. The setup
+// offers the simulator, so a simulator chosen there runs whenever the view opens.
+uint32_t gpsViewKind(uint32_t device);
 
 // The distance fields of one tick with a position.
 struct GpsViewDistances {

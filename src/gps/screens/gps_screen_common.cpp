@@ -48,10 +48,10 @@ void paintBadge(Painter& p, Rect b, Color colour, std::u16string_view text) {
 
 }  // namespace
 
-void loadGpsHole(GpsHole& h, int tee, bool fromSetup) {
+void loadGpsHole(GpsHole& h, int tee) {
   const RoundRecord& round = currentRound();
   const CourseRecord& course = currentCourse();
-  h.kind = gpsViewKind(readGpsSettings().device, fromSetup);
+  h.kind = gpsViewKind(readGpsSettings().device);
   h.hole = holeToShow();
   h.tee = validTee(tee) ? tee : 0;
   h.inYards = !isMeters(round);

@@ -19,8 +19,8 @@ struct GpsHole {
 };
 
 // The open round's current hole (else its last scored one, else the first) for the tee, the
-// kind from the settings (the simulator only when fromSetup) and the course's record.
-void loadGpsHole(GpsHole& hole, int tee, bool fromSetup);
+// kind from the settings and the course's record.
+void loadGpsHole(GpsHole& hole, int tee);
 
 // The differential mark and the activity dot (phase 0 or 1: one pixel left or right).
 void hideGpsStatus(Window* w, int differential, int activity);

@@ -112,7 +112,7 @@ void fill(Window* w, intptr_t param) {
   SurveyState& s = makeState<SurveyState>(w);
   s.hole = reinterpret_cast<GpsHole*>(param);
   if (s.hole == nullptr) {
-    loadGpsHole(s.own, 0, false);
+    loadGpsHole(s.own, 0);
     s.hole = &s.own;
   }
   s.point = gpsSurveySelection();

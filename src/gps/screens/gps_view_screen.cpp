@@ -181,7 +181,7 @@ void openReceiver(Window* w) {
 
 void fill(Window* w, intptr_t tee) {
   ViewState& s = makeState<ViewState>(w);
-  loadGpsHole(s.hole, static_cast<int>(tee), false);
+  loadGpsHole(s.hole, static_cast<int>(tee));
   for (int c : {id::back, id::center, id::front, id::marker100, id::marker150, id::marker200})
     setItemBold(w, c, true);
   setItemFontHeight(w, id::center, fontHeight(true) + 6, true);
@@ -241,7 +241,7 @@ void deviceSetup(Window* w) {
   intptr_t result = 0;
   openScreen(dlg::gpsSetup, w, 0, &result);
   if (result == 1) {
-    loadGpsHole(s.hole, s.hole.tee, true);
+    loadGpsHole(s.hole, s.hole.tee);
     if (s.hole.kind == kGpsNone) fillTeeBox(w);
   }
   // The setup may have tried another receiver: open the one set up now.
