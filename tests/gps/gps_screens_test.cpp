@@ -72,6 +72,7 @@ class GpsScreens : public test::UiTest {
     ASSERT_EQ(addRound(round, 0), 1);
     currentRound() = round;
     setCurrentHole(4);
+    setShownTee(0);
     setDialogHook([this](Window* d) {
       if (script.empty()) {
         endDialog(d, 0);
@@ -87,6 +88,7 @@ class GpsScreens : public test::UiTest {
     resetGpsForNextHole();
     resetShotHandover();
     setCurrentHole(-1);
+    setShownTee(0);
     if (master >= 0) close(master);
     unsetenv("CADDIEBRAIN_SERIAL_DIR");
     UiTest::TearDown();
@@ -160,12 +162,15 @@ class GpsScreens : public test::UiTest {
 };
 
 TEST_F(GpsScreens, WithoutReceiverTheShownTeesLengthFillsTheView) {
+  // The tee passed, or with 0 the one the hole view shows.
   struct Case {
-    int tee;
+    int tee, shown;
     const char16_t *m200, *m150, *m100, *front, *center, *back;
-  } cases[] = {{0, u"180", u"230", u"280", u"370", u"380", u"390"},
-               {1, u"110", u"160", u"210", u"300", u"310", u"320"}};
+  } cases[] = {{0, 0, u"180", u"230", u"280", u"370", u"380", u"390"},
+               {1, 0, u"110", u"160", u"210", u"300", u"310", u"320"},
+               {0, 1, u"110", u"160", u"210", u"300", u"310", u"320"}};
   for (const Case& c : cases) {
+    setShownTee(c.shown);
     runView(c.tee, [&c](Window* d) {
       EXPECT_EQ(itemText(d, view::title), u"Hole 5 GPS");
       EXPECT_EQ(itemText(d, view::marker200), c.m200);

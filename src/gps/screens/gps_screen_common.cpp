@@ -53,6 +53,8 @@ void loadGpsHole(GpsHole& h, int tee) {
   const CourseRecord& course = currentCourse();
   h.kind = gpsViewKind(readGpsSettings().device);
   h.hole = holeToShow();
+  // 0 is also what the registry's openers pass: the tee the hole view shows then.
+  if (tee == 0 && validTee(shownTee())) tee = shownTee();
   h.tee = validTee(tee) ? tee : 0;
   h.inYards = !isMeters(round);
   const int length = holeLengthIn(course, h.tee, h.hole, !h.inYards);

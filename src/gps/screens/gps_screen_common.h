@@ -18,8 +18,8 @@ struct GpsHole {
   bool inYards = true;
 };
 
-// The open round's current hole (else its last scored one, else the first) for the tee, the
-// kind from the settings and the course's record.
+// The open round's current hole (else its last scored one, else the first) for the tee (0: the
+// hole view's shown tee), the kind from the settings and the course's record.
 void loadGpsHole(GpsHole& hole, int tee);
 
 // The differential mark and the activity dot (phase 0 or 1: one pixel left or right).
