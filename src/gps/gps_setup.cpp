@@ -15,7 +15,9 @@ std::u16string numberText(uint32_t value) { return utf8ToWide(std::to_string(val
 }  // namespace
 
 std::vector<GpsChoice> gpsDeviceChoices() {
-  return {{u"None", 0}, {u"Direct connection", 1}, {u"GPS multiplexer/integrated", 2},
+  return {{u"None", 0},
+          {u"Direct connection", 1},
+          {u"GPS multiplexer/integrated", 2},
           {u"Simulator", 3}};
 }
 

@@ -1,12 +1,14 @@
 // The GPS screens driven offscreen over an open round: the view without a receiver and with a
 // receiver on a pty, its "Record" shortcuts and shot hand-over, the survey and the device setup.
+#include "gps/screens/gps_screens.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -16,7 +18,6 @@
 #include "gps/distance.h"
 #include "gps/gps_receiver.h"
 #include "gps/gps_view_state.h"
-#include "gps/screens/gps_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
@@ -237,6 +238,7 @@ TEST_F(GpsScreens, UnpluggedReceiverFallsBackToTheHoleLength) {
 TEST_F(GpsScreens, RecordShortcutsStoreWhereTheGolferStands) {
   storeGreen({}, at(2380));  // the front is recorded, the center is not
   plugReceiver();
+  writeDwordSetting(kGpsKeepOpenValue, 0);
   runView(1, [&](Window* d) {  // a 310-yard tee
     send(kFix);
     tick(d);
@@ -250,6 +252,7 @@ TEST_F(GpsScreens, RecordShortcutsStoreWhereTheGolferStands) {
     EXPECT_EQ(itemText(d, view::marker200), u"0");
     sendCommand(d, cmd::ok);
   });
+  EXPECT_FALSE(gpsIsOpen());  // not kept open once the view is done
   const GpsHoleBlock stored = *holeBlock(storedRecord(), 4);
   EXPECT_EQ(stored.marker200.latMinuteFraction, 380);
   EXPECT_EQ(stored.marker200.satellites, 8);
@@ -430,8 +433,7 @@ TEST(GpsViewState, DriveFromTheTeeNeverWraps) {
     GpsPosition current;
     std::optional<int> drive;
   } cases[] = {
-      {380, at(380), int(380 - d)},
-      {d, at(380), 0},
+      {380, at(380), int(380 - d)},       {d, at(380), 0},
       {d - 1, at(380), std::nullopt},  // negative: nothing
       {0, at(380), std::nullopt},      // no length entered
       {380, GpsPosition{}, std::nullopt},

@@ -77,11 +77,10 @@ void fill(Window* w, intptr_t) {
 }
 
 bool take(Window* w) {
-  const uint32_t port = listSelected(w, id::port) >= 0
-                            ? selectedValue(w, id::port)
-                            : readGpsSettings().port;
-  const uint32_t device = listSelected(w, id::device) >= 0 ? selectedValue(w, id::device)
-                                                           : readGpsSettings().device;
+  const uint32_t port =
+      listSelected(w, id::port) >= 0 ? selectedValue(w, id::port) : readGpsSettings().port;
+  const uint32_t device =
+      listSelected(w, id::device) >= 0 ? selectedValue(w, id::device) : readGpsSettings().device;
   writeGpsSettings(device, port, isChecked(w, id::keepOpen), isChecked(w, id::noSuspend));
   return true;
 }
@@ -91,8 +90,7 @@ void test(Window* w) {
   stateOf<SetupState>(w)->tried = true;
   closeGps();
   const uint32_t device = selectedValue(w, id::device);
-  const int opened =
-      openGps(device, selectedValue(w, id::port), readGpsSettings().baudIndex);
+  const int opened = openGps(device, selectedValue(w, id::port), readGpsSettings().baudIndex);
   if (device == kGpsNone || (!opened && device != kGpsSimulator)) {
     killTimer(w, id::tick);
     setItemText(w, id::testResult, loadText(device == kGpsNone ? 7084 : 7083));

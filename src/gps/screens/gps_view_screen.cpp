@@ -155,9 +155,8 @@ void tick(Window* w) {
   }
   if (s.noData) showLines(w, true);
   s.noData = false;
-  const GpsViewDistances d =
-      gpsViewDistances(*holeBlock(s.hole.record, s.hole.hole), s.current, gpsShotStart(),
-                       s.hole.inYards);
+  const GpsViewDistances d = gpsViewDistances(*holeBlock(s.hole.record, s.hole.hole), s.current,
+                                              gpsShotStart(), s.hole.inYards);
   setDistances(w, d.back, d.center, d.front, d.marker100, d.marker150, d.marker200);
   for (int n = 0; n < 3; ++n) setItemText(w, id::object(n), d.object[n]);
   setItemText(w, id::shot, d.shot);
@@ -206,8 +205,7 @@ void fitMenu(Window* w) {
   s.shortcuts[1] = r.green;
   for (int point : s.shortcuts)
     if (point >= 0)
-      insertMenuItem(w, cmd::survey, id::recordCommand(point),
-                     loadText(recordShortcutText(point)));
+      insertMenuItem(w, cmd::survey, id::recordCommand(point), loadText(recordShortcutText(point)));
 }
 
 void recordPoint(Window* w, int point) {
