@@ -41,6 +41,10 @@ struct Field {
   }
 };
 
+// The second letter of a talker whose GGA is read: GPS, any constellation (GN), GLONASS,
+// Galileo, BeiDou. The fields are the same whoever talks.
+inline bool isTalker(char c) { return c == 'P' || c == 'N' || c == 'L' || c == 'A' || c == 'B'; }
+
 inline uint8_t byteOrZero(int value) { return value <= 255 ? static_cast<uint8_t>(value) : 0; }
 
 inline void handleField(GgaParser* p, Field f) {
@@ -127,16 +131,16 @@ inline void step(GgaParser* p, char c, GgaPublish publish, void* context, int* r
       p->state = c == 'G' ? 1 : 0;
       break;
     case 1:
-      p->state = c == 'P' ? 2 : 0;
+      p->state = isTalker(c) ? 2 : 0;
       break;
     case 2:
       p->state = c == 'G' ? 3 : 0;
       break;
     case 3:
-      p->state = c == 'G' ? 4 : c == 'P' ? 2 : 0;
+      p->state = c == 'G' ? 4 : isTalker(c) ? 2 : 0;
       break;
     case 4:
-      p->state = c == 'A' ? 5 : c == 'P' ? 2 : 0;
+      p->state = c == 'A' ? 5 : isTalker(c) ? 2 : 0;
       break;
     case 5:
       p->ggaSeen = true;
@@ -191,12 +195,13 @@ int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish,
       if (at == nullptr) break;
       // The common cases in one look: the sentence wanted, or a sentence of another kind ("GP"
       // and a letter that ends the match). Anything else goes step by step.
-      if (end - at >= 5 && at[1] == 'P' && at[2] == 'G' && at[3] == 'G' && at[4] == 'A') {
+      if (end - at >= 5 && isTalker(at[1]) && at[2] == 'G' && at[3] == 'G' && at[4] == 'A') {
         p->state = 5;
         at += 5;
-      } else if (end - at >= 3 && at[1] == 'P' && at[2] != 'G') {
+      } else if (end - at >= 3 && isTalker(at[1]) && at[2] != 'G') {
         at += 3;
-      } else if (end - at >= 4 && at[1] == 'P' && at[3] != 'G' && at[3] != 'P') {
+      } else if (end - at >= 4 && isTalker(at[1]) && at[2] == 'G' && at[3] != 'G' &&
+                 !isTalker(at[3])) {
         at += 4;  // "GPG" and a letter that ends it: GSA, GSV
       } else {
         p->state = 1;

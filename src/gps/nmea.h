@@ -1,5 +1,5 @@
 // The receiver's GGA reader: a small state machine fed one byte at a time that knows only the
-// "GPGGA" sentence, takes the position fields by fixed character places, and publishes its
+// GGA sentence ("GPGGA", and the same from the GN, GL, GA and GB talkers), takes the position fields by fixed character places, and publishes its
 // working position at each line feed. It checks neither "$" nor the checksum, and a field that
 // is empty in a sentence keeps the previous sentence's value.
 #pragma once
@@ -20,7 +20,7 @@ struct GgaParser {
   int fieldLength = 0;
   GpsPosition working{};
   int fixQuality = 0;
-  bool ggaSeen = false;  // "GPGGA" and one more character met since the last reset
+  bool ggaSeen = false;  // a GGA name and one more character met since the last reset
 };
 
 // Back to state 0 with the GGA-seen flag cleared; the working position stays.

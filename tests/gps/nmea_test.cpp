@@ -40,12 +40,16 @@ void expectMunich(const GpsPosition& p) {
   EXPECT_EQ(p.differential, 0);
 }
 
-TEST(GgaParser, ReadsTheSentence) {
-  Feed f;
-  EXPECT_EQ(f.read(kSentence), 1);
-  ASSERT_EQ(f.published.size(), 1u);
-  expectMunich(f.last());
-  EXPECT_TRUE(f.parser.ggaSeen);
+TEST(GgaParser, ReadsTheSentenceFromEveryTalker) {
+  for (const char* talker : {"GP", "GN", "GL", "GA", "GB"}) {
+    std::string sentence = kSentence;
+    sentence.replace(1, 2, talker);
+    Feed f;
+    EXPECT_EQ(f.read(sentence), 1) << talker;
+    ASSERT_EQ(f.published.size(), 1u) << talker;
+    expectMunich(f.last());
+    EXPECT_TRUE(f.parser.ggaSeen);
+  }
 }
 
 TEST(GgaParser, SentenceSplitAnywhereOverTwoReads) {
@@ -97,6 +101,16 @@ TEST(GgaParser, RecognitionQuirks) {
       {"$GPRMC,123519,A,4807.038,N\n", 0, false},
       {"GPGGAX,1,2\n", 0, true},  // seen, yet no sentence without the comma
       {"gpgga,1,2\n", 0, false},
+      // Every constellation's talker gives the same fields; others are not GGA.
+      {"$GNGGA,1,4807.038,N,01131.000,E,1,08,,545.4\n", 1, true},
+      {"$GLGGA,1,4807.038,N,01131.000,E,1,08,,545.4\n", 1, true},
+      {"$GAGGA,1,4807.038,N,01131.000,E,1,08,,545.4\n", 1, true},
+      {"$GBGGA,1,4807.038,N,01131.000,E,1,08,,545.4\n", 1, true},
+      {"GNGNGGA,,,,,,1,08\n", 1, true},
+      {"GAGAGGA,,,,,,1,08\n", 1, true},
+      {"$GNRMC,123519,A,4807.038,N\n", 0, false},
+      {"$GXGGA,1,2\n", 0, false},
+      {"$BDGGA,1,2\n", 0, false},
   };
   for (const Case& c : cases) {
     Feed f;
@@ -156,7 +170,7 @@ TEST(GgaParser, FieldsAreReadByPlaceWithinTheBuffer) {
 // The fast reader must take exactly the table's steps: compare it with the byte-by-byte form
 // on random streams made of the characters that matter, read in random pieces.
 TEST(GgaParser, FastFormMatchesTheTable) {
-  const std::string alphabet = "GGGPPA,,,,\n\n0123456789.-NSEW$*xM";
+  const std::string alphabet = "GGGPPANLBX,,,,\n\n0123456789.-NSEW$*xM";
   uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;

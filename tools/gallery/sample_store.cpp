@@ -9,6 +9,8 @@
 #include "games/game_record.h"
 #include "games/game_scoring.h"
 #include "games/game_standing.h"
+#include "gps/gps_record.h"
+#include "gps/gps_view_state.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "players/player_record.h"
@@ -368,6 +370,42 @@ RoundInPlay finishedRound(uint32_t course, uint32_t start, uint32_t ann, uint32_
   return p;
 }
 
+// Near the simulator's fixed spot (N 56°20.51, W 2°48.2), minutes north of it in
+// ten-thousandths: the GPS view has a green, markers, a bunker and a shot start to measure to.
+GpsPosition nearSimulator(int north) {
+  GpsPosition p{};
+  p.latHemisphere = kNorth;
+  p.latDegrees = 56;
+  p.latMinutes = 20;
+  p.latMinuteFraction = static_cast<uint16_t>(5100 + north);
+  p.lonHemisphere = kWest;
+  p.lonDegrees = 2;
+  p.lonMinutes = 48;
+  p.lonMinuteFraction = 2000;
+  p.satellites = 7;
+  return p;
+}
+
+// A surveyed course played with the simulator as the receiver.
+int addSampleGps(uint32_t courseId) {
+  CourseRecord course{};
+  if (loadCourse(courseId, course) != 1) return 0;
+  GpsRecord record{};
+  for (int h = 0; h < 18; ++h) {
+    GpsHoleBlock& b = *holeBlock(record, h);
+    b.frontOfGreen = nearSimulator(900);
+    b.centerOfGreen = nearSimulator(1000);
+    b.backOfGreen = nearSimulator(1100);
+    b.marker100 = nearSimulator(500);
+    b.marker150 = nearSimulator(250);
+    b.object1 = nearSimulator(300);
+    setPointLabel(b, kPointObject1, u"Bunker");
+  }
+  setGpsShotStart(nearSimulator(-700));
+  writeDwordSetting(kGpsDeviceValue, 3);
+  return saveGpsRecord(course, record);
+}
+
 bool inPlay(const RoundRecord& r) { return r.startTime != 0 && r.finishTime == 0; }
 
 }  // namespace
@@ -395,6 +433,7 @@ int fillSampleStore() {
   ok &= pebble && river && quarry;
   ok &= addRoundInPlay(finishedRound(pebble, day, ann, bob, dave)) != 0;
   ok &= addRoundInPlay(fivePlayerRound(river, day + 8 * 86400, ann, bob, carla, dave)) != 0;
+  ok &= addSampleGps(river);
   ok &= addSampleRound(quarry, 0, 0, 0, {{kOwnerId, 1}, {eve, 2}, {frank, 1}}) != 0;
   // A round whose course is gone.
   ok &= addSampleRound(quarry + 1000, day - 30 * 86400, day - 30 * 86400 + 9000, 9,

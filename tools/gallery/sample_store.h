@@ -1,7 +1,8 @@
 // A store to show the screens with: three full courses, eight golfers and five rounds. The first
 // is finished: four players over 18 holes with side games, a press among them, and money won and
 // lost. Two are in play, with scores, putts, shots, handicap strokes and side games with a press:
-// one with four players (the 4-row hole view) and one with five.
+// one with four players (the 4-row hole view) and one with five, on a course surveyed for GPS
+// with the simulator as the receiver.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "games/game_standing.h"
 #include "games/game_types.h"
 #include "games/game_view_request.h"
+#include "gps/gps_view_state.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
@@ -354,6 +355,7 @@ void nextHole(Window* w) {
   }
   state(w).focusFirstField = true;
   resetShotHandover();  // what was measured belonged to the hole left
+  resetGpsForNextHole();
   showHole(w, cb::nextHole(hole));
   arrive(w, currentHole());
 }

@@ -1,6 +1,7 @@
 #include "rounds/screens/round_views.h"
 
 #include "courses/course_record.h"
+#include "gps/gps_receiver.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/views.h"
@@ -24,6 +25,7 @@ bool resumeRound(uint32_t id) {
 void showRoundList() { switchToView(dlg::roundList); }
 
 void closeRound() {
+  closeGps();  // the receiver belongs to the round in play
   forgetOpenRound();
   showRoundList();
   if (auto ad = checkCourseAd(currentCourse(), timeNow()))

@@ -4,6 +4,7 @@
 
 #include "courses/screens/course_screens.h"
 #include "games/screens/game_screens.h"
+#include "gps/screens/gps_screens.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
 #include "kit/messages.h"
@@ -66,6 +67,7 @@ void registerAllScreens() {
   registerPlayerScreens();
   registerGameScreens();
   registerStatsScreens();
+  registerGpsScreens();
 }
 
 void startUserInterface() {

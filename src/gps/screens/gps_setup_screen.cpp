@@ -1,0 +1,150 @@
+// The device setup (dialog 245): which receiver, on which serial port, whether it stays open
+// and keeps the machine awake, and a try of the chosen receiver before the golfer commits.
+#include "gps/gps_receiver.h"
+#include "gps/gps_setup.h"
+#include "gps/screens/gps_screen_common.h"
+#include "gps/screens/gps_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/form.h"
+#include "text/strings.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::gpsSetup;
+
+constexpr ControlTemplate kPortrait[] = {
+    {id::deviceLabel, Ctl::text, u"Device:", kBold, 8, 8, 224, 18},
+    {id::device, Ctl::spinner, nullptr, 0, 8, 28, 224, 24},
+    {id::portLabel, Ctl::text, u"Port:", kBold, 8, 60, 224, 18},
+    {id::port, Ctl::spinner, nullptr, 0, 8, 80, 224, 24},
+    {id::multiplexer, Ctl::text, u"", kOverlaps | kHidden, 8, 80, 224, 24},
+    {id::keepOpen, Ctl::check, u"Keep connection open", 0, 8, 114, 224, 22},
+    {id::noSuspend, Ctl::check, u"Keep device powered on", 0, 8, 140, 224, 22},
+    {id::test, Ctl::button, u"Test", 0, 8, 172, 80, 24},
+    {id::testResult, Ctl::text, u"", kMultiLine, 8, 202, 224, 40},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::deviceLabel, Ctl::text, u"Device:", kBold, 8, 8, 60, 22},
+    {id::device, Ctl::spinner, nullptr, 0, 72, 6, 240, 24},
+    {id::portLabel, Ctl::text, u"Port:", kBold, 8, 38, 60, 22},
+    {id::port, Ctl::spinner, nullptr, 0, 72, 36, 240, 24},
+    {id::multiplexer, Ctl::text, u"", kOverlaps | kHidden, 72, 36, 240, 24},
+    {id::keepOpen, Ctl::check, u"Keep connection open", 0, 8, 68, 220, 22},
+    {id::noSuspend, Ctl::check, u"Keep device powered on", 0, 8, 94, 220, 22},
+    {id::test, Ctl::button, u"Test", 0, 8, 126, 80, 24},
+    {id::testResult, Ctl::text, u"", kMultiLine, 96, 126, 216, 40},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::gpsSetup, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::gpsSetup), kLandscape};
+
+struct SetupState {
+  bool tried = false;  // a receiver of the golfer's choosing was opened here
+};
+
+uint32_t selectedValue(Window* w, int list) {
+  const int row = listSelected(w, list);
+  return row >= 0 ? static_cast<uint32_t>(listData(w, list, row)) : 0;
+}
+
+// The port list only matters to a direct connection; the multiplexer says where it reads.
+void showDevice(Window* w) {
+  const uint32_t device = selectedValue(w, id::device);
+  if (device == kGpsMultiplexer) {
+    hideItem(w, id::port);
+    showItem(w, id::multiplexer);
+  } else {
+    hideItem(w, id::multiplexer);
+    showItem(w, id::port);
+    enableItem(w, id::port, device == kGpsSerial);
+  }
+}
+
+void fill(Window* w, intptr_t) {
+  makeState<SetupState>(w);
+  const GpsSettings settings = readGpsSettings();
+  for (const GpsChoice& c : gpsDeviceChoices()) listAdd(w, id::device, c.text, c.value);
+  listSelect(w, id::device, settings.device < 4 ? static_cast<int>(settings.device) : 0);
+  const std::vector<GpsChoice> ports = gpsPortChoices(settings.port);
+  for (const GpsChoice& c : ports) listAdd(w, id::port, c.text, c.value);
+  listSelect(w, id::port, gpsPortIndex(ports, settings.port));
+  setItemText(w, id::multiplexer, gpsMultiplexerText());
+  checkItem(w, id::keepOpen, settings.keepOpen != 0);
+  checkItem(w, id::noSuspend, settings.noSuspend != 0);
+  showDevice(w);
+}
+
+bool take(Window* w) {
+  const uint32_t port =
+      listSelected(w, id::port) >= 0 ? selectedValue(w, id::port) : readGpsSettings().port;
+  const uint32_t device =
+      listSelected(w, id::device) >= 0 ? selectedValue(w, id::device) : readGpsSettings().device;
+  writeGpsSettings(device, port, isChecked(w, id::keepOpen), isChecked(w, id::noSuspend));
+  return true;
+}
+
+// Opens the chosen receiver in place of whatever was open; the first poll comes a second later.
+void test(Window* w) {
+  stateOf<SetupState>(w)->tried = true;
+  closeGps();
+  const uint32_t device = selectedValue(w, id::device);
+  const int opened = openGps(device, selectedValue(w, id::port), readGpsSettings().baudIndex);
+  if (device == kGpsNone || (!opened && device != kGpsSimulator)) {
+    killTimer(w, id::tick);
+    setItemText(w, id::testResult, loadText(device == kGpsNone ? 7084 : 7083));
+    return;
+  }
+  setItemText(w, id::testResult, u"...");
+  setTimer(w, id::tick, 1000);
+}
+
+void tick(Window* w) {
+  GpsPosition p{};
+  if (pollGps(&p))
+    setItemText(w, id::testResult, gpsTestText(p));
+  else
+    setItemText(w, id::testResult, loadText(7083));
+}
+
+constexpr Form kForm{fill, take};
+
+intptr_t gpsSetupProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
+  switch (msg) {
+    case WM_TIMER:
+      if (wParam == id::tick) tick(w);
+      return 1;
+    case WM_DESTROY:
+      killTimer(w, id::tick);
+      // A receiver tried here is not the one set up: whoever needs one opens it again.
+      if (SetupState* s = stateOf<SetupState>(w); s && s->tried) closeGps();
+      return 0;
+    case WM_COMMAND:
+      switch (commandId(wParam)) {
+        case id::device:
+          if (commandCode(wParam) == CBN_SELCHANGE) showDevice(w);
+          return 1;
+        case id::test:
+          test(w);
+          return 1;
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern const ScreenDef kGpsSetupScreen{
+    .name = "gps_setup",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = gpsSetupProc,
+    .bar = bar::gpsSetup,
+    .help = "gpsSetup",
+};
+
+}  // namespace cb
