@@ -13,6 +13,7 @@
 #include "rounds/round_changes.h"
 #include "rounds/screens/round_screens.h"
 #include "shell/screens/shell_screens.h"
+#include "shots/screens/shot_screens.h"
 #include "text/keypad.h"
 #include "text/message_box.h"
 #include "text/numbers.h"
@@ -64,6 +65,7 @@ void registerAllScreens() {
   registerBeamScreens();
   registerPlayerScreens();
   registerGameScreens();
+  registerShotScreens();
 }
 
 void startUserInterface() {
