@@ -40,32 +40,30 @@ constexpr ControlTemplate kPortrait[] = {
     {id::marker100 + 3, Ctl::pushButton, u"250", 0, 124, 80, 38, 22},
     {id::marker100 + 4, Ctl::pushButton, u"X", 0, 164, 80, 30, 22},
     {id::custom, Ctl::edit, nullptr, kDigits, 198, 80, 38, 22},
-    {id::toGreenLabel, Ctl::text, u"Distance to green:", 0, 4, 106, 130, 20},
-    {id::toGreen, Ctl::text, nullptr, kBold | kRight, 140, 106, 50, 20},
-    {id::fromTeeLabel, Ctl::text, u"Distance from tee:", 0, 4, 128, 130, 20},
-    {id::fromTee, Ctl::text, nullptr, kBold | kRight, 140, 128, 50, 20},
-    {id::totalLabel, Ctl::text, u"Total Distance:", 0, 4, 150, 130, 22},
-    {id::total, Ctl::edit, nullptr, kDigits | kBold, 140, 150, 50, 22},
-    {id::clear, Ctl::button, u"Clear", 0, 194, 150, 42, 22},
-    {id::stepsPerLabel, Ctl::text, nullptr, 0, 4, 176, 130, 22},
-    {id::stepsPer, Ctl::edit, nullptr, kDigits, 140, 176, 50, 22},
-    {id::recall, Ctl::button, u"Recall", 0, 194, 176, 42, 22},
+    {id::toGreenLabel, Ctl::text, u"Distance to green:", 0, 4, 106, 112, 20},
+    {id::toGreen, Ctl::text, nullptr, kBold | kRight, 118, 106, 48, 20},
+    {id::fromTeeLabel, Ctl::text, u"Distance from tee:", 0, 4, 128, 112, 20},
+    {id::fromTee, Ctl::text, nullptr, kBold | kRight, 118, 128, 48, 20},
+    {id::totalLabel, Ctl::text, u"Total Distance:", 0, 4, 150, 112, 22},
+    {id::total, Ctl::edit, nullptr, kDigits | kBold, 118, 150, 48, 22},
+    {id::clear, Ctl::button, u"Clear", 0, 170, 150, 66, 22},
+    {id::stepsPerLabel, Ctl::text, nullptr, 0, 4, 176, 112, 22},
+    {id::stepsPer, Ctl::edit, nullptr, kDigits, 118, 176, 48, 22},
+    {id::recall, Ctl::button, u"Recall", 0, 170, 176, 66, 22},
     {id::playerLabel, Ctl::text, u"Player:", 0, 4, 202, 50, 22},
     {id::player, Ctl::spinner, nullptr, 0, 56, 202, 180, 24},
-    {id::tap, Ctl::button, u"Tap here or press the Action\r\nButton for each step", kMultiLine, 4,
-     230, 232, 36},
-    {id::drive, Ctl::button, u"Drive >", 0, 4, 270, 74, 22},
-    {id::approach, Ctl::button, u"Approach >", 0, 82, 270, 90, 22},
-    {id::ok, Ctl::button, u"OK", 0, 176, 270, 60, 22},
+    {id::tap, Ctl::ownerButton, nullptr, kCenter, 4,
+     230, 232, 40},
+    {id::drive, Ctl::button, u"Drive >", 0, 4, 272, 74, 22},
+    {id::approach, Ctl::button, u"Approach >", 0, 82, 272, 90, 22},
+    {id::ok, Ctl::button, u"OK", 0, 176, 272, 60, 22},
 };
 constexpr ControlTemplate kLandscape[] = {
     {id::title, Ctl::text, nullptr, kBold, 6, 2, 308, 20},
     {id::stepsLabel, Ctl::text, u"Steps", 0, 4, 24, 56, kBig},
     {id::steps, Ctl::edit, nullptr, kDigits, 62, 24, 48, kBig},
-    {id::paced, Ctl::text, nullptr, kRight, 114, 24, 50, kBig},
-    {id::unit, Ctl::text, nullptr, 0, 168, 24, 64, kBig},
-    {id::clear, Ctl::button, u"Clear", 0, 234, 26, 40, 24},
-    {id::recall, Ctl::button, u"Recall", 0, 276, 26, 40, 24},
+    {id::paced, Ctl::text, nullptr, kRight, 112, 24, 40, kBig},
+    {id::unit, Ctl::text, nullptr, 0, 154, 24, 66, kBig},
     {id::measuredLabel, Ctl::text, u"Measured:", 0, 4, 56, 64, 22},
     {id::from, Ctl::pushButton, u"from", 0, 70, 56, 40, 22},
     {id::to, Ctl::pushButton, u"to", 0, 112, 56, 40, 22},
@@ -81,18 +79,36 @@ constexpr ControlTemplate kLandscape[] = {
     {id::fromTee, Ctl::text, nullptr, kBold | kRight, 276, 80, 40, 22},
     {id::totalLabel, Ctl::text, u"Total Distance:", 0, 162, 104, 112, 22},
     {id::total, Ctl::edit, nullptr, kDigits | kBold, 276, 104, 40, 22},
+    {id::clear, Ctl::button, u"Clear", 0, 222, 26, 44, 24},
     {id::stepsPerLabel, Ctl::text, nullptr, 0, 4, 130, 112, 22},
     {id::stepsPer, Ctl::edit, nullptr, kDigits, 118, 130, 38, 22},
+    {id::recall, Ctl::button, u"Recall", 0, 268, 26, 48, 24},
     {id::playerLabel, Ctl::text, u"Player:", 0, 162, 130, 48, 22},
     {id::player, Ctl::spinner, nullptr, 0, 212, 130, 104, 24},
-    {id::tap, Ctl::button, u"Tap here or press the Action\r\nButton for each step", kMultiLine, 4,
-     158, 312, 30},
+    {id::tap, Ctl::ownerButton, nullptr, kCenter, 4,
+     156, 312, 34},
     {id::drive, Ctl::button, u"Drive >", 0, 4, 192, 96, 20},
     {id::approach, Ctl::button, u"Approach >", 0, 104, 192, 110, 20},
     {id::ok, Ctl::button, u"OK", 0, 218, 192, 98, 20},
 };
 constexpr DialogTemplate kPortraitTemplate{dlg::distanceCalculator, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::distanceCalculator), kLandscape};
+
+// The tap area is large and painted here: its two lines are set apart as they are meant to read.
+constexpr const char16_t* kTapLines[] = {u"Tap here or press the Action", u"Button for each step"};
+
+void paintTapArea(const DrawItem& item) {
+  Painter& p = *item.painter;
+  const Rect r = item.rect;
+  const Color back = item.selected ? 0x000000 : 0xF0F0F0;
+  const Color fore = item.selected ? 0xFFFFFF : 0x000000;
+  p.fillRect(r, back);
+  p.frameRect(r, 0x808080);
+  const int half = r.h / 2;
+  p.text({r.x + 2, r.y + 1, r.w - 4, half - 1}, kTapLines[0], fore, kCenter);
+  p.text({r.x + 2, r.y + half, r.w - 4, r.h - half - 1}, kTapLines[1], fore, kCenter);
+  if (item.focused) p.focusRect({r.x + 2, r.y + 2, r.w - 4, r.h - 4});
+}
 
 struct Calculator {
   int hole = 0;
@@ -240,7 +256,7 @@ intptr_t command(Window* w, int item, int code) {
   }
 }
 
-intptr_t distanceCalculatorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
+intptr_t distanceCalculatorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG: fill(w); return 0;  // the focus is set
     case WM_KEYDOWN:
@@ -249,6 +265,12 @@ intptr_t distanceCalculatorProc(Window* w, uint32_t msg, uintptr_t wParam, intpt
       step(w);
       return 1;
     case WM_COMMAND: return command(w, commandId(wParam), commandCode(wParam));
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DrawItem*>(lParam);
+      if (item->id != id::tap) return 0;
+      paintTapArea(*item);
+      return 1;
+    }
     default: return 0;
   }
 }
