@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rounds/screens/round_views.h"
 #include "shots/shot_ui.h"
 #include "store/settings.h"
 
@@ -144,6 +145,39 @@ TEST_F(DistanceCalculatorScreen, BookingADriveOrAnApproach) {
             }),
             -1);
   EXPECT_EQ(beeps(), before + 1);
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+TEST_F(DistanceCalculatorScreen, TheHoleViewFinishesABookedShotInShotEntryForThatRow) {
+  Window* view = nullptr;
+  ASSERT_TRUE(resumeRound(currentRound().id));
+  view = mainView();
+  ASSERT_EQ(currentHole(), 0);  // a par 3 of 180
+  std::u16string shownLength;
+  int shownPlayer = -1, shownKind = -1;
+  onNextDialog([&](Window* d) {
+    ASSERT_EQ(templateNumber(d), dlg::distanceCalculator);
+    tap(d, 24);
+    chooseData(d, id::player, 2);
+    onNextDialog([&](Window* entry) {
+      ASSERT_EQ(templateNumber(entry), dlg::shotEntry);
+      shownPlayer = selectedData(entry, ids::shotEntry::player);
+      shownKind = listSelected(entry, ids::shotEntry::kind);
+      shownLength = itemText(entry, ids::shotEntry::length);
+      sendCommand(entry, cmd::ok);
+    });
+    sendCommand(d, id::drive);
+  });
+  sendCommand(view, cmd::distanceCalculator);
+  EXPECT_EQ(shownPlayer, 2);
+  EXPECT_EQ(shownKind, kShotDrive);
+  EXPECT_EQ(shownLength, u"50");
+  EXPECT_EQ(stored().slots[2].drive[0].length, 50);
 }
 
 }  // namespace
