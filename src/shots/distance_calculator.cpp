@@ -39,8 +39,8 @@ int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slo
   return holeLengthIn(course, slotTee(round, slot), hole, isMeters(round));
 }
 
-int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole,
-                  bool approach, int toGreen, int total) {
+int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole, bool approach,
+                  int toGreen, int total) {
   if (slot < 0 || slot >= kSlotCount || !validHole(hole) || toGreen <= 0) return 0;
   PlayerSlot& s = round.slots[slot];
   if (s.playerId == 0) return 0;

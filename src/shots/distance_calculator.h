@@ -53,7 +53,7 @@ int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slo
 // (the "Total Distance" typed when the slot plays the first player's length), or an approach of
 // it; shot entry is set to show that kind next. The round is saved. 1 when saved; 0 with nothing
 // changed for an empty slot, a hole out of range or no distance.
-int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole,
-                  bool approach, int toGreen, int total);
+int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole, bool approach,
+                  int toGreen, int total);
 
 }  // namespace cb

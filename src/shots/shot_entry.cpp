@@ -19,13 +19,20 @@ ShotSummary* summaryOf(RoundRecord& round, MoreShotsBuffers& buffers, int slot, 
   PlayerSlot& s = round.slots[slot];
   MoreShotsRecord& more = buffers[size_t(slot)];
   switch (kind) {
-    case kShotDrive: return &s.drive[hole];
-    case kShotFairway1: return &more.fairway1[hole];
-    case kShotFairway2: return &more.fairway2[hole];
-    case kShotApproach: return &s.approach[hole];
-    case kShotChip: return &s.chip[hole];
-    case kShotSecondPutt: return &more.secondPutt[hole];
-    default: return nullptr;
+    case kShotDrive:
+      return &s.drive[hole];
+    case kShotFairway1:
+      return &more.fairway1[hole];
+    case kShotFairway2:
+      return &more.fairway2[hole];
+    case kShotApproach:
+      return &s.approach[hole];
+    case kShotChip:
+      return &s.chip[hole];
+    case kShotSecondPutt:
+      return &more.secondPutt[hole];
+    default:
+      return nullptr;
   }
 }
 
@@ -69,10 +76,13 @@ uint16_t hitResult(ShotKind kind, int par) {
 
 bool resultIsGreen(ShotKind kind, int par) {
   switch (kind) {
-    case kShotDrive: return par < 4;
+    case kShotDrive:
+      return par < 4;
     case kShotFairway1:
-    case kShotFairway2: return false;
-    default: return true;
+    case kShotFairway2:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -103,9 +113,9 @@ ShotFields shownShot(const RoundRecord& round, const MoreShotsBuffers& buffers,
     f.hit = side == kPuttHoled;
     if (!f.hit) {
       f.direction = side;
-      f.reach = (flags & kPuttLengthMask) == kPuttShort ? 1
+      f.reach = (flags & kPuttLengthMask) == kPuttShort  ? 1
                 : (flags & kPuttLengthMask) == kPuttLong ? 2
-                                                          : 0;
+                                                         : 0;
     }
     f.puttBreak = (flags & kPuttBreakMask) >> 4;
     return f;
@@ -113,12 +123,16 @@ ShotFields shownShot(const RoundRecord& round, const MoreShotsBuffers& buffers,
   f.club = flags & kShotClubMask;
   const int result = flags & kShotResultMask;
   switch (kind) {
-    case kShotApproach: f.hit = result == kShotResultGreen; break;
+    case kShotApproach:
+      f.hit = result == kShotResultGreen;
+      break;
     case kShotChip:
       f.save = result == kShotResultSave;
       f.hit = result == kShotResultGreen || f.save;
       break;
-    default: f.hit = result == kShotResultFairway || result == kShotResultGreen; break;
+    default:
+      f.hit = result == kShotResultFairway || result == kShotResultGreen;
+      break;
   }
   f.bunker = kind != kShotDrive && (flags & kShotLieMask) == kShotLieBunker;
   f.direction = (flags & kShotMissLeft) ? 1 : (flags & kShotMissRight) ? 2 : 0;
@@ -153,8 +167,8 @@ uint16_t encodeShot(ShotKind kind, const ShotFields& f, int par) {
   return flags;
 }
 
-bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord& course,
-               int slot, ShotKind kind, int hole, const ShotFields& f) {
+bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord& course, int slot,
+               ShotKind kind, int hole, const ShotFields& f) {
   if (!validSlot(slot) || !validHole(hole)) return true;
   PlayerSlot& s = round.slots[slot];
   const int length = std::clamp(f.length, 0, 0xFFFF);

@@ -26,8 +26,8 @@ int shotEntryHole(const RoundRecord& round);
 // One shot as the screen shows it. Directions: 0 none, 1 left, 2 right; reach: 0 none, 1 short,
 // 2 long; putt break: 0 none, 1 left, 2 right, 3 straight.
 struct ShotFields {
-  int length = 0;  // 0 shows as empty
-  int club = 0;    // club code
+  int length = 0;    // 0 shows as empty
+  int club = 0;      // club code
   bool hit = false;  // the result ("Fairway", "Green" or "Hole") is chosen
   int direction = 0;
   int reach = 0;
@@ -61,8 +61,8 @@ uint16_t encodeShot(ShotKind kind, const ShotFields& fields, int par);
 // Writes the fields into the round (in memory) or the slot's buffer, marking a buffer that gets a
 // fairway shot or second putt. A chip longer than kLongestChip is refused: its length stays as it
 // was (the rest is written) and the result is false.
-bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord& course,
-               int slot, ShotKind kind, int hole, const ShotFields& fields);
+bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord& course, int slot,
+               ShotKind kind, int hole, const ShotFields& fields);
 
 // Stores the buffers and then the round: what OK of the shots screen does. 1 when both stored.
 int storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers);

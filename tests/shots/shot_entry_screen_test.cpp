@@ -57,32 +57,67 @@ TEST_F(ShotEntryScreen, EveryKindIsStoredWhereItBelongsAndShownAgain) {
     const char16_t* result;
   };
   const Case cases[] = {
-      {kShotDrive, 2, {u"250", 1, true, 0, 0, 0, false, false}, {250, 1 | 0x1000}, u"Yards",
+      {kShotDrive,
+       2,
+       {u"250", 1, true, 0, 0, 0, false, false},
+       {250, 1 | 0x1000},
+       u"Yards",
        u"Fairway"},
-      {kShotDrive, 0, {u"175", 14, true, 0, 0, 0, false, false}, {175, 14 | 0x2000}, u"Yards",
+      {kShotDrive,
+       0,
+       {u"175", 14, true, 0, 0, 0, false, false},
+       {175, 14 | 0x2000},
+       u"Yards",
        u"Green"},
-      {kShotFairway1, 1, {u"180", 12, false, 1, 1, 0, false, false}, {180, 12 | 0x100 | 0x400},
-       u"Yards", u"Fairway"},
-      {kShotFairway2, 1, {u"150", 16, true, 0, 0, 0, false, false}, {150, 16 | 0x1000}, u"Yards",
+      {kShotFairway1,
+       1,
+       {u"180", 12, false, 1, 1, 0, false, false},
+       {180, 12 | 0x100 | 0x400},
+       u"Yards",
        u"Fairway"},
-      {kShotApproach, 2, {u"120", 17, false, 2, 2, 0, true, false},
-       {120, 17 | 0xA0 | 0x200 | 0x800}, u"Yards", u"Green"},
-      {kShotChip, 2, {u"20", 19, true, 0, 0, 0, false, true}, {20, 19 | 0x3000}, u"Yards",
+      {kShotFairway2,
+       1,
+       {u"150", 16, true, 0, 0, 0, false, false},
+       {150, 16 | 0x1000},
+       u"Yards",
+       u"Fairway"},
+      {kShotApproach,
+       2,
+       {u"120", 17, false, 2, 2, 0, true, false},
+       {120, 17 | 0xA0 | 0x200 | 0x800},
+       u"Yards",
        u"Green"},
-      {kShotChip, 2, {u"12", 20, false, 0, 1, 0, true, false}, {12, 20 | 0xA0 | 0x400}, u"Yards",
+      {kShotChip,
+       2,
+       {u"20", 19, true, 0, 0, 0, false, true},
+       {20, 19 | 0x3000},
+       u"Yards",
        u"Green"},
-      {kShotFirstPutt, 2, {u"12", kPutterCode, false, 1, 2, 2, false, false}, {12, 1 | 8 | 0x20},
-       u"Feet", u"Hole"},
-      {kShotSecondPutt, 2, {u"3", kPutterCode, true, 0, 0, 3, false, false}, {3, 3 | 0x30},
-       u"Feet", u"Hole"},
+      {kShotChip,
+       2,
+       {u"12", 20, false, 0, 1, 0, true, false},
+       {12, 20 | 0xA0 | 0x400},
+       u"Yards",
+       u"Green"},
+      {kShotFirstPutt,
+       2,
+       {u"12", kPutterCode, false, 1, 2, 2, false, false},
+       {12, 1 | 8 | 0x20},
+       u"Feet",
+       u"Hole"},
+      {kShotSecondPutt,
+       2,
+       {u"3", kPutterCode, true, 0, 0, 3, false, false},
+       {3, 3 | 0x30},
+       u"Feet",
+       u"Hole"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     setCurrentHole(c.hole);
     EXPECT_EQ(shots(1,
                     [&](Window* d) {
-                      EXPECT_EQ(itemText(d, id::title),
-                                formatText(u"Hole %d Shots", {c.hole + 1}));
+                      EXPECT_EQ(itemText(d, id::title), formatText(u"Hole %d Shots", {c.hole + 1}));
                       choose(d, id::kind, c.kind);
                       EXPECT_EQ(itemText(d, id::unit), c.unit);
                       EXPECT_EQ(listText(d, id::result, 1), c.result);
@@ -99,14 +134,20 @@ TEST_F(ShotEntryScreen, EveryKindIsStoredWhereItBelongsAndShownAgain) {
     }
     const ShotSummary got = [&]() -> ShotSummary {
       switch (c.kind) {
-        case kShotDrive: return slot.drive[c.hole];
-        case kShotFairway1: return more.fairway1[c.hole];
-        case kShotFairway2: return more.fairway2[c.hole];
-        case kShotApproach: return slot.approach[c.hole];
-        case kShotChip: return slot.chip[c.hole];
+        case kShotDrive:
+          return slot.drive[c.hole];
+        case kShotFairway1:
+          return more.fairway1[c.hole];
+        case kShotFairway2:
+          return more.fairway2[c.hole];
+        case kShotApproach:
+          return slot.approach[c.hole];
+        case kShotChip:
+          return slot.chip[c.hole];
         case kShotFirstPutt:
           return {slot.firstPuttLength[c.hole], slot.firstPuttFlags[c.hole]};
-        default: return more.secondPutt[c.hole];
+        default:
+          return more.secondPutt[c.hole];
       }
     }();
     EXPECT_EQ(got.length, c.expected.length);

@@ -52,8 +52,7 @@ constexpr ControlTemplate kPortrait[] = {
     {id::recall, Ctl::button, u"Recall", 0, 170, 176, 66, 22},
     {id::playerLabel, Ctl::text, u"Player:", 0, 4, 202, 50, 22},
     {id::player, Ctl::spinner, nullptr, 0, 56, 202, 180, 24},
-    {id::tap, Ctl::ownerButton, nullptr, kCenter, 4,
-     230, 232, 40},
+    {id::tap, Ctl::ownerButton, nullptr, kCenter, 4, 230, 232, 40},
     {id::drive, Ctl::button, u"Drive >", 0, 4, 272, 74, 22},
     {id::approach, Ctl::button, u"Approach >", 0, 82, 272, 90, 22},
     {id::ok, Ctl::button, u"OK", 0, 176, 272, 60, 22},
@@ -85,8 +84,7 @@ constexpr ControlTemplate kLandscape[] = {
     {id::recall, Ctl::button, u"Recall", 0, 268, 26, 48, 24},
     {id::playerLabel, Ctl::text, u"Player:", 0, 162, 130, 48, 22},
     {id::player, Ctl::spinner, nullptr, 0, 212, 130, 104, 24},
-    {id::tap, Ctl::ownerButton, nullptr, kCenter, 4,
-     156, 312, 34},
+    {id::tap, Ctl::ownerButton, nullptr, kCenter, 4, 156, 312, 34},
     {id::drive, Ctl::button, u"Drive >", 0, 4, 192, 96, 20},
     {id::approach, Ctl::button, u"Approach >", 0, 104, 192, 110, 20},
     {id::ok, Ctl::button, u"OK", 0, 218, 192, 98, 20},
@@ -133,7 +131,7 @@ void compute(Window* w) {
   Calculator& c = calc(w);
   if (c.computing) return;
   c.computing = true;
-  PaceInput in{fieldValue(w, id::steps), fieldValue(w, id::stepsPer), c.toMarker, c.marker,
+  PaceInput in{fieldValue(w, id::steps),  fieldValue(w, id::stepsPer), c.toMarker, c.marker,
                fieldValue(w, id::custom), fieldValue(w, id::total)};
   paceMemory().custom = in.custom;
   const PacedDistances d =
@@ -202,7 +200,8 @@ void fill(Window* w) {
   setNumber(w, id::total, slotHoleLength(round, currentCourse(), 0, c.hole));
   setNumber(w, id::stepsPer, int(dwordSetting(kStepsPerValue)));
   for (int s = 0; s < kSlotCount; ++s)
-    if (round.slots[s].playerId != 0) listAdd(w, id::player, scorecardName(round.slots[s].playerId, s), s);
+    if (round.slots[s].playerId != 0)
+      listAdd(w, id::player, scorecardName(round.slots[s].playerId, s), s);
   listSelect(w, id::player, 0);
   c.computing = false;
   showChoices(w);
@@ -224,7 +223,9 @@ intptr_t command(Window* w, int item, int code) {
       showChoices(w);
       compute(w);
       return 1;
-    case id::tap: step(w); return 1;
+    case id::tap:
+      step(w);
+      return 1;
     case id::clear:
       remember(w);
       setNumber(w, id::steps, 0);
@@ -242,10 +243,16 @@ intptr_t command(Window* w, int item, int code) {
       focusSteps(w);
       return 1;
     }
-    case id::drive: book(w, false); return 1;
-    case id::approach: book(w, true); return 1;
+    case id::drive:
+      book(w, false);
+      return 1;
+    case id::approach:
+      book(w, true);
+      return 1;
     case cmd::ok:
-    case cmd::cancel: close(w, -1); return 1;
+    case cmd::cancel:
+      close(w, -1);
+      return 1;
     default:
       if (item >= id::marker100 && item <= id::marker100 + kMarkerCustom) {
         calc(w).marker = item - id::marker100;
@@ -258,20 +265,24 @@ intptr_t command(Window* w, int item, int code) {
 
 intptr_t distanceCalculatorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
-    case WM_INITDIALOG: fill(w); return 0;  // the focus is set
+    case WM_INITDIALOG:
+      fill(w);
+      return 0;  // the focus is set
     case WM_KEYDOWN:
       // The action button (and Enter, the default command) counts a step.
       if (wParam != VK_ACTION && wParam != VK_RETURN) return 0;
       step(w);
       return 1;
-    case WM_COMMAND: return command(w, commandId(wParam), commandCode(wParam));
+    case WM_COMMAND:
+      return command(w, commandId(wParam), commandCode(wParam));
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DrawItem*>(lParam);
       if (item->id != id::tap) return 0;
       paintTapArea(*item);
       return 1;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

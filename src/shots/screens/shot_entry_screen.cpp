@@ -285,11 +285,13 @@ void command(Window* w, int item, int code) {
       break;
     case id::direction:
     case id::reach:
-      if (code == CBN_SELCHANGE && !putt && listSelected(w, item) > 0)
-        listSelect(w, id::result, 0);
+      if (code == CBN_SELCHANGE && !putt && listSelected(w, item) > 0) listSelect(w, id::result, 0);
       break;
-    case cmd::clubs: editBag(w); break;
-    default: break;
+    case cmd::clubs:
+      editBag(w);
+      break;
+    default:
+      break;
   }
 }
 

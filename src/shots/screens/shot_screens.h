@@ -7,8 +7,8 @@ namespace cb {
 namespace ids::shotEntry {
 inline constexpr int title = 4006;
 inline constexpr int player = 1331;
-inline constexpr int kind = 1332;    // the seven kinds, in ShotKind order
-inline constexpr int result = 1334;  // blank, then "Fairway", "Green" or "Hole"
+inline constexpr int kind = 1332;       // the seven kinds, in ShotKind order
+inline constexpr int result = 1334;     // blank, then "Fairway", "Green" or "Hole"
 inline constexpr int direction = 1335;  // blank, "Left", "Right"
 inline constexpr int reach = 1336;      // blank, "Short", "Long"
 inline constexpr int puttBreak = 1337;  // blank, "Left", "Right", "Straight"
