@@ -17,6 +17,7 @@
 #include "kit/registry.h"
 #include "platform/locale.h"
 #include "rounds/round_record.h"
+#include "shots/shot_entry.h"
 #include "shots/shot_handover.h"
 #include "text/strings.h"
 
@@ -227,7 +228,7 @@ void handOverShot(Window* w, ShotKind kind) {
   if (length) setPendingLength(kind, *length);
   advanceGpsShotStart(s.current);
   intptr_t result = 0;
-  if (!openScreen(dlg::shotEntry, w, 0, &result) || result != 1) {
+  if (!openScreen(dlg::shotEntry, w, kShotEntryFromGps, &result) || result != 1) {
     restoreGpsShotStart();
     if (length) takePendingLength(kind);  // nobody took it
   }

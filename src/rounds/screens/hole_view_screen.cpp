@@ -493,11 +493,20 @@ intptr_t command(Window* w, int command, int code) {
       previousHole(w);
       return 1;
     case cmd::gps:
-    case cmd::distanceCalculator:
       saveEntries(w);
       runCommand(command, w, shownTee());
       afterScreen(w);
       return 1;
+    case cmd::distanceCalculator: {
+      // A drive or approach booked there is finished in shot entry for that player's row.
+      saveEntries(w);
+      intptr_t row = -1;
+      runCommand(command, w, shownTee(), &row);
+      if (isWindow(w) && row >= 0 && row < rowsOf(w))
+        openForRow(w, dlg::shotEntry, int(row));
+      afterScreen(w);
+      return 1;
+    }
     case cmd::shotTracking:
       openForRow(w, dlg::shotEntry, focusedRow(w));
       return 1;

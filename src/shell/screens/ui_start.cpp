@@ -14,6 +14,7 @@
 #include "rounds/round_changes.h"
 #include "rounds/screens/round_screens.h"
 #include "shell/screens/shell_screens.h"
+#include "shots/screens/shot_screens.h"
 #include "stats/screens/stats_screens.h"
 #include "text/keypad.h"
 #include "text/message_box.h"
@@ -68,6 +69,7 @@ void registerAllScreens() {
   registerGameScreens();
   registerStatsScreens();
   registerGpsScreens();
+  registerShotScreens();
 }
 
 void startUserInterface() {

@@ -1,0 +1,60 @@
+#include "shots/distance_calculator.h"
+
+#include <algorithm>
+
+#include "courses/course_record.h"
+#include "rounds/round_record.h"
+#include "shots/shot_handover.h"
+
+namespace cb {
+
+PaceMemory& paceMemory() {
+  static PaceMemory memory;
+  return memory;
+}
+
+int pacedLength(int steps, int stepsPer) { return stepsPer > 0 ? steps * 10 / stepsPer : 0; }
+
+int markerDistance(int marker, int custom, bool courseMeters, bool roundMeters) {
+  constexpr int kMarkers[] = {100, 150, 200, 250};
+  const int posted = marker >= kMarker100 && marker < kMarkerCustom ? kMarkers[marker] : custom;
+  if (courseMeters == roundMeters) return posted;
+  return courseMeters ? (posted * 10936 + 5000) / 10000 : (posted * 9144 + 5000) / 10000;
+}
+
+PacedDistances pacedDistances(const PaceInput& in, bool courseMeters, bool roundMeters) {
+  PacedDistances out;
+  out.paced = pacedLength(in.steps, in.stepsPer);
+  const int offset = in.toMarker ? out.paced : -out.paced;
+  const int toGreen = markerDistance(in.marker, in.custom, courseMeters, roundMeters) + offset;
+  const int fromTee = in.total - toGreen;
+  if (toGreen > 0 && fromTee > 0) {
+    out.toGreen = toGreen;
+    out.fromTee = fromTee;
+  }
+  return out;
+}
+
+int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
+  return holeLengthIn(course, slotTee(round, slot), hole, isMeters(round));
+}
+
+int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole, bool approach,
+                  int toGreen, int total) {
+  if (slot < 0 || slot >= kSlotCount || !validHole(hole) || toGreen <= 0) return 0;
+  PlayerSlot& s = round.slots[slot];
+  if (s.playerId == 0) return 0;
+  if (approach) {
+    s.approach[hole].length = uint16_t(std::min(toGreen, 0xFFFF));
+    setShownShotKind(kShotApproach);
+  } else {
+    int length = slotHoleLength(round, course, slot, hole);
+    // The golfer may have typed a better length for the first player's tee.
+    if (length == slotHoleLength(round, course, 0, hole)) length = total;
+    s.drive[hole].length = uint16_t(std::clamp(length - toGreen, 0, 0xFFFF));
+    setShownShotKind(kShotDrive);
+  }
+  return saveRound(round);
+}
+
+}  // namespace cb

@@ -1,0 +1,59 @@
+// The distance calculator without the screen: steps paced off turned into a length with the
+// golfer's stride, that length taken from or added to a yardage marker, and a paced drive or
+// approach booked into the round.
+#pragma once
+
+#include <optional>
+
+namespace cb {
+
+struct CourseRecord;
+struct RoundRecord;
+
+// The markers in the order of the screen's row; the last is the golfer's own distance.
+enum PaceMarker : int { kMarker100, kMarker150, kMarker200, kMarker250, kMarkerCustom };
+inline constexpr int kDefaultStepsPer = 12;
+
+// What the calculator remembers between openings for "Recall", for the run of the program.
+struct PaceMemory {
+  int steps = 0;
+  int total = 0;
+  bool toMarker = false;  // "to" the marker, else "from" it
+  int marker = kMarker150;
+  int custom = 0;
+};
+PaceMemory& paceMemory();
+
+// Steps x 10 / steps per 10 units; 0 without a stride.
+int pacedLength(int steps, int stepsPer);
+
+// A marker distance in the round's unit (markers are posted in the course's unit).
+int markerDistance(int marker, int custom, bool courseMeters, bool roundMeters);
+
+struct PacedDistances {
+  int paced = 0;
+  // Both set, or neither when the green would not lie between the tee and the golfer.
+  std::optional<int> toGreen;
+  std::optional<int> fromTee;
+};
+struct PaceInput {
+  int steps = 0;
+  int stepsPer = kDefaultStepsPer;
+  bool toMarker = false;
+  int marker = kMarker150;
+  int custom = 0;
+  int total = 0;  // the hole's length as the golfer has it
+};
+PacedDistances pacedDistances(const PaceInput& in, bool courseMeters, bool roundMeters);
+
+// The hole's length for the tee of a slot, in the round's unit.
+int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slot, int hole);
+
+// Books the paced distance to the green for slot on hole: a drive of the hole's length less it
+// (the "Total Distance" typed when the slot plays the first player's length), or an approach of
+// it; shot entry is set to show that kind next. The round is saved. 1 when saved; 0 with nothing
+// changed for an empty slot, a hole out of range or no distance.
+int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole, bool approach,
+                  int toGreen, int total);
+
+}  // namespace cb
