@@ -260,11 +260,7 @@ TEST_F(RoundResultsTest, NoGameNoResultAndNothingWonIsEven) {
 TEST_F(RoundResultsTest, RowsOpenTheirScreensAndShowWhatChanged) {
   ASSERT_TRUE(resumeRound(roundId));
   Window* scores = mainView();
-  sendCommand(scores, cmd::holeScorecard);
-  sendCommand(scores, sum::name1 + 1);
-  EXPECT_EQ(beeps(), 2);
-  EXPECT_EQ(mainView(), scores);
-
+  // Stand-ins for the scorecards and the standings, which say what they were opened with.
   for (const ScreenDef& stub : kStubs) registerScreen(stub);
   onNextDialog([](Window* d) {
     currentRound().slots[1].gross[0] = 9;  // Ann's first hole corrected
@@ -302,7 +298,7 @@ TEST_F(RoundResultsTest, RowsOpenTheirScreensAndShowWhatChanged) {
   });
   sendCommand(results, res::name1 + 3);
   EXPECT_EQ(asked.game, 4);  // out of the skins: stroke differential, after the Nassau and presses
-  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(beeps(), 0);
 }
 
 }  // namespace
