@@ -373,6 +373,10 @@ class Painter {
   virtual bool colourDisplay() const = 0;
 };
 
+// Whether painters say the display has colour (true unless set otherwise): screens paint their
+// monochrome variants when it has none.
+void setColourDisplay(bool colour);
+
 // Named images (pictures, bitmaps of push buttons, list icons) are painted by functions.
 using ImagePainter = void (*)(Painter& p, Rect r);
 void registerImage(const char* name, ImagePainter paint);

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <string_view>
 
+#include "kit/commands.h"
 #include "kit/registry.h"
 #include "kit/views.h"
 #include "platform/database.h"
@@ -60,16 +62,59 @@ void openSampleRound(const ScreenDef& s, const SampleRounds& rounds) {
   setClockOverride(round.startTime + uint32_t(played) * 13 * 60);
 }
 
+// Screens with more than one face: each command it is sent shows another, written beside the
+// first picture with the suffix; those that paint a monochrome variant are written once more as
+// a display without colour shows them.
+struct Face {
+  const char* suffix;
+  int command;
+};
+struct MoreFaces {
+  std::string_view screen;
+  std::vector<Face> faces;
+  bool monochrome;
+};
+const MoreFaces kMoreFaces[] = {
+    {"player_scorecard",
+     {{"_averages", cmd::averages}, {"_totals", cmd::totals}, {"_putts", cmd::putts}},
+     true},
+    {"round_scorecard",
+     {{"_back", cmd::backNine}, {"_games", cmd::scorecardGames}, {"_stableford", cmd::stableford}},
+     true},
+    {"game_standings", {}, true},
+    {"hole_history", {}, true},
+};
+
+// The picture of what is shown now, then its other faces.
+bool shootFaces(const ScreenDef& s, Window* w, const std::string& file) {
+  processEvents();
+  bool ok = saveScreenshot(file) == 1;
+  const std::string stem = file.substr(0, file.size() - 4);  // without ".png"
+  for (const MoreFaces& more : kMoreFaces) {
+    if (more.screen != s.name) continue;
+    if (more.monochrome) {
+      setColourDisplay(false);
+      processEvents();
+      ok = saveScreenshot(stem + "_mono.png") == 1 && ok;
+      setColourDisplay(true);
+    }
+    for (const Face& face : more.faces) {
+      sendCommand(w, face.command);
+      processEvents();
+      ok = saveScreenshot(stem + face.suffix + ".png") == 1 && ok;
+    }
+  }
+  return ok;
+}
+
 bool shoot(const ScreenDef& s, const std::string& file) {
   bool ok = false;
   if (s.kind == ScreenKind::view) {
     if (!switchToView(s, s.sampleParam)) return false;
-    processEvents();
-    return saveScreenshot(file) == 1;
+    return shootFaces(s, mainView(), file);
   }
   setDialogHook([&](Window* d) {
-    processEvents();
-    ok = saveScreenshot(file) == 1;
+    ok = shootFaces(s, d, file);
     endDialog(d, 0);
   });
   runScreen(mainView(), s, s.sampleParam);

@@ -10,6 +10,8 @@
 namespace cb {
 namespace {
 
+bool gColourDisplay = true;
+
 std::map<std::string, ImagePainter>& images() {
   static std::map<std::string, ImagePainter> m;
   return m;
@@ -95,7 +97,7 @@ class QtPainter : public Painter {
     p_.drawRect(QRectF(r.x + 2, r.y + 2, r.w - 4.5, r.h - 4.5));
     p_.restore();
   }
-  bool colourDisplay() const override { return true; }
+  bool colourDisplay() const override { return gColourDisplay; }
 
  private:
   QRectF q(Rect r) const { return QRectF(r.x, r.y, r.w, r.h); }
@@ -157,6 +159,11 @@ void paintOwnerButton(Window* w, int id, QAbstractButton* b) {
     if (sendMessage(w, WM_DRAWITEM, uintptr_t(id), reinterpret_cast<intptr_t>(&item)) == 0)
       paintTextButton(item, false);
   });
+}
+
+void setColourDisplay(bool colour) {
+  gColourDisplay = colour;
+  if (QWidget* frame = mainWindowIfAny() ? mainFrame() : nullptr) frame->update();
 }
 
 void paintTextButton(const DrawItem& item, bool highlight) {
