@@ -218,7 +218,8 @@ std::u16string strokeMarkText(const RoundRecord& round, const CourseRecord& cour
   if (!hasPlayer(round, slot) || !validHole(hole)) return {};
   if (strokeIndex(course, slotTee(round, slot), hole) == 0) return {};
   int handicap = round.slots[slot].courseHandicap;
-  if (selectedGame && (selectedGame->options & kUseHandicaps) != 0 && playsGame(*selectedGame, slot))
+  if (selectedGame && (selectedGame->options & kUseHandicaps) != 0 &&
+      playsGame(*selectedGame, slot))
     handicap = selectedGame->handicaps[slot];
   return strokeMark(handicapStrokes(round, course, slot, hole, handicap));
 }
@@ -290,8 +291,8 @@ GameStatus gameStatus(const RoundRecord& round, const CourseRecord& course, cons
     status.texts[s] = standingText(standings[s], u'=');
     const Standing& st = standings[s];
     // Two down (one down when the game presses at one down), in whole stakes or holes.
-    const bool down = st.units < -st.divisor ||
-                      ((entry.options & kPressOneDown) != 0 && st.units < 0);
+    const bool down =
+        st.units < -st.divisor || ((entry.options & kPressOneDown) != 0 && st.units < 0);
     behind = behind || down;
   }
   const int first = firstHole(round);

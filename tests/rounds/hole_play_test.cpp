@@ -192,8 +192,8 @@ TEST(HoleTexts, ShotSummaries) {
       {kShotMissRight | kShotMissLong, kShotMissLong, 0, u"> ^"},
       {0, 0, kShotResultSave, u"   S"},
       {kShotResultFairway, kShotResultGreen, kShotLieBunker, u"F B"},
-      {3, 0, 0, u"\u00D7  "},     // a club and nothing else
-      {0, 0, 7, u"   \u00D7"},    // only the chip holds something
+      {3, 0, 0, u"\u00D7  "},   // a club and nothing else
+      {0, 0, 7, u"   \u00D7"},  // only the chip holds something
   };
   for (const Case& c : cases) {
     PlayerSlot slot{};

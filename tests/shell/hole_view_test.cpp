@@ -141,7 +141,8 @@ TEST_F(HoleViewTest, EighteenHolesForFourWithSkinsANassauAPressAndAWolf) {
   nassau.players[0] = nassau.players[1] = 1;
   nassau.options = kPresses;
   startWolfRotation(setUp, wolf, 0);
-  for (int h = 0; h < 16; h += 3) setWolf(wolf, h, *wolfSlot(wolf, h), (*wolfSlot(wolf, h) + 1) % 4);
+  for (int h = 0; h < 16; h += 3)
+    setWolf(wolf, h, *wolfSlot(wolf, h), (*wolfSlot(wolf, h) + 1) % 4);
   for (const GameEntry& g : {skins, nassau, wolf}) {
     GameEntry* entry = addEntry(setUp, set);
     ASSERT_NE(entry, nullptr);
@@ -267,19 +268,17 @@ TEST_F(HoleViewTest, EighteenHolesForFourWithSkinsANassauAPressAndAWolf) {
   EXPECT_EQ(games.entries[2].firstHole, 2);  // the press, from hole 3 to 9
   EXPECT_EQ(games.entries[2].lastHole, 8);
   int status = -1;
-  const std::string json =
-      cliOutput("--data " + dir().path() + " results " + std::to_string(roundId) + " --json",
-                &status);
+  const std::string json = cliOutput(
+      "--data " + dir().path() + " results " + std::to_string(roundId) + " --json", &status);
   ASSERT_EQ(status, 0) << json;
   int64_t money = 0;
   for (int s = 0; s < 4; ++s) {
     const PlayerResult p = playerResult(stored, course, games, s);
     money += p.winnings;
-    const std::string expected = "\"gross\": " + std::to_string(p.gross) +
-                                 ", \"net\": " + std::to_string(p.net) +
-                                 ", \"points\": " + std::to_string(p.points) +
-                                 ", \"putts\": " + std::to_string(p.putts) +
-                                 ", \"winnings\": " + std::to_string(p.winnings) + "}";
+    const std::string expected =
+        "\"gross\": " + std::to_string(p.gross) + ", \"net\": " + std::to_string(p.net) +
+        ", \"points\": " + std::to_string(p.points) + ", \"putts\": " + std::to_string(p.putts) +
+        ", \"winnings\": " + std::to_string(p.winnings) + "}";
     EXPECT_NE(json.find(expected), std::string::npos) << "slot " << s << ": " << expected << "\n"
                                                       << json;
   }

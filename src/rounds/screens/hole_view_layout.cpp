@@ -26,7 +26,7 @@ struct Shape {
 };
 
 constexpr const char16_t* kPlayerLabels[] = {u"Player 1", u"Player 2", u"Player 3", u"Player 4",
-                                              u"Player 5"};
+                                             u"Player 5"};
 
 constexpr int kHeadCount = 4 + 5;  // hole, tee, time, information; five column labels
 constexpr int controlCount(int rows) { return kHeadCount + 8 * rows + 2; }
@@ -52,46 +52,94 @@ constexpr std::array<ControlTemplate, controlCount(Rows)> makeLayout(Shape s) {
     out[n++] = {id::info, Ctl::text, u"300 Yards  Par 4  Hcp 12", 0, 2, 26, 236, 18};
   }
   const int16_t labelTop = int16_t(s.rowTop - 14);
-  out[n++] = {id::strokesLabel, Ctl::text, u"Score", kSmall | kCenter, c.strokes, labelTop,
+  out[n++] = {id::strokesLabel,          Ctl::text, u"Score", kSmall | kCenter, c.strokes, labelTop,
               width(c.strokes, c.putts), 13};
-  out[n++] = {id::puttsLabel, Ctl::text, u"Putts", kSmall | kCenter, c.putts, labelTop,
+  out[n++] = {id::puttsLabel,          Ctl::text, u"Putts", kSmall | kCenter, c.putts, labelTop,
               width(c.putts, c.total), 13};
-  out[n++] = {id::totalLabel, Ctl::text, u"Tot", kSmall | kCenter, c.total, labelTop,
+  out[n++] = {id::totalLabel,          Ctl::text, u"Tot", kSmall | kCenter, c.total, labelTop,
               width(c.total, c.shots), 13};
-  out[n++] = {id::shotsLabel, Ctl::text, u"Shots", kSmall | kCenter, c.shots, labelTop,
+  out[n++] = {id::shotsLabel,           Ctl::text, u"Shots", kSmall | kCenter, c.shots, labelTop,
               width(c.shots, c.points), 13};
-  out[n++] = {id::gameLabel, Ctl::text, u"Game", kSmall | kCenter, c.points, labelTop,
-              int16_t(c.end - c.points), 13};
+  out[n++] = {id::gameLabel,
+              Ctl::text,
+              u"Game",
+              kSmall | kCenter,
+              c.points,
+              labelTop,
+              int16_t(c.end - c.points),
+              13};
   for (int r = 0; r < Rows; ++r) {
     const int16_t y = int16_t(s.rowTop + r * s.rowPitch);
     const int16_t h = s.rowHeight;
     // Texts stay one line high (a taller text is a paragraph), centred on the row.
     const int16_t th = std::min<int16_t>(h, 26), ty = int16_t(y + (h - th) / 2);
-    out[n++] = {id::name1 + r, Ctl::ownerButton, kPlayerLabels[r], bold, c.name, y,
-                width(c.name, c.marks), h};
-    out[n++] = {id::marks1 + r, Ctl::text, nullptr, bold | kCenter, c.marks, ty,
-                width(c.marks, c.strokes), th};
-    out[n++] = {id::strokes1 + r, Ctl::field, nullptr, kDigits | kCenter, c.strokes, y,
+    out[n++] = {id::name1 + r,
+                Ctl::ownerButton,
+                kPlayerLabels[r],
+                bold,
+                c.name,
+                y,
+                width(c.name, c.marks),
+                h};
+    out[n++] = {id::marks1 + r,
+                Ctl::text,
+                nullptr,
+                bold | kCenter,
+                c.marks,
+                ty,
+                width(c.marks, c.strokes),
+                th};
+    out[n++] = {id::strokes1 + r,          Ctl::field, nullptr, kDigits | kCenter, c.strokes, y,
                 width(c.strokes, c.putts), h};
-    out[n++] = {id::putts1 + r, Ctl::field, nullptr, bold | kDigits | kCenter, c.putts, y,
+    out[n++] = {id::putts1 + r,          Ctl::field, nullptr, bold | kDigits | kCenter, c.putts, y,
                 width(c.putts, c.total), h};
-    out[n++] = {id::total1 + r, Ctl::text, nullptr, kCenter, c.total, ty,
+    out[n++] = {id::total1 + r,          Ctl::text, nullptr, kCenter, c.total, ty,
                 width(c.total, c.shots), th};
-    out[n++] = {id::shots1 + r, Ctl::ownerButton, nullptr, kCenter, c.shots, y,
-                width(c.shots, c.points), h};
-    out[n++] = {id::points1 + r, Ctl::ownerButton, nullptr, kCenter, c.points, y,
-                width(c.points, c.status), h};
-    out[n++] = {id::status1 + r, Ctl::ownerButton, nullptr, kCenter, c.status, y,
-                int16_t(c.end - c.status), h};
+    out[n++] = {id::shots1 + r,
+                Ctl::ownerButton,
+                nullptr,
+                kCenter,
+                c.shots,
+                y,
+                width(c.shots, c.points),
+                h};
+    out[n++] = {id::points1 + r,
+                Ctl::ownerButton,
+                nullptr,
+                kCenter,
+                c.points,
+                y,
+                width(c.points, c.status),
+                h};
+    out[n++] = {id::status1 + r,
+                Ctl::ownerButton,
+                nullptr,
+                kCenter,
+                c.status,
+                y,
+                int16_t(c.end - c.status),
+                h};
   }
   if (s.landscape) {
     out[n++] = {id::gameList, Ctl::spinner, nullptr, 0, 2, s.listTop, 200, 22};
-    out[n++] = {id::pressLabel, Ctl::text, u"Press Available", bold | kCenter | kHidden, 206,
-                s.listTop, 112, 22};
+    out[n++] = {id::pressLabel,
+                Ctl::text,
+                u"Press Available",
+                bold | kCenter | kHidden,
+                206,
+                s.listTop,
+                112,
+                22};
   } else {
     out[n++] = {id::gameList, Ctl::spinner, nullptr, 0, 2, s.listTop, 236, 22};
-    out[n++] = {id::pressLabel, Ctl::text, u"Press Available", bold | kCenter | kHidden, 2,
-                int16_t(s.listTop + 26), 236, 18};
+    out[n++] = {id::pressLabel,
+                Ctl::text,
+                u"Press Available",
+                bold | kCenter | kHidden,
+                2,
+                int16_t(s.listTop + 26),
+                236,
+                18};
   }
   return out;
 }

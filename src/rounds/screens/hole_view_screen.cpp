@@ -72,9 +72,7 @@ int selectedGame(Window* w) {
   const int line = listSelected(w, id::gameList);
   return line < 0 ? -1 : int(listData(w, id::gameList, line));
 }
-const GameEntry* selectedEntry(Window* w) {
-  return gameEntry(round(), games(), selectedGame(w));
-}
+const GameEntry* selectedEntry(Window* w) { return gameEntry(round(), games(), selectedGame(w)); }
 
 // --- Filling ------------------------------------------------------------------------------------
 
@@ -130,9 +128,10 @@ void refreshTotals(Window* w) {
   for (int r = 0; r < rowsOf(w); ++r)
     setItemText(w, id::total1 + r,
                 hidden ? std::u16string() : runningTotalText(round(), course(), r, currentHole()));
-  setItemText(w, id::totalLabel, hidden                                   ? u""
-                                 : (round().roundFlags & kStablefordFlag) ? u"Pts"
-                                                                          : u"Tot");
+  setItemText(w, id::totalLabel,
+              hidden                                   ? u""
+              : (round().roundFlags & kStablefordFlag) ? u"Pts"
+                                                       : u"Tot");
 }
 
 void refreshShots(Window* w) {
@@ -147,9 +146,7 @@ void refreshStrokeMarks(Window* w) {
     setItemText(w, id::marks1 + r, strokeMarkText(round(), course(), game, r, currentHole()));
 }
 
-void refreshElapsed(Window* w) {
-  setItemText(w, id::elapsed, elapsedTimeText(round(), timeNow()));
-}
+void refreshElapsed(Window* w) { setItemText(w, id::elapsed, elapsedTimeText(round(), timeNow())); }
 
 // The game points marks, the game status texts and the press label of the selected game.
 void refreshGameTexts(Window* w, bool fallback) {
@@ -322,14 +319,12 @@ void deleteCharacter(Window* w) {
 
 // --- Moving on ----------------------------------------------------------------------------------
 
-void endOfPlay(Window* w) {
-  const int hole = currentHole();
-  if (endPlay(round(), hole, timeNow()) == EndOfPlay::summary) {
-    if (!findScreen(dlg::summary) || !switchToView(dlg::summary)) closeRound();
-  } else {
-    closeRound();
-  }
-  (void)w;
+// The round's summary at the end of a nine or of the round, else back to the round list.
+void endOfPlay() {
+  if (endPlay(round(), currentHole(), timeNow()) == EndOfPlay::summary &&
+      findScreen(dlg::summary) && switchToView(dlg::summary))
+    return;
+  closeRound();
 }
 
 void arrive(Window* w, int hole) {
@@ -350,7 +345,7 @@ void nextHole(Window* w) {
     }
   }
   if (hole == lastHole(round())) {
-    endOfPlay(w);
+    endOfPlay();
     return;
   }
   state(w).focusFirstField = true;
@@ -466,10 +461,14 @@ intptr_t command(Window* w, int command, int code) {
   }
   if (rowOfButton >= 0) {
     if (code != BN_CLICKED) return 1;
-    if (command < id::shots1) openForRow(w, dlg::playerScorecard, rowOfButton);
-    else if (command < id::points1) openForRow(w, dlg::shotEntry, rowOfButton);
-    else if (command < id::status1) openGameScreen(w, dlg::gamePoints, rowOfButton);
-    else openGameScreen(w, dlg::gameStandings, rowOfButton);
+    if (command < id::shots1)
+      openForRow(w, dlg::playerScorecard, rowOfButton);
+    else if (command < id::points1)
+      openForRow(w, dlg::shotEntry, rowOfButton);
+    else if (command < id::status1)
+      openGameScreen(w, dlg::gamePoints, rowOfButton);
+    else
+      openGameScreen(w, dlg::gameStandings, rowOfButton);
     return 1;
   }
   switch (command) {
@@ -502,8 +501,7 @@ intptr_t command(Window* w, int command, int code) {
       saveEntries(w);
       intptr_t row = -1;
       runCommand(command, w, shownTee(), &row);
-      if (isWindow(w) && row >= 0 && row < rowsOf(w))
-        openForRow(w, dlg::shotEntry, int(row));
+      if (isWindow(w) && row >= 0 && row < rowsOf(w)) openForRow(w, dlg::shotEntry, int(row));
       afterScreen(w);
       return 1;
     }
@@ -560,7 +558,7 @@ intptr_t command(Window* w, int command, int code) {
     case cmd::pauseRound:
     case cmd::doneInNine:
       saveEntries(w);
-      endOfPlay(w);
+      endOfPlay();
       return 1;
     case cmd::startTimer:
       startRoundTimer(round(), timeNow());
