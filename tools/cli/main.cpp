@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_text.h"
 #include "courses/course_record.h"
 #include "games/game_money.h"
 #include "games/game_record.h"
@@ -28,6 +29,9 @@
 namespace {
 
 using namespace cb;
+using cli::fail;
+using cli::jsonString;
+using cli::padded;
 
 constexpr const char* kUsage =
     "usage: caddiebrain-cli [--data DIR] rounds\n"
@@ -38,49 +42,10 @@ constexpr const char* kUsage =
     "       caddiebrain-cli [--data DIR] history ROUND_ID HOLE [--json]\n"
     "       caddiebrain-cli --help | --version\n";
 
-void fail(const std::string& message) {
-  std::fprintf(stderr, "caddiebrain-cli: %s\n", message.c_str());
-}
-
 std::string utf8(const std::u16string& text) { return wideToUtf8(text); }
 
 // Seconds since 1900-01-01 as a calendar date; "-" for a round not started.
-std::string dateText(uint32_t seconds) {
-  if (seconds == 0) return "-";
-  SystemTime t = systemTimeFromSeconds(seconds);
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
-  return buffer;
-}
-
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string dateText(uint32_t seconds) { return seconds == 0 ? "-" : cli::isoDate(seconds); }
 
 // A stored round that can be scored, or a message saying why not.
 struct LoadedRound {
@@ -109,13 +74,6 @@ std::string courseNameOf(uint32_t courseId, CourseRecord* course) {
 
 std::string playerName(const RoundRecord& round, int slot) {
   return utf8(scorecardName(round.slots[slot].playerId, slot));
-}
-
-// Left-aligned in a column of characters (not bytes: names may hold accented letters).
-std::string padded(const std::string& text, size_t width) {
-  size_t characters = 0;
-  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-  return characters >= width ? text : text + std::string(width - characters, ' ');
 }
 
 int listRounds() {

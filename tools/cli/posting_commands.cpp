@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "cli_text.h"
 #include "courses/course_record.h"
 #include "platform/locale.h"
 #include "players/player_record.h"
@@ -17,6 +18,10 @@
 
 namespace cb {
 namespace {
+
+using cli::fail;
+using cli::isoDate;
+using cli::jsonString;
 
 struct PostArgs {
   std::string round, slot;
@@ -55,10 +60,6 @@ std::optional<HistoryArgs> historyArgs(const std::vector<std::string>& words) {
   return HistoryArgs{words[1], words[2]};
 }
 
-void fail(const std::string& message) {
-  std::fprintf(stderr, "caddiebrain-cli: %s\n", message.c_str());
-}
-
 // A whole number of at most `digits` digits, nothing else.
 std::optional<int> wholeNumber(const std::string& text, size_t digits) {
   if (text.empty() || text.size() > digits) return std::nullopt;
@@ -70,32 +71,8 @@ std::optional<int> wholeNumber(const std::string& text, size_t digits) {
   return value;
 }
 
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 std::string jsonText(const std::u16string& text) {
   return text.empty() ? "null" : jsonString(wideToUtf8(text));
-}
-
-std::string isoDate(uint32_t seconds) {
-  SystemTime t = systemTimeFromSeconds(seconds);
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
-  return buffer;
 }
 
 std::string jsonDate(uint32_t seconds) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli_text.h"
 #include "courses/course_record.h"
 #include "games/game_money.h"
 #include "games/game_record.h"
@@ -20,28 +21,9 @@
 namespace cb::cli {
 namespace {
 
-void fail(const std::string& message) {
-  std::fprintf(stderr, "caddiebrain-cli: %s\n", message.c_str());
-}
-
 std::string utf8(std::u16string_view text) { return wideToUtf8(text); }
 
-std::string json(std::u16string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : utf8(text)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string json(std::u16string_view text) { return jsonString(utf8(text)); }
 
 std::string json(int value) { return std::to_string(value); }
 std::string json(bool value) { return value ? "true" : "false"; }
@@ -56,18 +38,6 @@ std::string jsonList(const T& items, F&& each) {
     out += each(item);
   }
   return out + "]";
-}
-
-// Left-aligned in a column of characters (names may hold accented letters).
-std::string padded(const std::string& text, size_t width) {
-  size_t characters = 0;
-  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-  return characters >= width ? text : text + std::string(width - characters, ' ');
-}
-std::string padLeft(const std::string& text, size_t width) {
-  size_t characters = 0;
-  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-  return characters >= width ? text : std::string(width - characters, ' ') + text;
 }
 
 std::optional<uint32_t> parseNumber(const std::string& text, uint32_t largest) {

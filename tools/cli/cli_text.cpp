@@ -1,0 +1,68 @@
+#include "cli_text.h"
+
+#include <cstdio>
+
+#include "text/times.h"
+
+namespace cb::cli {
+namespace {
+
+size_t characters(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+void fail(const std::string& message) {
+  std::fprintf(stderr, "caddiebrain-cli: %s\n", message.c_str());
+}
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+          out += buffer;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string isoDate(uint32_t seconds) {
+  const SystemTime t = systemTimeFromSeconds(seconds);
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return buffer;
+}
+
+std::string padded(const std::string& text, size_t width) {
+  const size_t n = characters(text);
+  return n >= width ? text : text + std::string(width - n, ' ');
+}
+
+std::string padLeft(const std::string& text, size_t width) {
+  const size_t n = characters(text);
+  return n >= width ? text : std::string(width - n, ' ') + text;
+}
+
+}  // namespace cb::cli

@@ -1,0 +1,20 @@
+// What every command of the tool shares to write its answer: the one-line failure on standard
+// error, JSON strings, dates and columns of text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cb::cli {
+
+// "caddiebrain-cli: message" on standard error.
+void fail(const std::string& message);
+// A JSON string of UTF-8 text, quotes included.
+std::string jsonString(const std::string& text);
+// Seconds since 1900-01-01 as "YYYY-MM-DD".
+std::string isoDate(uint32_t seconds);
+// Text in a column of characters (not bytes: names may hold accented letters).
+std::string padded(const std::string& text, size_t width);   // left-aligned
+std::string padLeft(const std::string& text, size_t width);  // right-aligned
+
+}  // namespace cb::cli
