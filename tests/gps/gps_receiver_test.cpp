@@ -1,13 +1,7 @@
 #include "gps/gps_receiver.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,9 +12,8 @@
 
 #include "gps/serial_ports.h"
 #include "store/settings.h"
+#include "support/fake_gpsd.h"
 #include "support/temp_store.h"
-
-extern char** environ;
 
 namespace cb {
 namespace {
@@ -242,58 +235,17 @@ class GpsdReceiverTest : public test::TempStoreTest {
  protected:
   void SetUp() override {
     test::TempStoreTest::SetUp();
-    if (access("/usr/bin/gpsfake", X_OK) != 0) GTEST_SKIP() << "gpsfake is not installed";
-    // A free port for gpsd.
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&a), &length), 0);
-    port_ = ntohs(a.sin_port);
-    close(s);
-
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    std::string portText = std::to_string(port_);
-    std::string capture = std::string(CB_TEST_DATA_DIR) + "/nmea_capture.log";
-    const char* argv[] = {"gpsfake",       "-q",   "-p", "-c", "0.05", "-P", portText.c_str(),
-                          capture.c_str(), nullptr};
-    ASSERT_EQ(posix_spawn(&child_, "/usr/bin/gpsfake", &actions, &attributes,
-                          const_cast<char* const*>(argv), environ),
-              0);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(out[1]);
-    // gpsfake's own watcher prints once gpsd is up.
-    output_ = fdopen(out[0], "r");
-    char line[512];
-    ASSERT_NE(fgets(line, sizeof line, output_), nullptr);
-    setenv("CADDIEBRAIN_GPSD", ("127.0.0.1:" + portText).c_str(), 1);
+    if (!test::FakeGpsd::available()) GTEST_SKIP() << "gpsfake is not installed";
+    ASSERT_TRUE(gpsd_.start(std::string(CB_TEST_DATA_DIR) + "/nmea_capture.log"))
+        << gpsd_.error();
   }
   void TearDown() override {
     closeGps();
-    unsetenv("CADDIEBRAIN_GPSD");
-    if (child_ > 0) {
-      kill(-child_, SIGTERM);
-      waitpid(child_, nullptr, 0);
-    }
-    if (output_) fclose(output_);
+    gpsd_.stop();
     test::TempStoreTest::TearDown();
   }
 
-  pid_t child_ = 0;
-  FILE* output_ = nullptr;
-  int port_ = 0;
+  test::FakeGpsd gpsd_;
 };
 
 TEST_F(GpsdReceiverTest, PositionsAreConvertedAsTheDriverGivesThem) {

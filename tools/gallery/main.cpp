@@ -9,6 +9,8 @@
 #include <vector>
 #include <string_view>
 
+#include "gps/gps_receiver.h"
+#include "gps/screens/gps_screens.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
 #include "kit/views.h"
@@ -85,8 +87,25 @@ const MoreFaces kMoreFaces[] = {
     {"hole_history", {}, true},
 };
 
+// The GPS screens as a golfer sees them a few seconds after opening them: the simulator, fresh
+// for each screen, has 7 satellites and a differential fix from its sixth poll on.
+struct Ticks {
+  std::string_view screen;
+  int timer;
+  int count;
+};
+constexpr Ticks kTicks[] = {{"gps_view", ids::gpsView::tick, 5},
+                            {"gps_survey", ids::gpsSurvey::tick, 5}};
+const Ticks* ticksOf(std::string_view screen) {
+  for (const Ticks& t : kTicks)
+    if (t.screen == screen) return &t;
+  return nullptr;
+}
+
 // The picture of what is shown now, then its other faces.
 bool shootFaces(const ScreenDef& s, Window* w, const std::string& file) {
+  if (const Ticks* t = ticksOf(s.name))
+    for (int i = 0; i < t->count; ++i) sendMessage(w, WM_TIMER, uintptr_t(t->timer));
   processEvents();
   bool ok = saveScreenshot(file) == 1;
   const std::string stem = file.substr(0, file.size() - 4);  // without ".png"
@@ -155,6 +174,7 @@ int main(int argc, char** argv) {
     for (bool landscape : {false, true}) {
       setScreenSize(landscape ? 320 : 240, landscape ? 240 : 320);
       openSampleRound(*s, rounds);
+      if (ticksOf(s->name)) openGps(kGpsSimulator, 0, 0);
       std::string file = out + "/" + s->name + (landscape ? "_landscape.png" : "_portrait.png");
       if (!shoot(*s, file)) {
         std::fprintf(stderr, "gallery: %s failed\n", file.c_str());

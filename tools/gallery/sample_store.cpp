@@ -398,8 +398,11 @@ int addSampleGps(uint32_t courseId) {
     b.backOfGreen = nearSimulator(1100);
     b.marker100 = nearSimulator(500);
     b.marker150 = nearSimulator(250);
+    b.marker200 = nearSimulator(10);
     b.object1 = nearSimulator(300);
     setPointLabel(b, kPointObject1, u"Bunker");
+    b.object2 = nearSimulator(760);
+    setPointLabel(b, kPointObject2, u"Pond");
   }
   setGpsShotStart(nearSimulator(-700));
   writeDwordSetting(kGpsDeviceValue, 3);
