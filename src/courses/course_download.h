@@ -1,0 +1,117 @@
+// Courses from the course server: the search and download requests (HTTP POST forms), the
+// parser of the search response, and the two exchanges the screens and the command-line tool
+// share. Texts are single-byte Windows-1252, as course names are stored.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cb {
+
+// Where the server is: $CADDIEBRAIN_COURSE_SERVER, else the "CourseServer" setting, else
+// kDefaultCourseServer. A URL "http://host[:port]" or "https://host[:port]" (a bare host means
+// http on port 80); the request paths are appended to it.
+inline constexpr const char* kCourseServerValue = "CourseServer";
+inline constexpr const char* kDefaultCourseServer = "http://localhost";
+std::string courseServer();
+
+// The two request paths and the version text the download names.
+inline constexpr const char* kSearchPath = "coursesDb/findcoursesWinMob.asp";
+inline constexpr const char* kDownloadPath = "coursesDb/dlcourse_WinMob.asp";
+inline constexpr const char* kDownloadVersion = "9.20";
+inline constexpr const char* kCourseAgent = "Caddiebrain 9.20";
+
+// Bounds on what a server may send: the search response and a course text.
+inline constexpr size_t kMaxSearchResponseBytes = 1 << 20;
+inline constexpr size_t kMaxSearchRows = 1000;
+inline constexpr size_t kMaxCourseDownloadBytes = 1 << 20;
+inline constexpr int kCourseConnectTimeoutS = 10;
+inline constexpr int kCourseTransferTimeoutS = 60;
+
+// Messages of the exchanges.
+constexpr int kMsgNoCourseServer = 7800;    // "Could not access the Caddiebrain web site."
+constexpr int kMsgNoCoursesFound = 7801;    // "No courses were found that match ..."
+constexpr int kMsgMoreThan25Courses = 7802;  // "More than 25 courses found."
+constexpr size_t kCoursesShownBeforeWarning = 25;
+
+// What the search screen collects. state: the state's name, empty for "All"; country: the
+// two-letter code, empty for "All".
+struct CourseSearch {
+  std::string name;
+  std::string city;
+  std::string state;
+  std::string country;
+};
+
+// One row of the search response.
+struct CourseRow {
+  uint32_t id = 0;
+  std::string name;
+  bool gps = false;
+};
+
+// Form-encoding of one field: letters and digits as they are, space as "+", every other byte as
+// "%XX" (upper-case hex).
+std::string formEncode(std::string_view text);
+// "CourseName=..&city=..&state=..&country=..&gps=y", every value form-encoded, never cut.
+std::string searchForm(const CourseSearch& search);
+// "version=9.20&courseId=ID".
+std::string downloadForm(uint32_t courseId);
+
+// Reads the search response as it arrives: lines end with a line feed (carriage returns are
+// dropped), the first line is skipped, and every later line "ID,NAME,F" is a row: ID the number
+// before the first comma, F the line's last character (the GPS flag is set when it is "y"), NAME
+// everything between (it may hold commas). A line without a comma, without a comma after the id
+// part ("5,y" has none: no name), with an empty name, or whose id is not a number is skipped; a
+// line is cut to 255 bytes; rows beyond kMaxSearchRows are dropped.
+class SearchResponseParser {
+ public:
+  void feed(const char* data, size_t size);
+  // Takes a last line that had no line feed.
+  void finish();
+  const std::vector<CourseRow>& rows() const { return rows_; }
+  int lines() const { return lines_; }  // lines read so far, the first one included
+
+ private:
+  void endLine();
+  std::string line_;
+  std::vector<CourseRow> rows_;
+  int lines_ = 0;
+};
+// One row line, as the parser reads it.
+std::optional<CourseRow> parseCourseRow(std::string_view line);
+
+enum class CourseFetch {
+  stored,        // stored (renamed with "[1]" and so on when the name was taken)
+  noConnection,  // no connection, an HTTP error status, a time-out, or too much data: 7800
+  tooShort,      // fewer than the two marker bytes came: no message
+  invalid,       // not a course text: 7027
+  notSaved,      // the store refused it: 7028 with the name
+};
+
+struct SearchOutcome {
+  bool connected = false;  // false: 7800
+  std::vector<CourseRow> rows;
+};
+struct FetchOutcome {
+  CourseFetch result = CourseFetch::noConnection;
+  uint32_t courseId = 0;    // the stored course
+  std::string courseName;   // as stored (Windows-1252); also for notSaved
+  bool renamed = false;
+};
+
+// Posts the search; progress gets the number of lines read after each line. Rows in the order
+// the server sent them.
+SearchOutcome searchCourses(const CourseSearch& search,
+                            const std::function<void(int lines)>& progress = {});
+// Downloads course id, parses it with the same checks as a course file and stores it with its
+// GPS record (storeIncomingCourse); nothing is stored unless the whole text parses. progress
+// gets the bytes read so far. The store must be open.
+FetchOutcome fetchCourse(uint32_t id, const std::function<void(uint64_t bytes)>& progress = {});
+
+}  // namespace cb
