@@ -7,6 +7,7 @@ CB_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libgps-dev gpsd gpsd-clients libcpp-httplib-dev
   fonts-dejavu-core
+  desktop-file-utils appstream shared-mime-info librsvg2-bin
 )
 
 cb_missing_packages() {

@@ -12,11 +12,15 @@ namespace cb {
 // Opens the help at topic ("help", the contents, when topic is null or empty); when the help
 // is already open it moves to the topic.
 void showHelp(const char* topic);
+// Opens the help at topic whatever the display (the program's --show-help). Returns whether the
+// help file was there to show: without it the viewer says which file it looked for.
+bool openHelp(const char* topic);
 // True while the help covers the main window.
 bool helpViewOpen();
 // Closes the help; the screen underneath gets the keyboard back.
 void closeHelp();
-// The help file: $CADDIEBRAIN_HELP, else help/cbrain.htm beside the build, else in the source.
+// The help file: $CADDIEBRAIN_HELP; run from the build tree, help/cbrain.htm of its sources;
+// installed, share/caddiebrain/cbrain.htm of its prefix.
 std::string helpFilePath();
 // "file://<path>#<topic>".
 std::string helpUrl(const char* topic);

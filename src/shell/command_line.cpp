@@ -1,6 +1,20 @@
 #include "shell/command_line.h"
 
+#include <cctype>
+
 namespace cb {
+
+namespace {
+
+// File managers hand over names as they are: "COURSE.GDX" is a course file too.
+bool hasCourseFileExtension(const std::string& s) {
+  if (s.size() < 4) return false;
+  std::string tail = s.substr(s.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".gdx";
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine out;
@@ -25,6 +39,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       out.dataFolder = value;
       continue;
     }
+    if (a == "--show-help") {
+      out.showHelp = true;
+      continue;
+    }
     if (a == "--") {
       ++i;
       break;
@@ -41,7 +59,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     out.form = CommandLine::exitRunning;
   else if (s == "-winsocksync")
     out.form = CommandLine::desktopSync;
-  else if (s.size() >= 4 && s.compare(s.size() - 4, 4, ".gdx") == 0)
+  else if (hasCourseFileExtension(s))
     out.form = CommandLine::courseFile;
   else
     out.form = CommandLine::normal;
@@ -49,8 +67,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* commandLineUsage() {
-  return "Usage: caddiebrain [--data DIR] [-exit | -winsocksync | FILE.gdx]\n"
+  return "Usage: caddiebrain [--data DIR] [--show-help] [-exit | -winsocksync | FILE.gdx]\n"
          "  --data DIR    keep the store in DIR\n"
+         "  --show-help   start with the help shown\n"
          "  -exit         close the running copy\n"
          "  -winsocksync  synchronise with the desktop companion\n"
          "  FILE.gdx      import a course file\n"

@@ -1,4 +1,5 @@
-// The program's command line: our own options first (--data DIR, --help, --version), then the
+// The program's command line: our own options first (--data DIR, --show-help, --help,
+// --version), then the
 // forms the desktop companion and the file manager use, tried in this order.
 #pragma once
 
@@ -12,6 +13,7 @@ struct CommandLine {
   std::string dataFolder;  // --data, empty when not given
   std::string argument;    // the rest of the line, as one string
   std::string error;       // for bad
+  bool showHelp = false;   // --show-help: start with the help shown
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);  // args without argv[0]

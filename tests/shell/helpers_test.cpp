@@ -162,6 +162,8 @@ TEST(CommandLine, FormsInOrder) {
       {{".gdx"}, F::courseFile, ".gdx", ""},
       {{"gdx"}, F::normal, "gdx", ""},
       {{"My", "Course.gdx"}, F::courseFile, "My Course.gdx", ""},
+      {{"/media/card/OLD COURSE.GDX"}, F::courseFile, "/media/card/OLD COURSE.GDX", ""},
+      {{"--show-help"}, F::normal, "", ""},
       {{"-exit", "now"}, F::normal, "-exit now", ""},
       {{"--data", "/d", "-exit"}, F::exitRunning, "-exit", "/d"},
       {{"--data=/e"}, F::normal, "", "/e"},
@@ -174,6 +176,7 @@ TEST(CommandLine, FormsInOrder) {
     if (c.form == F::bad || c.form == F::version) continue;
     EXPECT_EQ(line.argument, c.argument);
     EXPECT_EQ(line.dataFolder, c.data);
+    EXPECT_EQ(line.showHelp, c.args.size() == 1 && c.args[0] == "--show-help");
   }
 }
 

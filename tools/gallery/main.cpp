@@ -148,6 +148,15 @@ int main(int argc, char** argv) {
     std::puts("caddiebrain-gallery " CB_VERSION);
     return 0;
   }
+  if (argc > 2 || (argc > 1 && std::string(argv[1]).rfind("-", 0) == 0)) {
+    const bool asked = std::string(argv[1]) == "--help";
+    std::fputs("usage: caddiebrain-gallery [DIR]\n"
+               "       caddiebrain-gallery --help | --version\n"
+               "  writes a PNG of every screen in portrait and landscape into DIR\n"
+               "  (build/gallery by default)\n",
+               asked ? stdout : stderr);
+    return asked ? 0 : 2;
+  }
   std::string out = argc > 1 ? argv[1] : "build/gallery";
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("CADDIEBRAIN_SCALE", "2", 0);

@@ -172,13 +172,15 @@ std::string helpFilePath() {
   namespace fs = std::filesystem;
   if (const char* env = std::getenv("CADDIEBRAIN_HELP"); env && *env) return env;
   std::error_code ec;
-  if (qApp) {
-    // build/bin/caddiebrain -> help/cbrain.htm of the tree it was built from, or an install.
-    fs::path bin = QCoreApplication::applicationDirPath().toStdString();
-    for (fs::path p : {bin / "../../help/cbrain.htm", bin / "../share/caddiebrain/cbrain.htm"})
-      if (fs::exists(p, ec)) return fs::weakly_canonical(p, ec).string();
-  }
-  return std::string(CB_SOURCE_DIR) + "/help/cbrain.htm";
+  const fs::path source = fs::path(CB_SOURCE_DIR) / "help/cbrain.htm";
+  if (!qApp) return source.string();
+  // Run from the build tree: the help of the sources it was built from. Installed:
+  // <prefix>/bin/caddiebrain -> <prefix>/share/caddiebrain/cbrain.htm, and nothing else, so an
+  // installed program never shows a stale help left in some build folder.
+  const fs::path bin = fs::weakly_canonical(
+      fs::path(QCoreApplication::applicationDirPath().toStdString()), ec);
+  if (bin == fs::weakly_canonical(fs::path(CB_BUILD_BIN_DIR), ec)) return source.string();
+  return fs::weakly_canonical(bin / CB_HELP_FROM_BIN, ec).string();
 }
 
 std::string helpUrl(const char* topic) {
@@ -207,6 +209,15 @@ void showHelp(const char* topic) {
   }
   if (!hasDisplay()) return;
   openHelpView(topic);
+}
+
+bool openHelp(const char* topic) {
+  if (gHelpHook) {
+    gHelpHook(helpUrl(topic));
+    return true;
+  }
+  return openHelpView(topic) != nullptr &&
+         QFileInfo::exists(QString::fromStdString(helpFilePath()));
 }
 
 bool helpViewOpen() { return gView && gView->isVisible(); }

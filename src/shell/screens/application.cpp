@@ -11,6 +11,7 @@
 #include "courses/course_import.h"
 #include "gps/gps_receiver.h"
 #include "platform/database.h"
+#include "platform/help.h"
 #include "platform/locale.h"
 #include "platform/window.h"
 #include "program_version.h"
@@ -133,7 +134,7 @@ void passFirstScreen(Window* about) {
   endDialog(about, 1);
 }
 
-int normalStart(int& argc, char** argv) {
+int normalStart(int& argc, char** argv, bool withHelp) {
   InstanceClaim claim = claimInstance(&gInstance);
   if (claim == InstanceClaim::otherRunning &&
       sendToRunningInstance("front") != InstanceAnswer::unreachable)
@@ -174,6 +175,11 @@ int normalStart(int& argc, char** argv) {
   // Runs that pass the first screen (memory runs, tests) hear which screen the golfer got.
   if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN") && screenOf(mainView()))
     std::fprintf(stderr, "start: %s\n", screenOf(mainView())->name);
+  if (withHelp && mainView()) {
+    const bool found = openHelp(nullptr);
+    if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN"))
+      std::fprintf(stderr, "help: %s%s\n", helpFilePath().c_str(), found ? "" : " (not found)");
+  }
   int status = 0;
   if (mainView()) status = runMessageLoop();
   // Shutdown, in order: the receiver, the window, then the store.
@@ -212,7 +218,7 @@ int runApplication(int argc, char** argv) {
     case CommandLine::courseFile:
       return closeStoreAndExit(courseFile(argc, argv, line.argument));
     default:
-      return closeStoreAndExit(normalStart(argc, argv));
+      return closeStoreAndExit(normalStart(argc, argv, line.showHelp));
   }
 }
 
