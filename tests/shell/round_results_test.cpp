@@ -19,7 +19,7 @@
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "rounds/screens/round_views.h"
-#include "sample_store.h"
+#include "demo/demo_store.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "text/strings.h"

@@ -2,7 +2,7 @@
 // golfer's would and hold what the engine accepts (games set up as the setup leaves them, a press
 // that was due, a wolf on every hole played, winnings that settle), or the screens shown over
 // them show nonsense.
-#include "sample_store.h"
+#include "demo/demo_store.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "platform/locale.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
-#include "sample_store.h"
+#include "demo/demo_store.h"
 #include "shell/ui_fixture.h"
 #include "shots/shot_record.h"
 #include "stats/scorecard.h"

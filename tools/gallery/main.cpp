@@ -19,7 +19,7 @@
 #include "program_version.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
-#include "sample_store.h"
+#include "demo/demo_store.h"
 #include "shell/screens/main_window.h"
 #include "shell/screens/ui_start.h"
 #include "store/settings.h"

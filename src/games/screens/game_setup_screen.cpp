@@ -61,16 +61,16 @@ constexpr ControlTemplate kLandscapeFixed[] = {
     {id::wagerPoint, Ctl::text, u".", kCenter, 137, 30, 8, 24},
     {id::wagerCents, Ctl::edit, nullptr, kDigits, 146, 30, 28, 24},
     {id::optionsLabel, Ctl::text, u"Options:", 0, 4, 56, 100, 24},
-    {id::handicapMode, Ctl::spinner, nullptr, 0, 4, 82, 186, 24},
-    {id::presses, Ctl::spinner, nullptr, 0, 4, 108, 186, 24},
-    {id::birdie, Ctl::spinner, nullptr, kTurn, 4, 108, 186, 24},
+    {id::handicapMode, Ctl::spinner, nullptr, 0, 4, 82, 176, 24},
+    {id::presses, Ctl::spinner, nullptr, 0, 4, 108, 176, 24},
+    {id::birdie, Ctl::spinner, nullptr, kTurn, 4, 108, 176, 24},
     {id::nameLabel, Ctl::text, u"Name:", kTurn, 4, 56, 50, 24},
     {id::name, Ctl::edit, nullptr, kTurn, 56, 56, 80, 24},
-    {id::points, Ctl::spinner, nullptr, kTurn, 4, 82, 186, 24},
-    {id::carryovers, Ctl::check, u"Carryovers", 0, 4, 134, 186, 24},
-    {id::parToWin, Ctl::check, u"Par to win", 0, 4, 160, 186, 24},
-    {id::loneWolf, Ctl::check, u"Lone wolf must win", kTurn, 4, 160, 186, 24},
-    {id::playersLabel, Ctl::text, u"Players:", 0, 194, 30, 100, 20},
+    {id::points, Ctl::spinner, nullptr, kTurn, 4, 82, 176, 24},
+    {id::carryovers, Ctl::check, u"Carryovers", 0, 4, 134, 176, 24},
+    {id::parToWin, Ctl::check, u"Par to win", 0, 4, 160, 176, 24},
+    {id::loneWolf, Ctl::check, u"Lone wolf must win", kTurn, 4, 160, 176, 24},
+    {id::playersLabel, Ctl::text, u"Players:", 0, 182, 30, 100, 20},
 };
 
 // A row per slot: the team 1 box, the player's box and the game handicap.
@@ -93,7 +93,8 @@ constexpr std::array<ControlTemplate, kControls> layOut(const ControlTemplate (&
   return out;
 }
 constexpr auto kPortrait = layOut(kPortraitFixed, {4, 30, 148, 184, 48, 166, 25});
-constexpr auto kLandscape = layOut(kLandscapeFixed, {194, 218, 64, 284, 32, 52, 31});
+// The player boxes take what the left column spares: a card name of six letters, or "Player 5".
+constexpr auto kLandscape = layOut(kLandscapeFixed, {182, 204, 82, 288, 28, 52, 31});
 static_assert(std::size(kLandscapeFixed) == kFixed);
 constexpr DialogTemplate kPortraitTemplate{dlg::gameSetup, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::gameSetup), kLandscape};

@@ -1,4 +1,4 @@
-#include "sample_store.h"
+#include "demo/demo_store.h"
 
 #include <algorithm>
 #include <optional>
@@ -409,48 +409,199 @@ int addSampleGps(uint32_t courseId) {
   return saveGpsRecord(course, record);
 }
 
+// A surveyed course somewhere else: each green with its front and back, the three markers on
+// the line from the tee and a bunker, the holes laid out in three rows of six. north and east
+// place the first green, in minutes of latitude and longitude.
+GpsPosition at(uint8_t latHemisphere, int latDegrees, double latMinutes, uint8_t lonHemisphere,
+               int lonDegrees, double lonMinutes) {
+  GpsPosition p{};
+  p.latHemisphere = latHemisphere;
+  p.latDegrees = uint8_t(latDegrees);
+  p.latMinutes = uint8_t(latMinutes);
+  p.latMinuteFraction = uint16_t((latMinutes - int(latMinutes)) * 10000 + 0.5);
+  p.lonHemisphere = lonHemisphere;
+  p.lonDegrees = uint8_t(lonDegrees);
+  p.lonMinutes = uint8_t(lonMinutes);
+  p.lonMinuteFraction = uint16_t((lonMinutes - int(lonMinutes)) * 10000 + 0.5);
+  p.satellites = 8;
+  p.differential = 1;
+  return p;
+}
+
+int addSurveyedCourse(uint32_t courseId, uint8_t ns, int latDegrees, double latMinutes, uint8_t ew,
+                      int lonDegrees, double lonMinutes) {
+  CourseRecord course{};
+  if (loadCourse(courseId, course) != 1) return 0;
+  GpsRecord record{};
+  constexpr double kYard = 0.9144 / 1852.0;  // in minutes of latitude
+  for (int h = 0; h < 18; ++h) {
+    GpsHoleBlock& b = *holeBlock(record, h);
+    const double lat = latMinutes + 0.35 * (h % 6);
+    const double lon = lonMinutes + 0.5 * (h / 6);
+    auto point = [&](double yardsSouth, double lonOffset = 0) {
+      return at(ns, latDegrees, lat - yardsSouth * kYard, ew, lonDegrees, lon + lonOffset);
+    };
+    b.centerOfGreen = point(0);
+    b.frontOfGreen = point(14);
+    b.backOfGreen = point(-13);
+    if (course.par[0][h] != 3) {
+      b.marker100 = point(100);
+      b.marker150 = point(150);
+      b.marker200 = point(200);
+    }
+    b.object1 = point(30, 0.0003);
+    setPointLabel(b, kPointObject1, h % 4 == 1 ? u"Water" : u"Bunker");
+  }
+  return saveGpsRecord(course, record);
+}
+
+// A golfer's usual game: strokes over par in a round, and a start for the draws.
+struct Golfer {
+  uint32_t id;
+  int overPar;
+  int tee;
+};
+
+// A small, fixed sequence of draws, so that every demo store is the same.
+struct Draws {
+  uint32_t state;
+  int next(int below) {
+    state = state * 1103515245u + 12345u;
+    return int((state >> 16) & 0x7FFF) % below;
+  }
+};
+
+// One Saturday of the season: the golfers on a course, 18 holes, skins and a Nassau or a stroke
+// differential, scores drawn around each golfer's usual game, the owner noting his shots.
+RoundInPlay seasonRound(int k, uint32_t course, uint32_t start, const std::vector<Golfer>& group) {
+  static const uint8_t kPar[18] = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4, 5};
+  RoundInPlay p{};
+  p.course = course;
+  p.start = start;
+  p.finish = start + 4 * 3600 + 300 * uint32_t(group.size());
+  Draws draws{uint32_t(7919 * (k + 1))};
+  for (size_t s = 0; s < group.size(); ++s) {
+    p.slots.push_back({group[s].id, group[s].tee});
+    std::vector<int> gross, putts;
+    int owed = group[s].overPar;  // strokes still to drop over the remaining holes
+    for (int h = 0; h < 18; ++h) {
+      const int left = 18 - h;
+      int over = owed / left + (draws.next(left) < owed % left ? 1 : 0);
+      const int luck = draws.next(10);
+      if (luck == 0 && over > -1) --over;         // a birdie, or a par saved
+      else if (luck == 9) ++over;                 // a blow-up
+      over = std::max(over, -1);
+      gross.push_back(kPar[h] + over);
+      owed -= over;
+      const int roll = draws.next(10);
+      putts.push_back(roll < 2 ? 1 : roll < 8 ? 2 : 3);
+      if (putts.back() >= gross.back()) putts.back() = gross.back() - 1;
+    }
+    p.gross.push_back(gross);
+    p.putts.push_back(putts);
+  }
+  for (int h = 0; h < 18; h += 3) {
+    const int club = kPar[h] == 3 ? k7Iron : kDriver;
+    const int result = draws.next(3) == 0 ? kShotMissRight : kShotResultFairway;
+    const int length = kPar[h] == 3 ? 150 + draws.next(30) : 220 + draws.next(50);
+    const ShotSummary approach =
+        kPar[h] == 3 ? ShotSummary{} : shot(120 + draws.next(60), k8Iron | kShotResultGreen);
+    p.shots.push_back({0, h, shot(length, club | result), approach, {}});
+  }
+  std::vector<int> everyone(group.size(), 1);
+  p.games.push_back({kSkins, everyone, kUseHandicaps | kCarryovers, 1});
+  if (k % 2 == 0)
+    p.games.push_back({kNassau, {1, 1}, kUseHandicaps | kHandicapDifference | kPresses, 2});
+  else
+    p.games.push_back({kStrokeDifferential, everyone, kUseHandicaps, 1});
+  return p;
+}
+
 bool inPlay(const RoundRecord& r) { return r.startTime != 0 && r.finishTime == 0; }
 
-}  // namespace
+// What the demo and the gallery share; the gallery adds its own rounds to it.
+struct DemoIds {
+  uint32_t pebble = 0, river = 0, quarry = 0;
+  uint32_t ann = 0, bob = 0, carla = 0, dave = 0, eve = 0, frank = 0, hana = 0;
+  uint32_t day = 0;  // the finished round's start
+};
 
-int fillSampleStore() {
-  uint32_t pebble = addSampleCourse(
+int fillDemo(DemoIds& d) {
+  d.pebble = addSampleCourse(
       {"Pebble Creek Golf Club", "Monterey", "California", "USA", "831-555-0142", 5, 410});
-  uint32_t river =
+  d.river =
       addSampleCourse({"Riverside Links", "Perth", "Perthshire", "GBR", "01738 555 210", 4, 390});
-  uint32_t quarry = addSampleCourse(
+  d.quarry = addSampleCourse(
       {"Old Quarry Country Club", "Ottawa", "Ontario", "CAN", "613-555-0199", 3, 370});
   // Eight golfers, the owner first, with every kind of handicap among them.
   int ok = setUpOwner();
-  uint32_t ann = addSamplePlayer({"Ann Palmer", "Ann", usgaIndex, 124, 1});
-  uint32_t bob = addSamplePlayer({"Bob Hogan", "Bob", usgaIndex, 56, 0});
-  uint32_t carla = addSamplePlayer({"Carla Sorenstam", "Carla", usgaIndex, -15, 1});
-  uint32_t dave = addSamplePlayer({"Dave Norman", "Dave", fixedHandicap, 18, 0});
-  uint32_t eve = addSamplePlayer({"Eve Webb", "Eve", averageScore, 95, 1});
-  uint32_t frank = addSamplePlayer({"Frank van Dijk", "Frank", egaIndex, 200, 0});
-  uint32_t hana = addSamplePlayer({"Hana Kim", "Hana", usgaIndex, 221, 1});
-  ok &= ann && bob && carla && dave && eve && frank && hana;
+  d.ann = addSamplePlayer({"Ann Palmer", "Ann", usgaIndex, 124, 1});
+  d.bob = addSamplePlayer({"Bob Hogan", "Bob", usgaIndex, 56, 0});
+  d.carla = addSamplePlayer({"Carla Sorenstam", "Carla", usgaIndex, -15, 1});
+  d.dave = addSamplePlayer({"Dave Norman", "Dave", fixedHandicap, 18, 0});
+  d.eve = addSamplePlayer({"Eve Webb", "Eve", averageScore, 95, 1});
+  d.frank = addSamplePlayer({"Frank van Dijk", "Frank", egaIndex, 200, 0});
+  d.hana = addSamplePlayer({"Hana Kim", "Hana", usgaIndex, 221, 1});
+  ok &= d.ann && d.bob && d.carla && d.dave && d.eve && d.frank && d.hana;
   writeDwordSetting(kRoundOptionsValue, kOptionRingedBogey);
   loadRoundOptions();
-  uint32_t day = secondsFromSystemTime({2024, 6, 1, 9, 30, 0});
-  ok &= pebble && river && quarry;
-  ok &= addRoundInPlay(finishedRound(pebble, day, ann, bob, dave)) != 0;
-  ok &= addRoundInPlay(fivePlayerRound(river, day + 8 * 86400, ann, bob, carla, dave)) != 0;
-  ok &= addSampleGps(river);
-  ok &= addSampleRound(quarry, 0, 0, 0, {{kOwnerId, 1}, {eve, 2}, {frank, 1}}) != 0;
-  // A round whose course is gone.
-  ok &= addSampleRound(quarry + 1000, day - 30 * 86400, day - 30 * 86400 + 9000, 9,
-                       {{kOwnerId, 1}, {hana, 2}}) != 0;
-  ok &= addRoundInPlay(fourPlayerRound(pebble, day + 14 * 86400 - 4800, carla, frank, hana)) != 0;
+  d.day = secondsFromSystemTime({2024, 6, 1, 9, 30, 0});
+  ok &= d.pebble && d.river && d.quarry;
+  ok &= addSurveyedCourse(d.pebble, kNorth, 36, 34.2, kWest, 121, 55.3);
+  ok &= addSurveyedCourse(d.quarry, kNorth, 45, 21.4, kWest, 75, 44.8);
+  // The finished round with the press comes first: the screen tests open the store's first round
+  // for screens of no round in particular.
+  ok &= addRoundInPlay(finishedRound(d.pebble, d.day, d.ann, d.bob, d.dave)) != 0;
+  // The spring: eleven Saturdays before it, each week another group.
+  const std::vector<std::vector<Golfer>> groups = {
+      {{kOwnerId, 8, 1}, {d.ann, 13, 3}, {d.bob, 5, 0}},
+      {{kOwnerId, 9, 1}, {d.carla, 0, 1}, {d.dave, 18, 2}, {d.eve, 21, 2}},
+      {{kOwnerId, 7, 1}, {d.frank, 20, 2}, {d.hana, 23, 2}},
+      {{kOwnerId, 10, 1}, {d.bob, 6, 0}, {d.dave, 17, 2}, {d.ann, 12, 3}},
+  };
+  const uint32_t courses[3] = {d.pebble, d.river, d.quarry};
+  for (int k = 0; k < 11; ++k) {
+    const uint32_t start = d.day - uint32_t(7 * (11 - k)) * 86400 + uint32_t(k % 3) * 1800;
+    ok &= addRoundInPlay(seasonRound(k, courses[k % 3], start, groups[size_t(k) % groups.size()])) !=
+          0;
+  }
+  ok &= addRoundInPlay(fivePlayerRound(d.river, d.day + 8 * 86400, d.ann, d.bob, d.carla,
+                                       d.dave)) != 0;
+  ok &= addSampleGps(d.river);
+  return ok;
+}
+
+}  // namespace
+
+int fillDemoStore() {
+  DemoIds d;
+  return fillDemo(d);
+}
+
+int fillSampleStore() {
+  DemoIds d;
+  int ok = fillDemo(d);
+  // What the round list and the screens also have to show: a round never started, a round whose
+  // course is gone, and a second round in play with four golfers.
+  ok &= addSampleRound(d.quarry, 0, 0, 0, {{kOwnerId, 1}, {d.eve, 2}, {d.frank, 1}}) != 0;
+  ok &= addSampleRound(d.quarry + 1000, d.day - 30 * 86400, d.day - 30 * 86400 + 9000, 9,
+                       {{kOwnerId, 1}, {d.hana, 2}}) != 0;
+  ok &= addRoundInPlay(
+            fourPlayerRound(d.pebble, d.day + 14 * 86400 - 4800, d.carla, d.frank, d.hana)) != 0;
   return ok;
 }
 
 SampleRounds sampleRounds() {
   SampleRounds rounds;
+  uint32_t latestFinished = 0;
   for (uint32_t id : CbRecordIds(kRoundDb)) {
     RoundRecord r{};
     if (loadRound(id, r) != 1) continue;
-    if (r.finishTime != 0 && r.gameCount != 0 && rounds.finished == 0) rounds.finished = id;
+    // The last finished round with games: the one with the press, after the spring's.
+    if (r.finishTime != 0 && r.gameCount != 0 && r.startTime >= latestFinished) {
+      rounds.finished = id;
+      latestFinished = r.startTime;
+    }
     if (!inPlay(r)) continue;
     if (playerCount(r) == 4 && rounds.fourPlayers == 0) rounds.fourPlayers = id;
     if (playerCount(r) == 5 && rounds.fivePlayers == 0) rounds.fivePlayers = id;

@@ -1,0 +1,28 @@
+// Sample data of our own making, to look around with and to show the screens over. The demo:
+// three full courses, each surveyed for GPS, eight golfers, a spring of twelve finished rounds
+// with side games, shots and money won and lost (the last with a press among its games), and a
+// round of five in play on the course surveyed near the GPS simulator's spot, so the GPS view
+// shows live distances with the simulator as the receiver. The gallery's store adds a round never
+// started, a round whose course is gone and a second round in play with four players (the 4-row
+// hole view).
+#pragma once
+
+#include <cstdint>
+
+namespace cb {
+
+// Fill the open, empty store; return 1 when everything was stored.
+int fillDemoStore();
+int fillSampleStore();
+
+// The rounds of a store fillSampleStore filled, as the open store holds them: in play, the round
+// of four players and the round of five; the last finished round with games. An id is 0 when that
+// round is not there (deleted).
+struct SampleRounds {
+  uint32_t fourPlayers = 0;
+  uint32_t fivePlayers = 0;
+  uint32_t finished = 0;
+};
+SampleRounds sampleRounds();
+
+}  // namespace cb
