@@ -4,8 +4,12 @@
 // The text carries every field of the course but those that only mean something in one store
 // (id, the note, message and GPS ids) and teeTotalPar, which the reader sets to the sum of the
 // tee's pars. Of the GPS record it carries the 18 hole blocks but not the id and the reserved
-// head. A few values are wider than the text's fixed columns and are written as 0 (see
-// course_text_writer.cpp); a course the program's screens made never holds one.
+// head, nor the two reserved bytes of each position. Texts end at their first zero byte (and
+// at their field's size less one); a carriage return or line feed in one is written as a space.
+// Values wider than the text's fixed columns are written as 0: a par above 9, a stroke index
+// above 99, and in a position a differential above 9, satellites or minutes above 99, minute
+// fractions above 9999 and hemisphere codes other than N or S, E or W. A course the program's
+// screens made never holds one of them.
 #pragma once
 
 #include <string>

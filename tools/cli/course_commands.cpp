@@ -251,6 +251,7 @@ bool writeFileWhole(const std::string& path, const std::string& text, std::strin
   for (size_t done = 0; ok && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }
