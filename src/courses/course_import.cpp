@@ -67,7 +67,7 @@ void removeImportedFile(const std::string& path, const struct stat& read) {
 
 }  // namespace
 
-CourseImport importCourseFile(const std::string& path, const Ask& ask) {
+CourseImport importCourseFile(const std::string& path, const Ask& ask, ImportedFile after) {
   CourseImport result;
   // Non-blocking so that a fifo cannot hold the open; it is refused just below.
   FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -106,7 +106,7 @@ CourseImport importCourseFile(const std::string& path, const Ask& ask) {
   ask.message(stored.message, {name}, AskIcon::information);
   result.stored = 1;
   result.id = stored.id;
-  removeImportedFile(path, info);
+  if (after == ImportedFile::remove) removeImportedFile(path, info);
   return result;
 }
 

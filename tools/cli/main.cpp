@@ -1,6 +1,6 @@
 // caddiebrain-cli: what golfers take home from the handheld's store. Lists the stored rounds and
 // prints one round's results (scores and the money of every side game) as text or JSON, with the
-// same figures as the program's result screens.
+// same figures as the program's result screens; lists, fetches, imports and exports courses.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli_text.h"
+#include "course_commands.h"
 #include "courses/course_record.h"
 #include "games/game_money.h"
 #include "games/game_record.h"
@@ -40,6 +41,12 @@ constexpr const char* kUsage =
     "       caddiebrain-cli [--data DIR] stats ROUND_ID SLOT [--json]\n"
     "       caddiebrain-cli [--data DIR] post ROUND_ID SLOT [--esc usga|rcga|whs] [--json]\n"
     "       caddiebrain-cli [--data DIR] history ROUND_ID HOLE [--json]\n"
+    "       caddiebrain-cli [--data DIR] courses list [--json]\n"
+    "       caddiebrain-cli [--data DIR] courses search [--name N] [--city C] [--state S]\n"
+    "                       [--country CODE] [--json]\n"
+    "       caddiebrain-cli [--data DIR] courses download ID\n"
+    "       caddiebrain-cli [--data DIR] courses import FILE...\n"
+    "       caddiebrain-cli [--data DIR] courses export ID FILE [--enciphered]\n"
     "       caddiebrain-cli --help | --version\n";
 
 std::string utf8(const std::u16string& text) { return wideToUtf8(text); }
@@ -259,11 +266,20 @@ int main(int argc, char** argv) {
   bool scorecard = words.size() == 2 && words[0] == "scorecard";
   bool stats = words.size() == 3 && words[0] == "stats";
   bool posting = isPostingCommand(words);
-  if (!rounds && !results && !scorecard && !stats && !posting) {
+  std::string problem;
+  std::optional<cli::CoursesCommand> courses = cli::parseCoursesCommand(words, json, &problem);
+  if (!rounds && !results && !scorecard && !stats && !posting && !courses) {
+    if (!problem.empty()) fail(problem);
     std::fputs(kUsage, stderr);
     return 2;
   }
   if (!folder.empty()) setDataFolder(folder);
+  if (courses) {
+    // The course commands open the store each as it needs: some of them write.
+    int status = cli::runCoursesCommand(*courses);
+    closeStoreConnection();
+    return status;
+  }
   // Reading never creates, converts or marks anything: a missing store, or a file that is not
   // ours, is named and left exactly as it is.
   setStoreAccess(StoreAccess::readOnly);

@@ -1,0 +1,356 @@
+#include "course_commands.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli_text.h"
+#include "courses/course_import.h"
+#include "courses/course_record.h"
+#include "courses/course_text.h"
+#include "courses/course_text_writer.h"
+#include "gps/gps_record.h"
+#include "platform/database.h"
+#include "platform/locale.h"
+#include "store/store.h"
+#include "text/strings.h"
+
+namespace cb::cli {
+namespace {
+
+// --- Reading the command line -------------------------------------------------------------------
+
+std::optional<uint32_t> parseNumber(const std::string& text, uint64_t largest) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value == 0 || value > largest) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+bool parseSearch(const std::vector<std::string>& words, CourseSearch* search) {
+  for (size_t i = 2; i < words.size(); i += 2) {
+    if (i + 1 >= words.size()) return false;
+    std::string value = utf8ToNarrow(words[i + 1]);
+    if (words[i] == "--name") {
+      search->name = value;
+    } else if (words[i] == "--city") {
+      search->city = value;
+    } else if (words[i] == "--state") {
+      search->state = value;
+    } else if (words[i] == "--country") {
+      search->country = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// --- Writing the answer -------------------------------------------------------------------------
+
+// Record text (Windows-1252) as UTF-8 on one line of tab-separated columns: control characters
+// would split the line or the columns, so each becomes a space.
+std::string column(std::string_view narrow) {
+  std::string text = narrowToUtf8(narrow);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return text;
+}
+
+std::string field(const char* text, size_t size) { return narrowToUtf8(fieldText(text, size)); }
+
+// A numbered message as one line: its line breaks become ": ".
+std::string messageLine(int number, const std::u16string& name = {}) {
+  std::string text = wideToUtf8(formatText(loadText(number), {name}));
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      line += text[i];
+    } else if (!line.empty() && i + 1 < text.size() && text[i + 1] != '\n') {
+      line += line.back() == '.' ? " " : ": ";
+    }
+  }
+  return line;
+}
+
+void printStored(uint32_t id, std::string_view name, bool renamed) {
+  std::printf("%u\t%s%s\n", id, column(name).c_str(), renamed ? "\trenamed" : "");
+}
+
+// --- The store ----------------------------------------------------------------------------------
+
+int openStore(StoreAccess access) {
+  setStoreAccess(access);
+  int created = 0;
+  if (CbOpenGolfDatabases(&created) == 1) return 1;
+  std::string why = storeProblemText();
+  fail(why.empty() ? "the store at " + storeFilePath() + " is incomplete" : why);
+  return 0;
+}
+
+// A course's GPS record when it has a readable one; a gpsId naming nothing reads as none, as it
+// does for the program.
+bool readGps(const CourseRecord& course, GpsRecord* gps) {
+  return course.gpsId != 0 && loadGpsRecord(course, *gps) == 1;
+}
+
+bool hasPoints(const GpsRecord& gps) {
+  for (const GpsHoleBlock& block : gps.holes) {
+    const GpsPosition points[] = {block.backOfGreen, block.centerOfGreen, block.frontOfGreen,
+                                  block.marker100,   block.marker150,     block.marker200,
+                                  block.object1,     block.object2,       block.object3};
+    for (const GpsPosition& p : points) {
+      if (!isEmptyPosition(p)) return true;
+    }
+    for (const GpsPosition& p : block.extraPoint) {
+      if (!isEmptyPosition(p)) return true;
+    }
+  }
+  return false;
+}
+
+// --- The commands -------------------------------------------------------------------------------
+
+int listCourses(bool json) {
+  int status = 0;
+  std::string out = json ? "[" : "";
+  bool first = true;
+  for (uint32_t id : CbRecordIds(kCourseDb)) {
+    std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kCourseDb, id);
+    if (!bytes || bytes->size() != sizeof(CourseRecord)) {
+      fail("course " + std::to_string(id) + " is damaged");
+      status = 1;
+      continue;
+    }
+    CourseRecord course;
+    std::memcpy(&course, bytes->data(), sizeof course);
+    GpsRecord gps;
+    const bool gpsPoints = readGps(course, &gps) && hasPoints(gps);
+    if (json) {
+      out += first ? "" : ", ";
+      out += "{\"id\": " + std::to_string(id) +
+             ", \"name\": " + jsonString(field(course.name, sizeof course.name)) +
+             ", \"city\": " + jsonString(field(course.city, sizeof course.city)) +
+             ", \"state\": " + jsonString(field(course.state, sizeof course.state)) +
+             ", \"country\": " + jsonString(field(course.country, sizeof course.country)) +
+             ", \"gps\": " + (gpsPoints ? "true" : "false") + "}";
+    } else {
+      out += std::to_string(id) + "\t" + column(fieldText(course.name, sizeof course.name)) + "\t" +
+             column(fieldText(course.city, sizeof course.city)) + "\t" +
+             column(fieldText(course.state, sizeof course.state)) + "\t" +
+             column(fieldText(course.country, sizeof course.country)) + "\t" +
+             (gpsPoints ? "gps" : "-") + "\n";
+    }
+    first = false;
+  }
+  if (json) out += "]\n";
+  std::fputs(out.c_str(), stdout);
+  return status;
+}
+
+int searchServer(const CourseSearch& search, bool json) {
+  // The server's address may be a setting: read from the store when there is one, never made.
+  setStoreAccess(StoreAccess::readOnly);
+  SearchOutcome found = searchCourses(search);
+  if (!found.connected) {
+    fail(messageLine(kMsgNoCourseServer));
+    return 1;
+  }
+  std::string out = json ? "[" : "";
+  bool first = true;
+  for (const CourseRow& row : found.rows) {
+    if (json) {
+      out += first ? "" : ", ";
+      out += "{\"id\": " + std::to_string(row.id) +
+             ", \"name\": " + jsonString(narrowToUtf8(row.name)) +
+             ", \"gps\": " + (row.gps ? "true" : "false") + "}";
+    } else {
+      out +=
+          std::to_string(row.id) + "\t" + column(row.name) + "\t" + (row.gps ? "gps" : "-") + "\n";
+    }
+    first = false;
+  }
+  if (json) out += "]\n";
+  std::fputs(out.c_str(), stdout);
+  return 0;
+}
+
+int downloadCourse(uint32_t id) {
+  if (!openStore(StoreAccess::readWrite)) return 1;
+  FetchOutcome fetched = fetchCourse(id);
+  const std::u16string name = toWide(fetched.courseName);
+  switch (fetched.result) {
+    case CourseFetch::stored:
+      printStored(fetched.courseId, fetched.courseName, fetched.renamed);
+      return 0;
+    case CourseFetch::noConnection:
+      fail(messageLine(kMsgNoCourseServer));
+      return 1;
+    case CourseFetch::tooShort:
+      fail("the course server sent no course for id " + std::to_string(id));
+      return 1;
+    case CourseFetch::invalid:
+      fail(messageLine(kMsgCourseTextInvalid));
+      return 1;
+    case CourseFetch::notSaved:
+      fail(messageLine(kMsgCourseNotSaved, name));
+      return 1;
+  }
+  return 1;
+}
+
+int importFiles(const std::vector<std::string>& files) {
+  if (!openStore(StoreAccess::readWrite)) return 1;
+  int status = 0;
+  for (const std::string& path : files) {
+    int told = 0;
+    std::u16string name;
+    Ask ask;
+    ask.tell = [&](int number, const AskArgs& args, AskIcon) {
+      told = number;
+      if (!args.empty() && std::holds_alternative<std::u16string>(args[0]))
+        name = std::get<std::u16string>(args[0]);
+    };
+    CourseImport imported = importCourseFile(path, ask, ImportedFile::keep);
+    if (imported.stored) {
+      CourseRecord course{};
+      loadCourse(imported.id, course);
+      printStored(imported.id, fieldText(course.name, sizeof course.name),
+                  told == kMsgCourseRenamed);
+      continue;
+    }
+    status = 1;
+    fail(path + ": " +
+         (told != 0 ? messageLine(told, name) : std::string("not a file that can be read")));
+  }
+  return status;
+}
+
+// Writes the whole of text to a new file beside path and renames it over path, so that a
+// failure leaves either the old file or none, never half a course.
+bool writeFileWhole(const std::string& path, const std::string& text, std::string* why) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  // mkstemp makes the file readable by its owner only; an exported course is an ordinary file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    *why = std::strerror(errno);
+    ::unlink(temporary.c_str());
+  }
+  return ok;
+}
+
+int exportCourse(uint32_t id, const std::string& path, bool enciphered) {
+  if (!openStore(StoreAccess::readOnly)) return 1;
+  CourseRecord course{};
+  if (loadCourse(id, course) != 1) {
+    fail("no course with id " + std::to_string(id));
+    return 1;
+  }
+  GpsRecord gps;
+  const bool hasGps = readGps(course, &gps);
+  std::string text = courseText(course, hasGps ? &gps : nullptr);
+  if (enciphered) text = encipherCourseText(text, courseTextKey());
+  std::string why;
+  if (!writeFileWhole(path, text, &why)) {
+    fail(path + ": " + why);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<CoursesCommand> parseCoursesCommand(const std::vector<std::string>& words, bool json,
+                                                  std::string* problem) {
+  if (words.size() < 2 || words[0] != "courses") return std::nullopt;
+  CoursesCommand command;
+  command.json = json;
+  const std::string& action = words[1];
+  if (action == "list" && words.size() == 2) {
+    command.action = CoursesAction::list;
+    return command;
+  }
+  if (action == "search") {
+    command.action = CoursesAction::search;
+    if (!parseSearch(words, &command.search)) return std::nullopt;
+    return command;
+  }
+  if (json) return std::nullopt;  // the other commands have no JSON form
+  if (action == "import" && words.size() >= 3) {
+    command.action = CoursesAction::import;
+    command.files.assign(words.begin() + 2, words.end());
+    return command;
+  }
+  std::vector<std::string> operands;
+  for (size_t i = 2; i < words.size(); ++i) {
+    if (action == "export" && words[i] == "--enciphered") {
+      command.enciphered = true;
+    } else {
+      operands.push_back(words[i]);
+    }
+  }
+  const bool download = action == "download" && operands.size() == 1;
+  const bool exportFile = action == "export" && operands.size() == 2;
+  if (!download && !exportFile) return std::nullopt;
+  // A server's ids are its own; a stored course's fit the store's 16-bit keys.
+  std::optional<uint32_t> id = parseNumber(operands[0], download ? 0xFFFFFFFFu : kLargestRecordId);
+  if (!id) {
+    *problem = "not a course id: " + operands[0];
+    return std::nullopt;
+  }
+  command.action = download ? CoursesAction::download : CoursesAction::exportFile;
+  command.id = *id;
+  if (exportFile) command.files = {operands[1]};
+  return command;
+}
+
+int runCoursesCommand(const CoursesCommand& command) {
+  int status = 1;
+  switch (command.action) {
+    case CoursesAction::list:
+      status = openStore(StoreAccess::readOnly) ? listCourses(command.json) : 1;
+      break;
+    case CoursesAction::search:
+      status = searchServer(command.search, command.json);
+      break;
+    case CoursesAction::download:
+      status = downloadCourse(command.id);
+      break;
+    case CoursesAction::import:
+      status = importFiles(command.files);
+      break;
+    case CoursesAction::exportFile:
+      status = exportCourse(command.id, command.files[0], command.enciphered);
+      break;
+  }
+  CbCloseGolfDatabases();
+  return status;
+}
+
+}  // namespace cb::cli
