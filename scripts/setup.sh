@@ -7,7 +7,7 @@ CB_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libgps-dev gpsd gpsd-clients libcpp-httplib-dev
   fonts-dejavu-core
-  desktop-file-utils appstream shared-mime-info librsvg2-bin
+  desktop-file-utils appstream shared-mime-info librsvg2-bin chromium
 )
 
 cb_missing_packages() {

@@ -480,10 +480,15 @@ RoundInPlay seasonRound(int k, uint32_t course, uint32_t start, const std::vecto
   p.start = start;
   p.finish = start + 4 * 3600 + 300 * uint32_t(group.size());
   Draws draws{uint32_t(7919 * (k + 1))};
+  CourseRecord c{};
+  loadCourse(course, c);
   for (size_t s = 0; s < group.size(); ++s) {
-    p.slots.push_back({group[s].id, group[s].tee});
+    int tee = group[s].tee;  // or the shortest the course has
+    while (tee > 0 && c.teeName[tee][0] == 0) --tee;
+    p.slots.push_back({group[s].id, tee});
     std::vector<int> gross, putts;
-    int owed = group[s].overPar;  // strokes still to drop over the remaining holes
+    // Strokes still to drop over the remaining holes: some weeks better, some worse.
+    int owed = group[s].overPar + draws.next(7) - 3;
     for (int h = 0; h < 18; ++h) {
       const int left = 18 - h;
       int over = owed / left + (draws.next(left) < owed % left ? 1 : 0);

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "cli_text.h"
+#include "demo_command.h"
 #include "course_commands.h"
 #include "courses/course_record.h"
 #include "games/game_money.h"
@@ -21,6 +23,7 @@
 #include "platform/locale.h"
 #include "players/player_record.h"
 #include "posting_commands.h"
+#include "report_command.h"
 #include "program_version.h"
 #include "rounds/round_record.h"
 #include "scorecard_commands.h"
@@ -47,6 +50,8 @@ constexpr const char* kUsage =
     "       caddiebrain-cli [--data DIR] courses download ID\n"
     "       caddiebrain-cli [--data DIR] courses import FILE...\n"
     "       caddiebrain-cli [--data DIR] courses export ID FILE [--enciphered]\n"
+    "       caddiebrain-cli [--data DIR] demo\n"
+    "       caddiebrain-cli [--data DIR] report [--player NAME] --html FILE\n"
     "       caddiebrain-cli --help | --version\n";
 
 std::string utf8(const std::u16string& text) { return wideToUtf8(text); }
@@ -268,7 +273,22 @@ int main(int argc, char** argv) {
   bool posting = isPostingCommand(words);
   std::string problem;
   std::optional<cli::CoursesCommand> courses = cli::parseCoursesCommand(words, json, &problem);
-  if (!rounds && !results && !scorecard && !stats && !posting && !courses) {
+  const bool demo = words.size() == 1 && words[0] == "demo" && !json;
+  // report [--player NAME] --html FILE, the two options in either order.
+  std::optional<std::pair<std::string, std::string>> report;  // player, file
+  if (!words.empty() && words[0] == "report" && !json) {
+    std::string player, file;
+    bool ok = true;
+    for (size_t i = 1; ok && i < words.size(); i += 2) {
+      ok = i + 1 < words.size() && !words[i + 1].empty();
+      if (ok && words[i] == "--player" && player.empty()) player = words[i + 1];
+      else if (ok && words[i] == "--html" && file.empty()) file = words[i + 1];
+      else ok = false;
+    }
+    if (ok && !file.empty()) report = std::make_pair(player, file);
+    else problem = "report needs --html FILE";
+  }
+  if (!rounds && !results && !scorecard && !stats && !posting && !courses && !demo && !report) {
     if (!problem.empty()) fail(problem);
     std::fputs(kUsage, stderr);
     return 2;
@@ -280,12 +300,18 @@ int main(int argc, char** argv) {
     closeStoreConnection();
     return status;
   }
+  if (demo) {
+    const int status = cli::demoCommand();
+    closeStoreConnection();
+    return status;
+  }
   // Reading never creates, converts or marks anything: a missing store, or a file that is not
   // ours, is named and left exactly as it is.
   setStoreAccess(StoreAccess::readOnly);
   int status = 1;
   if (CbOpenGolfDatabases(nullptr) == 1) {
-    status = rounds      ? listRounds()
+    status = report      ? cli::reportCommand(report->first, report->second)
+             : rounds    ? listRounds()
              : scorecard ? cli::scorecardCommand(words[1], json)
              : stats     ? cli::statsCommand(words[1], words[2], json)
              : posting   ? runPostingCommand(words, json)

@@ -432,7 +432,7 @@ int reportCommand(const std::string& player, const std::string& htmlFile) {
             " to " + dateOf(rounds.back().round) + "</p>\n";
   }
   for (const PlayerSeason& p : players) page += playerSection(p, rounds);
-  page += "<h2>Scorecards</h2>\n";
+  page += "<h2 id=\"scorecards\">Scorecards</h2>\n";
   for (const PlayedRound& r : rounds) {
     if (!shown.empty()) {
       bool played = false;
