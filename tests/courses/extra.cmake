@@ -1,0 +1,6 @@
+# The course download tests run the course server in-process (and small httplib servers of their
+# own), and the built server program once.
+if(TARGET caddiebrain_courseserver_lib)
+  target_link_libraries(test_courses PRIVATE caddiebrain_courseserver_lib)
+  add_dependencies(test_courses caddiebrain-courseserver)
+endif()
