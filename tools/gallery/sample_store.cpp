@@ -11,6 +11,7 @@
 #include "games/game_standing.h"
 #include "gps/gps_record.h"
 #include "gps/gps_view_state.h"
+#include "notes/note_record.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "players/player_record.h"
@@ -409,6 +410,18 @@ int addSampleGps(uint32_t courseId) {
   return saveGpsRecord(course, record);
 }
 
+// What golfers jot down: a note on the round of five and one on its course.
+int addSampleNotes(uint32_t roundId, uint32_t courseId) {
+  RoundRecord round{};
+  CourseRecord course{};
+  if (loadRound(roundId, round) != 1 || loadCourse(courseId, course) != 1) return 0;
+  return saveNote(NoteKind::round, 0, {nullptr, &round, 0},
+                  u"Windy from the river all morning.\nBob owes the drinks after the 9th.\n"
+                  u"Greens were sanded on the back nine.") &&
+         saveNote(NoteKind::course, 0, {&course, nullptr, 0},
+                  u"Pro shop closes at 6.\nBook the early tee: the back nine gets busy.");
+}
+
 bool inPlay(const RoundRecord& r) { return r.startTime != 0 && r.finishTime == 0; }
 
 }  // namespace
@@ -435,7 +448,9 @@ int fillSampleStore() {
   uint32_t day = secondsFromSystemTime({2024, 6, 1, 9, 30, 0});
   ok &= pebble && river && quarry;
   ok &= addRoundInPlay(finishedRound(pebble, day, ann, bob, dave)) != 0;
-  ok &= addRoundInPlay(fivePlayerRound(river, day + 8 * 86400, ann, bob, carla, dave)) != 0;
+  const uint32_t five =
+      addRoundInPlay(fivePlayerRound(river, day + 8 * 86400, ann, bob, carla, dave));
+  ok &= five != 0 && addSampleNotes(five, river);
   ok &= addSampleGps(river);
   ok &= addSampleRound(quarry, 0, 0, 0, {{kOwnerId, 1}, {eve, 2}, {frank, 1}}) != 0;
   // A round whose course is gone.
