@@ -208,7 +208,7 @@ extern const ScreenDef kNotesScreen{
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = notesProc,
     .bar = bar::roundNotes,
-    .help = nullptr,
+    .help = "help",  // the notes have no topic of their own: the help's contents
     .backKeyOverride = false,
 };
 
