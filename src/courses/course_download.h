@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "store/settings.h"  // kCourseServerValue, the "CourseServer" setting
+
 namespace cb {
 
-// Where the server is: $CADDIEBRAIN_COURSE_SERVER, else the "CourseServer" setting, else
-// kDefaultCourseServer. A URL "http://host[:port]" or "https://host[:port]" (a bare host means
-// http on port 80); the request paths are appended to it.
-inline constexpr const char* kCourseServerValue = "CourseServer";
+// Where the server is: $CADDIEBRAIN_COURSE_SERVER, else the "CourseServer" setting
+// (kCourseServerValue), else kDefaultCourseServer. A URL "http://host[:port]" or
+// "https://host[:port]" (a bare host means http on port 80); the request paths are appended to
+// it. Returned with its scheme and without a trailing "/". Any other scheme fails the exchanges.
 inline constexpr const char* kDefaultCourseServer = "http://localhost";
 std::string courseServer();
 
@@ -26,12 +28,18 @@ inline constexpr const char* kDownloadPath = "coursesDb/dlcourse_WinMob.asp";
 inline constexpr const char* kDownloadVersion = "9.20";
 inline constexpr const char* kCourseAgent = "Caddiebrain 9.20";
 
-// Bounds on what a server may send: the search response and a course text.
+// Bounds on what a server may send: the search response and a course text. A response over its
+// bound fails the exchange (7800) rather than being taken in part. No redirect is followed (a
+// 3xx fails like any status but 200).
 inline constexpr size_t kMaxSearchResponseBytes = 1 << 20;
 inline constexpr size_t kMaxSearchRows = 1000;
 inline constexpr size_t kMaxCourseDownloadBytes = 1 << 20;
+// Time-outs of one exchange: connecting, and the whole exchange. $CADDIEBRAIN_COURSE_TIMEOUT_S
+// (seconds, a fraction allowed: "0.5") shortens the whole-exchange one, and the connect one with
+// it, for tests and scripts; it never lengthens them.
 inline constexpr int kCourseConnectTimeoutS = 10;
 inline constexpr int kCourseTransferTimeoutS = 60;
+inline constexpr const char* kCourseTimeoutVariable = "CADDIEBRAIN_COURSE_TIMEOUT_S";
 
 // Messages of the exchanges.
 constexpr int kMsgNoCourseServer = 7800;    // "Could not access the Caddiebrain web site."
@@ -66,9 +74,11 @@ std::string downloadForm(uint32_t courseId);
 // Reads the search response as it arrives: lines end with a line feed (carriage returns are
 // dropped), the first line is skipped, and every later line "ID,NAME,F" is a row: ID the number
 // before the first comma, F the line's last character (the GPS flag is set when it is "y"), NAME
-// everything between (it may hold commas). A line without a comma, without a comma after the id
-// part ("5,y" has none: no name), with an empty name, or whose id is not a number is skipped; a
-// line is cut to 255 bytes; rows beyond kMaxSearchRows are dropped.
+// everything between the first comma and the comma before F (it may hold commas). A line without
+// a comma, without a comma after the id part ("5,y" has none: no name), whose next-to-last
+// character is not a comma ("5,Name y"), with an empty name, or whose id is not a decimal number
+// of 32 bits is skipped; a line is cut to 255 bytes before it is read; rows beyond
+// kMaxSearchRows are dropped.
 class SearchResponseParser {
  public:
   void feed(const char* data, size_t size);

@@ -11,6 +11,7 @@
 #include "games/game_standing.h"
 #include "gps/gps_record.h"
 #include "gps/gps_view_state.h"
+#include "notes/note_record.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "players/player_record.h"
@@ -522,6 +523,18 @@ RoundInPlay seasonRound(int k, uint32_t course, uint32_t start, const std::vecto
   return p;
 }
 
+// What golfers jot down: a note on the round of five and one on its course.
+int addSampleNotes(uint32_t roundId, uint32_t courseId) {
+  RoundRecord round{};
+  CourseRecord course{};
+  if (loadRound(roundId, round) != 1 || loadCourse(courseId, course) != 1) return 0;
+  return saveNote(NoteKind::round, 0, {nullptr, &round, 0},
+                  u"Windy from the river all morning.\nBob owes the drinks after the 9th.\n"
+                  u"Greens were sanded on the back nine.") &&
+         saveNote(NoteKind::course, 0, {&course, nullptr, 0},
+                  u"Pro shop closes at 6.\nBook the early tee: the back nine gets busy.");
+}
+
 bool inPlay(const RoundRecord& r) { return r.startTime != 0 && r.finishTime == 0; }
 
 // What the demo and the gallery share; the gallery adds its own rounds to it.
@@ -570,8 +583,9 @@ int fillDemo(DemoIds& d) {
     ok &= addRoundInPlay(seasonRound(k, courses[k % 3], start, groups[size_t(k) % groups.size()])) !=
           0;
   }
-  ok &= addRoundInPlay(fivePlayerRound(d.river, d.day + 8 * 86400, d.ann, d.bob, d.carla,
-                                       d.dave)) != 0;
+  const uint32_t five =
+      addRoundInPlay(fivePlayerRound(d.river, d.day + 8 * 86400, d.ann, d.bob, d.carla, d.dave));
+  ok &= five != 0 && addSampleNotes(five, d.river);
   ok &= addSampleGps(d.river);
   return ok;
 }

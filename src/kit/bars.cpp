@@ -130,6 +130,9 @@ constexpr MenuItem kPlayers[] = {{cmd::playerSlot1, u"Player 1"},
                                  {cmd::playerSlot1 + 3, u"Player 4"},
                                  {cmd::playerSlot1 + 4, u"Player 5"}};
 constexpr MenuItem kClubs[] = {{cmd::clubs, u"Clubs"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuItem kPlayer[] = {
+    {cmd::clubs, u"Clubs"}, {cmd::editPlayerNotes, u"Notes"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuItem kPlayerNotes[] = {{cmd::playerNote, u"Player"}};
 
 constexpr MenuDef kMenus[] = {
     {menu::round, u"Round", kRound},
@@ -154,7 +157,8 @@ constexpr MenuDef kMenus[] = {
     {menu::gamesInPlay, u"Games", kGamesInPlay},
     {menu::hole, u"Hole", kHole},
     {menu::shots, u"Shots", kClubs},
-    {menu::player, u"Player", kClubs},
+    {menu::player, u"Player", kPlayer},
+    {menu::playerNotes, u"Notes", kPlayerNotes},
     {menu::roundMore, u"More", kRoundMore},
     {menu::gpsMore, u"More", kGpsMore},
     {menu::holeHole, u"Hole", kHoleHole},
@@ -212,6 +216,7 @@ constexpr BarDef kBars[] = {
     {bar::courseSearch, {cmd::ok, u"Search"}, kCancel},
     {bar::courseDownload, {cmd::ok, u"Download"}, kCancel},
     {bar::holeHistory, kDone, kNone},
+    {bar::playerNotes, kDone, menuKey(menu::playerNotes)},
 };
 
 }  // namespace

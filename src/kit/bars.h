@@ -54,6 +54,7 @@ inline constexpr int beamWait = 2063;         // "Cancel" on the right only
 inline constexpr int courseSearch = 2064;     // "Search" | "Cancel"
 inline constexpr int courseDownload = 2065;   // "Download" | "Cancel"
 inline constexpr int holeHistory = 2066;      // "Done"
+inline constexpr int playerNotes = 2068;      // "Done" | Menu: menu::playerNotes
 }  // namespace bar
 
 namespace menu {
@@ -80,6 +81,7 @@ inline constexpr int gamesInPlay = 2055;
 inline constexpr int hole = 2059;
 inline constexpr int shots = 2061;
 inline constexpr int player = 2067;
+inline constexpr int playerNotes = 2069;  // the player editor's notes: "Player" only
 // Submenus carry numbers of their own so that they are menus like the others.
 inline constexpr int roundMore = 9211;
 inline constexpr int gpsMore = 92000;

@@ -41,6 +41,7 @@ inline constexpr int playerSlot1 = 1030;  // to playerSlot1 + 4
 inline constexpr int erasePlayer = 1000;
 inline constexpr int removePlayer = 1001;
 inline constexpr int clubs = 1433;
+inline constexpr int editPlayerNotes = 1434;  // "Notes" of the player editor
 
 // Games (menu::games, menu::gameSetup, menu::standings).
 inline constexpr int addGame = 1127;

@@ -8,6 +8,7 @@
 #include "courses/course_ui.h"
 #include "kit/registry.h"
 #include "notes/note_record.h"
+#include "notes/screens/note_screens.h"
 #include "store/store.h"
 
 namespace cb {
@@ -137,10 +138,12 @@ TEST_F(CourseEditorScreen, TeeScreensWorkOnTheWorkingCopy) {
 // notes screen's Done does.
 intptr_t notesStandIn(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   if (msg != WM_INITDIALOG) return 0;
-  const auto* holders = reinterpret_cast<const NoteHolders*>(lParam);
-  EXPECT_NE(holders, nullptr);
-  EXPECT_EQ(holders->round, nullptr);
-  endDialog(w, holders && saveNote(NoteKind::course, 0, *holders, u"Greens are quick") == 1);
+  const auto* request = reinterpret_cast<const NotesRequest*>(lParam);
+  EXPECT_NE(request, nullptr);
+  EXPECT_EQ(request->from, NoteOrigin::courseEditor);
+  EXPECT_EQ(request->holders.round, nullptr);
+  endDialog(w,
+            request && saveNote(NoteKind::course, 0, request->holders, u"Greens are quick") == 1);
   return 1;
 }
 constexpr ControlTemplate kNotesControls[] = {{1, Ctl::text, u"notes", 0, 0, 0, 100, 20}};

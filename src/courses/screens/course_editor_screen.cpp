@@ -9,6 +9,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "notes/note_record.h"
+#include "notes/screens/note_screens.h"
 #include "platform/locale.h"
 #include "text/message_box.h"
 #include "text/strings.h"
@@ -160,8 +161,8 @@ void editNotes(Window* w) {
     beep();  // the course has gone from the store
     return;
   }
-  NoteHolders holders{&holder, nullptr, 0};
-  openScreen(dlg::notes, w, reinterpret_cast<intptr_t>(&holders));
+  NotesRequest request{NoteOrigin::courseEditor, {&holder, nullptr, 0}, 0};
+  openScreen(dlg::notes, w, reinterpret_cast<intptr_t>(&request));
   copyNoteReferences(holder, c);
 }
 

@@ -14,6 +14,8 @@ extern const ScreenDef kCourseEditorScreen;
 extern const ScreenDef kTeeEditorScreen;
 extern const ScreenDef kHoleTeesScreen;
 extern const ScreenDef kCourseMessageScreen;
+extern const ScreenDef kCourseSearchScreen;
+extern const ScreenDef kCourseDownloadScreen;
 
 namespace {
 
@@ -55,6 +57,8 @@ void registerCourseScreens() {
   registerScreen(kTeeEditorScreen, openRoundTeeEditor);
   registerScreen(kHoleTeesScreen, openHoleTees);
   registerScreen(kCourseMessageScreen);
+  registerScreen(kCourseSearchScreen);
+  registerScreen(kCourseDownloadScreen);
   registerCommand(cmd::teeEditor, openRoundTeeEditor);
   registerCommand(cmd::teeDetails, openHoleTees);
 }

@@ -11,15 +11,22 @@
 //   dlg::holeTees       param: a hole index of the open round's course (cmd::teeDetails too);
 //                       saves that course on Done; result 1 on Done.
 //   dlg::courseMessage  param: a const CourseAdMessage* to show.
+//   dlg::courseSearch   the search of the course server; result 1 when a course was downloaded
+//                       (it is stored and selected as a new course).
+//   dlg::courseDownload param: a CourseDownloadRequest* (the search screen's), or 0 to list every
+//                       course of the server; it searches at once and ends with 1 when a course
+//                       was downloaded.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
 namespace cb {
 
 struct CourseRecord;
+struct CourseSearch;
 
 namespace ids::courseList {
 inline constexpr int prompt = 3100;
@@ -81,6 +88,32 @@ namespace ids::courseMessage {
 inline constexpr int headline = 5215;
 inline constexpr int body = 5216;
 }  // namespace ids::courseMessage
+
+namespace ids::courseSearch {
+inline constexpr int nameLabel = 3500;
+inline constexpr int name = 3501;
+inline constexpr int cityLabel = 3502;
+inline constexpr int city = 3503;
+inline constexpr int stateLabel = 3504;
+inline constexpr int state = 3505;  // entries as searchStates()
+inline constexpr int countryLabel = 3506;
+inline constexpr int country = 3507;  // entries as searchCountries()
+inline constexpr int message = 3508;
+}  // namespace ids::courseSearch
+
+namespace ids::courseDownload {
+inline constexpr int label = 3520;
+inline constexpr int list = 3521;  // row data: the server's course id
+inline constexpr int accessing = 3522;
+inline constexpr int progress = 3523;
+}  // namespace ids::courseDownload
+
+// What the search screen hands the download screen, and the message the download screen leaves
+// for the search screen's message line when the search fails.
+struct CourseDownloadRequest {
+  const CourseSearch* search;
+  std::u16string message;
+};
 
 // What the tee screen edits: one tee of a course (the editor's working copy, or a copy of the
 // open round's course).

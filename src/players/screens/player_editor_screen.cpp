@@ -5,7 +5,9 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "notes/screens/note_screens.h"
 #include "players/player_record.h"
 #include "players/screens/player_fields.h"
 #include "players/screens/player_screens.h"
@@ -82,6 +84,17 @@ void editBag(Window* w) {
   if (editClubs(w, player) == 1 && updatePlayer(player) != 1) beep();
 }
 
+// The player's note lives in the stored record, which the notes screen saves at once.
+void editNotes(Window* w) {
+  const uint32_t id = stateOf<EditorState>(w)->player;
+  if (id == 0 || !CbFindRecord(kPlayerDb, id)) {
+    beep();  // a player not stored yet has nowhere to keep a note
+    return;
+  }
+  NotesRequest request{NoteOrigin::playerEditor, {nullptr, nullptr, id}, 0};
+  openScreen(dlg::notes, w, reinterpret_cast<intptr_t>(&request));
+}
+
 intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (msg == WM_INITDIALOG) {
     fill(w, lParam);
@@ -91,6 +104,10 @@ intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lP
   if (msg != WM_COMMAND) return 0;
   if (commandId(wParam) == cmd::clubs) {
     editBag(w);
+    return 1;
+  }
+  if (commandId(wParam) == cmd::editPlayerNotes) {
+    editNotes(w);
     return 1;
   }
   return playerFieldsCommand(w, wParam) ? 1 : 0;

@@ -1,16 +1,19 @@
 // The round list (dialog 200): the home screen. One line per stored round, newest first; from
 // here rounds are resumed, started, looked at and exchanged.
+#include "courses/course_record.h"
 #include "games/game_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/views.h"
+#include "notes/screens/note_screens.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "store/settings.h"
+#include "store/store.h"
 #include "text/message_box.h"
 #include "text/strings.h"
 #include "text/times.h"
@@ -72,13 +75,13 @@ void deleteSelected(Window* w) {
 }
 
 // Loads the selected round with its course, then opens a screen for it.
-void withSelectedRound(Window* w, int screen) {
+void withSelectedRound(Window* w, int screen, intptr_t param = 0) {
   uint32_t round = selectedRound(w);
   if (!round || !loadSelectedRound(round, true)) {
     beep();
     return;
   }
-  openScreen(screen, w);
+  openScreen(screen, w, param);
   fillList(w);
 }
 
@@ -109,9 +112,12 @@ bool command(Window* w, int command) {
     case cmd::roundTimer:
       withSelectedRound(w, dlg::roundTimer);
       return true;
-    case cmd::roundNotes:
-      withSelectedRound(w, dlg::notes);
+    case cmd::roundNotes: {
+      // The selected round's note and the owner's.
+      NotesRequest notes{NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
+      withSelectedRound(w, dlg::notes, reinterpret_cast<intptr_t>(&notes));
       return true;
+    }
     case cmd::sendRound:
       if (uint32_t round = selectedRound(w))
         openScreen(dlg::sendBeam, w, round);

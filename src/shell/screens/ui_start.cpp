@@ -9,6 +9,7 @@
 #include "kit/bars.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "notes/screens/note_screens.h"
 #include "platform/window.h"
 #include "players/screens/player_screens.h"
 #include "rounds/round_changes.h"
@@ -70,6 +71,7 @@ void registerAllScreens() {
   registerStatsScreens();
   registerGpsScreens();
   registerShotScreens();
+  registerNoteScreens();
 }
 
 void startUserInterface() {

@@ -1,0 +1,322 @@
+#include "courses/course_download.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "courses/course_list.h"
+#include "courses/course_record.h"
+#include "courses/course_text.h"
+#include "gps/gps_record.h"
+#include "platform/locale.h"
+
+namespace cb {
+namespace {
+
+constexpr size_t kRowLineLimit = 255;  // the line buffer held 256 bytes with its terminator
+
+// Once per process; curl_global_init is not to be raced, and a function-local static is
+// initialised once even when two threads get here together.
+bool curlReady() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+bool isAsciiAlnum(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Seconds as "12" or "0.25", into milliseconds; read by hand so that the locale's decimal
+// separator cannot change it. Nothing when malformed.
+std::optional<long> secondsToMs(const char* text) {
+  long whole = 0;
+  long fraction = 0;
+  long scale = 1000;
+  const char* p = text;
+  if (*p < '0' || *p > '9') return std::nullopt;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (whole > 100000) return std::nullopt;
+    whole = whole * 10 + (*p - '0');
+  }
+  if (*p == '.') {
+    for (++p; *p >= '0' && *p <= '9'; ++p) {
+      scale /= 10;
+      fraction += (*p - '0') * scale;
+    }
+  }
+  if (*p != '\0') return std::nullopt;
+  return whole * 1000 + fraction;
+}
+
+struct Timeouts {
+  long connectMs = kCourseConnectTimeoutS * 1000L;
+  long transferMs = kCourseTransferTimeoutS * 1000L;
+};
+
+Timeouts timeouts() {
+  Timeouts t;
+  const char* text = std::getenv(kCourseTimeoutVariable);
+  if (text == nullptr || *text == '\0') return t;
+  std::optional<long> ms = secondsToMs(text);
+  if (!ms || *ms <= 0 || *ms >= t.transferMs) return t;
+  t.transferMs = *ms;
+  t.connectMs = std::min(t.connectMs, *ms);
+  return t;
+}
+
+// The request's URL; empty when the server is not an http or https URL.
+std::string requestUrl(const char* path) {
+  std::string server = courseServer();
+  std::string scheme = server.substr(0, server.find("://"));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(c | 0x20); });
+  if (scheme != "http" && scheme != "https") return {};
+  return server + "/" + path;
+}
+
+// Receives the body piece by piece; returning false ends the exchange as a failure.
+using BodySink = std::function<bool(const char* data, size_t size)>;
+
+struct Transfer {
+  const BodySink* sink;
+  CURL* curl;
+  size_t limit;
+  size_t received = 0;
+};
+
+size_t receive(char* data, size_t size, size_t count, void* context) {
+  auto* transfer = static_cast<Transfer*>(context);
+  const size_t n = size * count;
+  // An error page or a redirect's body is nothing to read: the status is known by now.
+  long status = 0;
+  curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return 0;
+  if (n > transfer->limit - transfer->received) return 0;
+  transfer->received += n;
+  if (n > 0 && !(*transfer->sink)(data, n)) return 0;
+  return n;
+}
+
+// One exchange: posts the form to the path and hands the body of a 200 answer to sink. False
+// when anything failed (no connection, another status, a time-out, more than limit bytes).
+bool post(const char* path, const std::string& form, size_t limit, const BodySink& sink) {
+  if (!curlReady()) return false;
+  const std::string url = requestUrl(path);
+  if (url.empty()) return false;
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return false;
+  curl_slist* list = nullptr;
+  for (const char* header :
+       {"Content-Type: application/x-www-form-urlencoded", "Accept: */*",
+        "Cache-Control: no-cache", "Pragma: no-cache",
+        // No "100 continue" round trip for a long form.
+        "Expect:"}) {
+    curl_slist* longer = curl_slist_append(list, header);
+    if (longer == nullptr) {
+      curl_slist_free_all(list);
+      return false;
+    }
+    list = longer;
+  }
+  std::unique_ptr<curl_slist, HeaderListDeleter> headers(list);
+
+  Transfer transfer{&sink, curl.get(), limit};
+  const Timeouts t = timeouts();
+  CURL* h = curl.get();
+  bool set = curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_USERAGENT, kCourseAgent) == CURLE_OK &&
+             // Direct: a proxy from the environment is not the golfer's choice here.
+             curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                              static_cast<curl_off_t>(form.size())) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_POSTFIELDS, form.data()) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, t.transferMs) == CURLE_OK &&
+             // Refuses early a body announced as too long; receive() bounds the rest.
+             curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit)) ==
+                 CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+  if (!set || curl_easy_perform(h) != CURLE_OK) return false;
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  return status == 200;
+}
+
+}  // namespace
+
+std::string courseServer() {
+  std::string url =
+      portSetting(kCourseServerValue, "CADDIEBRAIN_COURSE_SERVER", kDefaultCourseServer);
+  const char* space = " \t\r\n";
+  url.erase(0, std::min(url.size(), url.find_first_not_of(space)));
+  url.erase(url.find_last_not_of(space) + 1);
+  if (url.empty()) url = kDefaultCourseServer;
+  if (url.find("://") == std::string::npos) url = "http://" + url;
+  while (url.size() > 1 && url.back() == '/') url.pop_back();
+  return url;
+}
+
+std::string formEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (isAsciiAlnum(c)) {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string searchForm(const CourseSearch& search) {
+  return "CourseName=" + formEncode(search.name) + "&city=" + formEncode(search.city) +
+         "&state=" + formEncode(search.state) + "&country=" + formEncode(search.country) +
+         "&gps=y";
+}
+
+std::string downloadForm(uint32_t courseId) {
+  return std::string("version=") + kDownloadVersion + "&courseId=" + std::to_string(courseId);
+}
+
+std::optional<CourseRow> parseCourseRow(std::string_view line) {
+  const size_t comma = line.find(',');
+  if (comma == std::string_view::npos || comma == 0) return std::nullopt;
+  // The comma before the flag must come after the id's comma, with a name between them.
+  if (line.size() < 2) return std::nullopt;
+  const size_t flagComma = line.size() - 2;
+  if (line[flagComma] != ',' || flagComma <= comma + 1) return std::nullopt;
+  uint64_t id = 0;
+  for (char c : line.substr(0, comma)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    id = id * 10 + static_cast<uint64_t>(c - '0');
+    if (id > 0xFFFFFFFFu) return std::nullopt;
+  }
+  CourseRow row;
+  row.id = static_cast<uint32_t>(id);
+  row.name = std::string(line.substr(comma + 1, flagComma - comma - 1));
+  row.gps = line.back() == 'y';
+  return row;
+}
+
+void SearchResponseParser::feed(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c == '\n') {
+      endLine();
+    } else if (c != '\r' && line_.size() < kRowLineLimit) {
+      line_ += c;
+    }
+  }
+}
+
+void SearchResponseParser::finish() {
+  if (!line_.empty()) endLine();
+}
+
+void SearchResponseParser::endLine() {
+  ++lines_;
+  // The first line is the server's own (a count, a title): never a row.
+  if (lines_ > 1 && rows_.size() < kMaxSearchRows) {
+    if (std::optional<CourseRow> row = parseCourseRow(line_)) rows_.push_back(std::move(*row));
+  }
+  line_.clear();
+}
+
+SearchOutcome searchCourses(const CourseSearch& search,
+                            const std::function<void(int lines)>& progress) {
+  SearchResponseParser parser;
+  SearchOutcome outcome;
+  // Fed a line at a time so that progress moves with every line, as the list fills.
+  auto sink = [&](const char* data, size_t size) {
+    while (size > 0) {
+      const char* end = static_cast<const char*>(std::memchr(data, '\n', size));
+      const size_t piece = end != nullptr ? static_cast<size_t>(end - data) + 1 : size;
+      parser.feed(data, piece);
+      if (end != nullptr && progress) progress(parser.lines());
+      data += piece;
+      size -= piece;
+    }
+    return true;
+  };
+  if (!post(kSearchPath, searchForm(search), kMaxSearchResponseBytes, sink)) return outcome;
+  const int before = parser.lines();
+  parser.finish();
+  if (parser.lines() != before && progress) progress(parser.lines());
+  outcome.connected = true;
+  outcome.rows = parser.rows();
+  return outcome;
+}
+
+FetchOutcome fetchCourse(uint32_t id, const std::function<void(uint64_t bytes)>& progress) {
+  FetchOutcome outcome;
+  // The whole answer is taken before anything is parsed: a transfer that breaks off half-way
+  // must store nothing, where a short text that did come whole stores what it holds.
+  std::string body;
+  auto sink = [&](const char* data, size_t size) {
+    body.append(data, size);
+    if (progress) progress(body.size());
+    return true;
+  };
+  if (!post(kDownloadPath, downloadForm(id), kMaxCourseDownloadBytes, sink)) return outcome;
+  if (body.size() < 2) {
+    outcome.result = CourseFetch::tooShort;
+    return outcome;
+  }
+
+  // The two marker bytes are dropped unread; the rest is enciphered.
+  size_t offset = 2;
+  const CourseKey key = courseTextKey();
+  CourseTextStream stream(
+      [&](uint8_t* buffer, size_t size) -> long {
+        const size_t n = std::min(size, body.size() - offset);
+        std::memcpy(buffer, body.data() + offset, n);
+        offset += n;
+        return static_cast<long>(n);
+      },
+      &key);
+  CourseRecord course;
+  GpsRecord gps;
+  bool hasGps = false;
+  if (!parseCourseText(stream, &course, &gps, &hasGps)) {
+    outcome.result = CourseFetch::invalid;
+    return outcome;
+  }
+
+  const std::string incomingName(fieldText(course.name, sizeof course.name));
+  IncomingCourse stored = storeIncomingCourse(&course, hasGps ? &gps : nullptr);
+  if (!stored.stored) {
+    outcome.result = CourseFetch::notSaved;
+    outcome.courseName = incomingName;
+    return outcome;
+  }
+  outcome.result = CourseFetch::stored;
+  outcome.courseId = stored.id;
+  outcome.courseName = std::string(fieldText(course.name, sizeof course.name));
+  outcome.renamed = stored.message == kMsgCourseRenamed;
+  selectNewCourse(stored.id);
+  return outcome;
+}
+
+}  // namespace cb

@@ -1,0 +1,207 @@
+// The list of courses to download (dialog 452): it searches the course server as it opens and
+// lists the courses found by name, marked when GPS data comes with them; "Download" fetches the
+// chosen one and stores it as a new course.
+#include <algorithm>
+#include <cctype>
+
+#include "courses/course_download.h"
+#include "courses/screens/course_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "platform/locale.h"
+#include "text/message_box.h"
+#include "text/strings.h"
+
+namespace cb {
+namespace {
+
+namespace id = ids::courseDownload;
+
+constexpr int kMsgCourseColumn = 7066;        // "Golf course"
+constexpr int kMsgDownloadFailed = 7027;      // "Error downloading course."
+constexpr int kMsgCourseNotSaved = 7028;      // "%s\n\nCould not save golf course."
+constexpr int kSearchProgressLines = 25;      // the bar's range while searching, in lines
+constexpr int kDownloadProgressBytes = 1500;  // and while downloading, in bytes
+
+constexpr char16_t kLabelText[] = u"Select a course to download:";
+constexpr char16_t kAccessingText[] = u"Accessing Caddiebrain web site...";
+
+// The "Accessing" text and the bar take the list's place while the server is asked.
+constexpr ControlTemplate kPortrait[] = {
+    {id::label, Ctl::text, kLabelText, 0, 8, 6, 224, 22},
+    {id::list, Ctl::listView, nullptr, kOverlaps, 0, 32, 240, 262},
+    {id::accessing, Ctl::text, kAccessingText, kCenter | kHidden | kOverlaps, 8, 110, 224, 24},
+    {id::progress, Ctl::progress, nullptr, kHidden | kOverlaps, 20, 140, 200, 18},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::label, Ctl::text, kLabelText, 0, 8, 4, 304, 22},
+    {id::list, Ctl::listView, nullptr, kOverlaps, 0, 28, 320, 186},
+    {id::accessing, Ctl::text, kAccessingText, kCenter | kHidden | kOverlaps, 8, 80, 304, 24},
+    {id::progress, Ctl::progress, nullptr, kHidden | kOverlaps, 40, 110, 240, 18},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::courseDownload, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{dlg::courseDownloadLandscape, kLandscape};
+
+enum Icon { kNoGps = 0, kGps = 1 };  // the course list's icons
+
+struct DownloadState {
+  CourseDownloadRequest* request = nullptr;  // null when opened on its own
+  bool busy = false;                         // an exchange is under way
+};
+
+void showBusy(Window* w, int range) {
+  hideItem(w, id::label);
+  hideItem(w, id::list);
+  setProgressRange(w, id::progress, 0, range);
+  setProgress(w, id::progress, 0);
+  showItem(w, id::accessing);
+  showItem(w, id::progress);
+  // Shown before the exchange blocks: it answers only between its pieces.
+  processEvents();
+}
+
+void showList(Window* w) {
+  hideItem(w, id::accessing);
+  hideItem(w, id::progress);
+  showItem(w, id::label);
+  showItem(w, id::list);
+  focusItem(w, id::list);
+}
+
+// Moves the bar and lets the window paint it (and hear Cancel) while the server answers.
+void moveBar(Window* w, int value, int range) {
+  if (!isWindow(w)) return;
+  setProgress(w, id::progress, std::min(value, range));
+  processEvents();
+}
+
+bool stillOpen(Window* w) { return isWindow(w) && !dialogEnded(w); }
+
+bool lessByName(const CourseRow& a, const CourseRow& b) {
+  return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                      [](char x, char y) {
+                                        return std::tolower(static_cast<unsigned char>(x)) <
+                                               std::tolower(static_cast<unsigned char>(y));
+                                      });
+}
+
+// A search that found nothing usable: the search screen shows why in its message line. Opened on
+// its own, the screen says it and stays, empty.
+void searchFailed(Window* w, int message) {
+  DownloadState& state = *stateOf<DownloadState>(w);
+  if (state.request != nullptr) {
+    state.request->message = loadText(message);
+    endDialog(w, 0);
+    return;
+  }
+  showList(w);
+  messageBox(w, MB_OK | MB_ICONEXCLAMATION, message);
+}
+
+void search(Window* w) {
+  DownloadState& state = *stateOf<DownloadState>(w);
+  showBusy(w, kSearchProgressLines);
+  if (!stillOpen(w)) return;
+  const CourseSearch what =
+      state.request && state.request->search ? *state.request->search : CourseSearch{};
+  state.busy = true;
+  SearchOutcome found =
+      searchCourses(what, [w](int lines) { moveBar(w, lines, kSearchProgressLines); });
+  if (!stillOpen(w)) return;
+  state.busy = false;
+  if (!found.connected) return searchFailed(w, kMsgNoCourseServer);
+  if (found.rows.empty()) return searchFailed(w, kMsgNoCoursesFound);
+  std::stable_sort(found.rows.begin(), found.rows.end(), lessByName);
+  for (const CourseRow& row : found.rows)
+    lvAddRow(w, id::list, {toWide(row.name)}, static_cast<intptr_t>(row.id),
+             row.gps ? kGps : kNoGps);
+  if (found.rows.size() >= kCoursesShownBeforeWarning)
+    setItemText(w, id::label, loadText(kMsgMoreThan25Courses));
+  showList(w);
+  lvSelect(w, id::list, 0);
+}
+
+void init(Window* w, intptr_t param) {
+  DownloadState& state = makeState<DownloadState>(w);
+  state.request = reinterpret_cast<CourseDownloadRequest*>(param);
+  lvAddColumn(w, id::list, loadText(kMsgCourseColumn), 40);
+  lvFitLastColumn(w, id::list);
+  lvSetImages(w, id::list, {"course", "gps"});
+  search(w);
+}
+
+void download(Window* w) {
+  DownloadState& state = *stateOf<DownloadState>(w);
+  const int row = lvSelected(w, id::list);
+  if (state.busy || row < 0) {
+    beep();
+    return;
+  }
+  const auto course = static_cast<uint32_t>(lvRowData(w, id::list, row));
+  showBusy(w, kDownloadProgressBytes);
+  if (!stillOpen(w)) return;
+  state.busy = true;
+  const FetchOutcome fetched = fetchCourse(course, [w](uint64_t bytes) {
+    moveBar(w, static_cast<int>(std::min<uint64_t>(bytes, kDownloadProgressBytes)),
+            kDownloadProgressBytes);
+  });
+  if (!stillOpen(w)) return;
+  state.busy = false;
+  switch (fetched.result) {
+    case CourseFetch::stored:
+      // The course list, when open, selects the new course (fetchCourse told it).
+      endDialog(w, 1);
+      return;
+    case CourseFetch::noConnection:
+      messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgNoCourseServer);
+      break;
+    case CourseFetch::tooShort:
+      break;
+    case CourseFetch::invalid:
+      messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgDownloadFailed);
+      break;
+    case CourseFetch::notSaved:
+      messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgCourseNotSaved, {toWide(fetched.courseName)});
+      break;
+  }
+  if (stillOpen(w)) showList(w);
+}
+
+intptr_t courseDownloadProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      init(w, lParam);
+      return 0;  // the focus is on the list
+    case WM_COMMAND:
+      switch (commandId(wParam)) {
+        case cmd::ok:
+          download(w);
+          return 1;
+        case cmd::cancel:
+          endDialog(w, 0);
+          return 1;
+        default:
+          return 0;
+      }
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const Notify*>(lParam);
+      if (n && n->id == id::list && n->code == NM_DBLCLK) download(w);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern const ScreenDef kCourseDownloadScreen{
+    .name = "course_download",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = courseDownloadProc,
+    .bar = bar::courseDownload,
+    .help = "downloadCourse",
+};
+
+}  // namespace cb

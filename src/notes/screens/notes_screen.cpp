@@ -1,0 +1,220 @@
+// The notes screen (dialog 229): a title and the text of one note, which Done saves. Its menu
+// switches between the notes that belong where it was opened from, saving the one shown first.
+#include <algorithm>
+
+#include "courses/course_record.h"
+#include "courses/screens/course_screens.h"
+#include "kit/bars.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/registry.h"
+#include "notes/screens/note_screens.h"
+#include "rounds/round_record.h"
+#include "store/store.h"
+#include "text/strings.h"
+
+namespace cb {
+
+extern const ScreenDef kNotesScreen;
+
+namespace {
+
+namespace id = ids::notes;
+
+constexpr ControlTemplate kPortrait[] = {
+    {id::title, Ctl::text, nullptr, kBold, 8, 6, 224, 22},
+    {id::text, Ctl::edit, nullptr, kMultiLine, 8, 32, 224, 258},
+};
+constexpr ControlTemplate kLandscape[] = {
+    {id::title, Ctl::text, nullptr, kBold, 8, 4, 304, 22},
+    {id::text, Ctl::edit, nullptr, kMultiLine, 8, 28, 304, 182},
+};
+constexpr DialogTemplate kPortraitTemplate{dlg::notes, kPortrait};
+constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::notes), kLandscape};
+
+struct NotesState {
+  NotesRequest request;
+  NoteKind kind = NoteKind::round;
+  int hole = 0;
+  std::u16string shown;  // the text as loaded: the note is saved only when it changed
+};
+
+int barOf(NoteOrigin from) {
+  switch (from) {
+    case NoteOrigin::holeView:
+      return bar::holeNotes;
+    case NoteOrigin::courseEditor:
+      return bar::courseNotes;
+    case NoteOrigin::playerEditor:
+      return bar::playerNotes;
+    case NoteOrigin::roundList:
+      break;
+  }
+  return bar::roundNotes;
+}
+
+// The notes each origin's menu offers; the others are refused even when their command arrives.
+bool offered(NoteOrigin from, NoteKind kind) {
+  switch (from) {
+    case NoteOrigin::roundList:
+      return kind == NoteKind::round || kind == NoteKind::player;
+    case NoteOrigin::holeView:
+      return true;
+    case NoteOrigin::courseEditor:
+      return kind == NoteKind::course || kind == NoteKind::hole;
+    case NoteOrigin::playerEditor:
+      return kind == NoteKind::player;
+  }
+  return false;
+}
+
+std::u16string titleOf(NoteKind kind, int hole) {
+  switch (kind) {
+    case NoteKind::hole:
+      return formatString(kMsgHoleNotesTitle, {hole + 1});
+    case NoteKind::course:
+      return loadText(kMsgCourseNotesTitle);
+    case NoteKind::round:
+      return loadText(kMsgRoundNotesTitle);
+    case NoteKind::player:
+      break;
+  }
+  return loadText(kMsgPlayerNotesTitle);
+}
+
+// The edit field breaks lines with a bare line feed; notes are stored with CR LF.
+std::u16string forField(std::u16string text) {
+  std::erase(text, u'\r');
+  return text;
+}
+
+void loadNote(Window* w, NotesState& s, NoteKind kind, int hole) {
+  s.kind = kind;
+  s.hole = hole;
+  setItemText(w, id::title, titleOf(kind, hole));
+  s.shown = forField(noteText(kind, hole, s.request.holders));
+  setItemText(w, id::text, s.shown);
+  focusItem(w, id::text);
+}
+
+// Store failures are not reported: the golfer can do nothing about them here.
+void saveShownNote(Window* w, NotesState& s) {
+  const std::u16string text = itemText(w, id::text);
+  if (text == s.shown) return;
+  saveNote(s.kind, s.hole, s.request.holders, text);
+  s.shown = text;
+}
+
+void switchTo(Window* w, NoteKind kind, int hole) {
+  NotesState& s = *stateOf<NotesState>(w);
+  if (!offered(s.request.from, kind)) return;
+  saveShownNote(w, s);
+  loadNote(w, s, kind, hole);
+}
+
+// Without a request: the open round's notes, as the round list offers them.
+NotesRequest requestOf(intptr_t param) {
+  if (param != 0) return *reinterpret_cast<const NotesRequest*>(param);
+  return {NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
+}
+
+void init(Window* w, intptr_t param) {
+  NotesState& s = makeState<NotesState>(w);
+  s.request = requestOf(param);
+  s.request.hole = std::clamp(s.request.hole, 0, kCourseHoleCount - 1);
+  if (s.request.from != NoteOrigin::roundList) setUpScreen(w, barOf(s.request.from), 0);
+  switch (s.request.from) {
+    case NoteOrigin::roundList:
+      loadNote(w, s, NoteKind::round, 0);
+      break;
+    case NoteOrigin::holeView:
+      loadNote(w, s, NoteKind::hole, s.request.hole);
+      break;
+    case NoteOrigin::courseEditor:
+      loadNote(w, s, NoteKind::course, 0);
+      break;
+    case NoteOrigin::playerEditor:
+      loadNote(w, s, NoteKind::player, 0);
+      break;
+  }
+}
+
+bool command(Window* w, int command) {
+  NotesState& s = *stateOf<NotesState>(w);
+  if (command >= cmd::holeNote1 && command < cmd::holeNote1 + kCourseHoleCount) {
+    switchTo(w, NoteKind::hole, command - cmd::holeNote1);
+    return true;
+  }
+  switch (command) {
+    case cmd::ok:
+      saveShownNote(w, s);
+      endDialog(w, 1);
+      return true;
+    case cmd::cancel:
+      endDialog(w, 0);
+      return true;
+    case cmd::thisHoleNote:
+      if (s.request.from == NoteOrigin::holeView) switchTo(w, NoteKind::hole, s.request.hole);
+      return true;
+    case cmd::courseNote:
+      switchTo(w, NoteKind::course, 0);
+      return true;
+    case cmd::roundNote:
+      switchTo(w, NoteKind::round, 0);
+      return true;
+    case cmd::playerNote:
+      switchTo(w, NoteKind::player, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+intptr_t notesProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      init(w, lParam);
+      return 0;  // the focus is in the text
+    case WM_COMMAND:
+      return command(w, commandId(wParam)) ? 1 : 0;
+    case WM_INITMENUPOPUP:
+      // "Hole xx" names the hole the hole view shows.
+      if (const NotesState* s = stateOf<NotesState>(w); s && menuHasItem(w, cmd::thisHoleNote))
+        setMenuItemText(w, cmd::thisHoleNote, titleOf(NoteKind::hole, s->request.hole));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The hole view's "Notes": the open round's, the hole it shows first; the player is the one in
+// the round's first slot.
+intptr_t openHoleNotes(Window* owner, intptr_t hole) {
+  RoundRecord& round = currentRound();
+  if (round.id == 0 || currentCourse().id == 0) {
+    beep();
+    return 0;
+  }
+  const uint32_t player = round.slots[0].playerId;
+  NotesRequest request{
+      NoteOrigin::holeView, {&currentCourse(), &round, player}, static_cast<int>(hole)};
+  return runOverRound(owner, kNotesScreen, reinterpret_cast<intptr_t>(&request));
+}
+
+}  // namespace
+
+extern const ScreenDef kNotesScreen{
+    .name = "notes",
+    .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
+    .proc = notesProc,
+    .bar = bar::roundNotes,
+    .help = "help",  // the notes have no topic of their own: the help's contents
+    .backKeyOverride = false,
+};
+
+void registerNoteScreens() {
+  registerScreen(kNotesScreen);
+  registerCommand(cmd::roundNotes, openHoleNotes);
+}
+
+}  // namespace cb

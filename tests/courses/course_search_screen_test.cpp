@@ -1,0 +1,321 @@
+// The course search and the list of courses to download, driven offscreen against a course
+// server on 127.0.0.1 that answers the two requests with canned bodies: the form it receives,
+// the list the answer makes, the messages of a failed search, and a download stored as a new
+// course and selected in the course list.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "courses/course_list.h"
+#include "courses/course_record.h"
+#include "courses/course_search_lists.h"
+#include "courses/screens/course_screens.h"
+#include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/views.h"
+#include "platform/locale.h"
+#include "shell/ui_fixture.h"
+#include "store/settings.h"
+#include "store/store.h"
+#include "support/temp_store.h"
+#include "text/strings.h"
+
+namespace cb {
+namespace {
+
+namespace search = ids::courseSearch;
+namespace dl = ids::courseDownload;
+
+// A course server of the test's own: what it answers, and what it was asked.
+class CannedServer {
+ public:
+  CannedServer() {
+    server_.Post("/coursesDb/findcoursesWinMob.asp",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                   std::lock_guard lock(mutex_);
+                   searches_.push_back(req.body);
+                   names_.push_back(req.get_param_value("CourseName"));
+                   res.set_content(searchAnswer_, "text/plain");
+                 });
+    server_.Post("/coursesDb/dlcourse_WinMob.asp",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                   std::lock_guard lock(mutex_);
+                   downloads_.push_back(req.body);
+                   res.set_content(downloadAnswer_, "application/octet-stream");
+                 });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // The socket listens from the bind on; stop() needs the loop to have started.
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~CannedServer() {
+    server_.stop();
+    thread_.join();
+  }
+  int port() const { return port_; }
+  void answerSearch(std::string body) {
+    std::lock_guard lock(mutex_);
+    searchAnswer_ = std::move(body);
+  }
+  void answerDownload(std::string body) {
+    std::lock_guard lock(mutex_);
+    downloadAnswer_ = std::move(body);
+  }
+  std::vector<std::string> searches() {
+    std::lock_guard lock(mutex_);
+    return searches_;
+  }
+  std::vector<std::string> names() {
+    std::lock_guard lock(mutex_);
+    return names_;
+  }
+  std::vector<std::string> downloads() {
+    std::lock_guard lock(mutex_);
+    return downloads_;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::string searchAnswer_, downloadAnswer_;
+  std::vector<std::string> searches_, names_, downloads_;
+};
+
+// The server's answer: a first line that is never a row, then "ID,NAME,FLAG" lines.
+std::string answer(const std::vector<std::string>& rows) {
+  std::string out = "17,Header line,y\r\n";
+  for (const std::string& row : rows) out += row + "\r\n";
+  return out;
+}
+
+std::string rowsOf(int count) {
+  std::string out = "courses\n";
+  for (int i = 1; i <= count; ++i)
+    out += std::to_string(i) + ",Course " + std::to_string(i) + ",n\n";
+  return out;
+}
+
+class CourseSearchScreens : public test::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    setenv("CADDIEBRAIN_COURSE_SERVER",
+           ("http://127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+    takeNewCourse();
+    setDialogHook([this](Window* d) {
+      ASSERT_FALSE(script.empty()) << "no step for dialog " << templateNumber(d);
+      auto step = std::move(script.front());
+      script.pop_front();
+      step(d);
+    });
+  }
+  void TearDown() override {
+    unsetenv("CADDIEBRAIN_COURSE_SERVER");
+    UiTest::TearDown();
+  }
+
+  // Searches with the fields as given (state and country as list entries), then runs `onList`
+  // on the download screen when it opens; returns the search screen's message line.
+  std::u16string searchWith(const std::u16string& name, const std::u16string& city, int state,
+                            int country, std::function<void(Window*)> onList) {
+    std::u16string message;
+    script.push_back([&, onList](Window* s) {
+      setItemText(s, search::name, name);
+      setItemText(s, search::city, city);
+      listSelect(s, search::state, state);
+      listSelect(s, search::country, country);
+      if (onList) script.push_back(onList);
+      sendCommand(s, cmd::ok);
+      if (isWindow(s) && !dialogEnded(s)) {
+        message = itemText(s, search::message);
+        endDialog(s, 0);
+      }
+    });
+    open(dlg::courseSearch);
+    return message;
+  }
+  static std::vector<std::u16string> names(Window* d) {
+    std::vector<std::u16string> out;
+    for (int r = 0; r < lvRowCount(d, dl::list); ++r) out.push_back(lvCell(d, dl::list, r, 0));
+    return out;
+  }
+  static void cancel(Window* d) { sendCommand(d, cmd::cancel); }
+  std::vector<int> shown() const {
+    std::vector<int> out;
+    for (const MessageBoxCall& b : boxes) out.push_back(b.number);
+    return out;
+  }
+
+  CannedServer server;
+  std::deque<std::function<void(Window*)>> script;
+};
+
+int stateIndex(std::string_view name) {
+  auto states = searchStates();
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(CourseSearchScreens, TheFormCarriesTheFieldsAsTyped) {
+  server.answerSearch(answer({"1,Somewhere,n"}));
+  searchWith(u"", u"", 0, 0, cancel);
+  ASSERT_EQ(server.searches().size(), 1u);
+  EXPECT_EQ(server.searches()[0], "CourseName=&city=&state=&country=&gps=y");
+
+  searchWith(u"Smith & Sons", u"Palm Springs", stateIndex("California"), countryIndex("ca"),
+             cancel);
+  ASSERT_EQ(server.searches().size(), 2u);
+  const std::string body = server.searches()[1];
+  EXPECT_NE(body.find("&city=Palm+Springs&state=California&country=ca&gps=y"), std::string::npos)
+      << body;
+  // The ampersand is part of the name, not the start of another field.
+  EXPECT_EQ(server.names()[1], "Smith & Sons");
+}
+
+TEST_F(CourseSearchScreens, TheListIsSortedByName) {
+  server.answerSearch(
+      answer({"3,Zeta Links,n", "17,Oaks, The,y", "5,alpine meadows,y", "no comma"}));
+  searchWith(u"", u"", 0, 0, [](Window* d) {
+    EXPECT_EQ(names(d),
+              (std::vector<std::u16string>{u"alpine meadows", u"Oaks, The", u"Zeta Links"}));
+    EXPECT_EQ(lvRowData(d, dl::list, 0), 5);
+    EXPECT_EQ(lvRowData(d, dl::list, 1), 17);
+    EXPECT_EQ(lvSelected(d, dl::list), 0);
+    EXPECT_EQ(itemText(d, dl::label), u"Select a course to download:");
+    EXPECT_TRUE(isItemVisible(d, dl::list));
+    EXPECT_FALSE(isItemVisible(d, dl::progress));
+    EXPECT_FALSE(isItemVisible(d, dl::accessing));
+    sendCommand(d, cmd::cancel);
+  });
+}
+
+TEST_F(CourseSearchScreens, TwentyFiveRowsOrMoreAreSaidInPlaceOfTheLabel) {
+  for (int count : {24, 25, 30}) {
+    SCOPED_TRACE(count);
+    server.answerSearch(rowsOf(count));
+    searchWith(u"", u"", 0, 0, [count](Window* d) {
+      EXPECT_EQ(lvRowCount(d, dl::list), count);
+      EXPECT_EQ(itemText(d, dl::label),
+                count >= 25 ? loadText(7802) : u"Select a course to download:");
+      sendCommand(d, cmd::cancel);
+    });
+  }
+}
+
+TEST_F(CourseSearchScreens, AFailedSearchLeavesItsMessageInTheSearchScreen) {
+  server.answerSearch(answer({"line without a row"}));
+  EXPECT_EQ(searchWith(u"Nowhere", u"", 0, 0, nullptr), loadText(7801));
+
+  // A port where nothing listens.
+  uint16_t closed = 0;
+  { Socket probe = listenTcp("127.0.0.1", 0, 1, &closed); }
+  setenv("CADDIEBRAIN_COURSE_SERVER", ("http://127.0.0.1:" + std::to_string(closed)).c_str(), 1);
+  EXPECT_EQ(searchWith(u"", u"", 0, 0, nullptr), loadText(7800));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// From the course list: the course downloaded closes both screens and is selected in the list;
+// the same course again is stored under a name of its own, without a word.
+TEST_F(CourseSearchScreens, ADownloadedCourseIsStoredAndSelected) {
+  server.answerSearch(answer({"41,Lakeside Golf Club,y", "7,Hillside,n"}));
+  server.answerDownload(
+      test::readFile(std::string(CB_TEST_DATA_DIR) + "/course_lakeside_enciphered.gdx"));
+  CourseRecord other = blankCourse();
+  std::strncpy(other.name, "Aaa First", sizeof other.name - 1);
+  ASSERT_NE(addCourse(other), 0u);
+
+  std::vector<std::u16string> selected;
+  auto downloadFromList = [&](Window* list) {
+    script.push_back([&](Window* s) {
+      script.push_back([&](Window* d) {
+        ASSERT_EQ(names(d), (std::vector<std::u16string>{u"Hillside", u"Lakeside Golf Club"}));
+        lvSelect(d, dl::list, 1);
+        sendCommand(d, cmd::ok);
+        EXPECT_TRUE(dialogEnded(d));
+      });
+      sendCommand(s, cmd::ok);
+      EXPECT_TRUE(dialogEnded(s));
+    });
+    sendCommand(list, cmd::downloadCourses);
+    const int row = lvSelected(list, ids::courseList::list);
+    selected.push_back(row < 0 ? u"" : lvCell(list, ids::courseList::list, row, 0));
+    sendCommand(list, cmd::ok);
+  };
+  for (int i = 0; i < 2; ++i) {
+    script.push_back(downloadFromList);
+    open(dlg::courseList, nullptr, -1);
+  }
+  EXPECT_EQ(server.downloads(),
+            (std::vector<std::string>{"version=9.20&courseId=41", "version=9.20&courseId=41"}));
+  EXPECT_EQ(selected,
+            (std::vector<std::u16string>{u"Lakeside Golf Club", u"Lakeside Golf Club[1]"}));
+  EXPECT_EQ(CbRecordCount(kCourseDb), 3u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CourseSearchScreens, AFailedDownloadSaysWhyAndKeepsTheList) {
+  server.answerSearch(answer({"41,Lakeside Golf Club,y"}));
+  struct Case {
+    std::string body;
+    std::vector<int> boxes;
+  };
+  const Case cases[] = {
+      {"\r\nnot a course text at all", {7027}},
+      {"x", {}},  // not even the two marker bytes: no message
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    boxes.clear();
+    server.answerDownload(c.body);
+    searchWith(u"", u"", 0, 0, [](Window* d) {
+      sendCommand(d, cmd::ok);
+      EXPECT_FALSE(dialogEnded(d));
+      EXPECT_TRUE(isItemVisible(d, dl::list));
+      EXPECT_TRUE(isItemVisible(d, dl::label));
+      EXPECT_FALSE(isItemVisible(d, dl::progress));
+      EXPECT_EQ(lvRowCount(d, dl::list), 1);
+      sendCommand(d, cmd::cancel);
+    });
+    EXPECT_EQ(shown(), c.boxes);
+  }
+  EXPECT_EQ(CbRecordCount(kCourseDb), 0u);
+}
+
+TEST_F(CourseSearchScreens, DownloadWithNothingSelectedBeeps) {
+  server.answerSearch(answer({"41,Lakeside Golf Club,y"}));
+  searchWith(u"", u"", 0, 0, [this](Window* d) {
+    lvSelect(d, dl::list, -1);
+    ASSERT_EQ(lvSelected(d, dl::list), -1);
+    const int before = beeps();
+    sendCommand(d, cmd::ok);
+    EXPECT_EQ(beeps(), before + 1);
+    sendCommand(d, cmd::cancel);
+  });
+  EXPECT_TRUE(server.downloads().empty());
+}
+
+TEST_F(CourseSearchScreens, TheRoundListsDownloadCourseOpensTheSearch) {
+  ASSERT_EQ(writeRoundOptions(0), 1);  // no question of units over the list
+  ASSERT_TRUE(switchToView(dlg::roundList));
+  int opened = 0;
+  script.push_back([&](Window* s) {
+    opened = templateNumber(s);
+    sendCommand(s, cmd::cancel);
+  });
+  sendCommand(mainView(), cmd::downloadCourse);
+  EXPECT_EQ(opened, dlg::courseSearch);
+}
+
+}  // namespace
+}  // namespace cb
