@@ -111,7 +111,7 @@ struct SearchOutcome {
 struct FetchOutcome {
   CourseFetch result = CourseFetch::noConnection;
   uint32_t courseId = 0;   // the stored course
-  std::string courseName;  // as stored (Windows-1252); also for notSaved
+  std::string courseName;  // as stored (Windows-1252); for notSaved, as the text named it
   bool renamed = false;
 };
 
