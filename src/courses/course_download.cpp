@@ -116,11 +116,10 @@ bool post(const char* path, const std::string& form, size_t limit, const BodySin
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) return false;
   curl_slist* list = nullptr;
-  for (const char* header :
-       {"Content-Type: application/x-www-form-urlencoded", "Accept: */*",
-        "Cache-Control: no-cache", "Pragma: no-cache",
-        // No "100 continue" round trip for a long form.
-        "Expect:"}) {
+  for (const char* header : {"Content-Type: application/x-www-form-urlencoded", "Accept: */*",
+                             "Cache-Control: no-cache", "Pragma: no-cache",
+                             // No "100 continue" round trip for a long form.
+                             "Expect:"}) {
     curl_slist* longer = curl_slist_append(list, header);
     if (longer == nullptr) {
       curl_slist_free_all(list);
@@ -133,25 +132,25 @@ bool post(const char* path, const std::string& form, size_t limit, const BodySin
   Transfer transfer{&sink, curl.get(), limit};
   const Timeouts t = timeouts();
   CURL* h = curl.get();
-  bool set = curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_USERAGENT, kCourseAgent) == CURLE_OK &&
-             // Direct: a proxy from the environment is not the golfer's choice here.
-             curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                              static_cast<curl_off_t>(form.size())) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_POSTFIELDS, form.data()) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, t.transferMs) == CURLE_OK &&
-             // Refuses early a body announced as too long; receive() bounds the rest.
-             curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit)) ==
-                 CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+  bool set =
+      curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_USERAGENT, kCourseAgent) == CURLE_OK &&
+      // Direct: a proxy from the environment is not the golfer's choice here.
+      curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size())) ==
+          CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS, form.data()) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, t.transferMs) == CURLE_OK &&
+      // Refuses early a body announced as too long; receive() bounds the rest.
+      curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit)) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK &&
+      curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
   if (!set || curl_easy_perform(h) != CURLE_OK) return false;
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
@@ -192,8 +191,7 @@ std::string formEncode(std::string_view text) {
 
 std::string searchForm(const CourseSearch& search) {
   return "CourseName=" + formEncode(search.name) + "&city=" + formEncode(search.city) +
-         "&state=" + formEncode(search.state) + "&country=" + formEncode(search.country) +
-         "&gps=y";
+         "&state=" + formEncode(search.state) + "&country=" + formEncode(search.country) + "&gps=y";
 }
 
 std::string downloadForm(uint32_t courseId) {

@@ -42,8 +42,8 @@ inline constexpr int kCourseTransferTimeoutS = 60;
 inline constexpr const char* kCourseTimeoutVariable = "CADDIEBRAIN_COURSE_TIMEOUT_S";
 
 // Messages of the exchanges.
-constexpr int kMsgNoCourseServer = 7800;    // "Could not access the Caddiebrain web site."
-constexpr int kMsgNoCoursesFound = 7801;    // "No courses were found that match ..."
+constexpr int kMsgNoCourseServer = 7800;     // "Could not access the Caddiebrain web site."
+constexpr int kMsgNoCoursesFound = 7801;     // "No courses were found that match ..."
 constexpr int kMsgMoreThan25Courses = 7802;  // "More than 25 courses found."
 constexpr size_t kCoursesShownBeforeWarning = 25;
 
@@ -110,8 +110,8 @@ struct SearchOutcome {
 };
 struct FetchOutcome {
   CourseFetch result = CourseFetch::noConnection;
-  uint32_t courseId = 0;    // the stored course
-  std::string courseName;   // as stored (Windows-1252); also for notSaved
+  uint32_t courseId = 0;   // the stored course
+  std::string courseName;  // as stored (Windows-1252); for notSaved, as the text named it
   bool renamed = false;
 };
 

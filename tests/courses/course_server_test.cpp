@@ -1,7 +1,7 @@
 // Course search and download over real sockets on 127.0.0.1: the program's exchanges against the
 // course server (in this process, and the built program once), and against small servers that
 // misbehave on purpose.
-#include "courses/course_download.h"
+#include "course_server.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "course_index.h"
-#include "course_server.h"
+#include "courses/course_download.h"
 #include "courses/course_list.h"
 #include "courses/course_record.h"
 #include "courses/course_text.h"
@@ -294,7 +294,8 @@ TEST_F(CourseServerTest, DownloadStoresTheCourseAndRenamesATakenName) {
   uint64_t lastProgress = 0;
   for (int i = 0; i < 2; ++i)
     fetched.push_back(fetchCourse(id, [&](uint64_t bytes) { lastProgress = bytes; }));
-  EXPECT_EQ(lastProgress, courseText({"Lakeside, North", "Springfield", "IL", "us", true}).size() + 2);
+  EXPECT_EQ(lastProgress,
+            courseText({"Lakeside, North", "Springfield", "IL", "us", true}).size() + 2);
 
   ASSERT_EQ(fetched[0].result, CourseFetch::stored);
   EXPECT_EQ(fetched[0].courseName, "Lakeside, North");
@@ -422,9 +423,9 @@ TEST_F(CourseServerTest, PathWithoutItsLeadingSlashIsServed) {
   for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
   ::close(fd);
   EXPECT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK");
-  EXPECT_NE(answer.find("\r\n\r\ncount=1\n" + std::to_string(courseIdOfFileName("a.gdx")) +
-                        ",Alpha,n\n"),
-            std::string::npos);
+  EXPECT_NE(
+      answer.find("\r\n\r\ncount=1\n" + std::to_string(courseIdOfFileName("a.gdx")) + ",Alpha,n\n"),
+      std::string::npos);
 }
 
 // --- The requests as they go out, and servers that fail ------------------------------------
@@ -471,19 +472,20 @@ TEST_F(CourseServerTest, FailingServersStoreNothing) {
        CourseFetch::noConnection},
       {"2 MB unsaid",
        [&](auto&, auto& res) {
-         res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
-           if (offset >= big.size()) {
-             sink.done();
-             return true;
-           }
-           return sink.write(big.data() + offset, 65536);
-         });
+         res.set_chunked_content_provider("text/plain",
+                                          [&](size_t offset, httplib::DataSink& sink) {
+                                            if (offset >= big.size()) {
+                                              sink.done();
+                                              return true;
+                                            }
+                                            return sink.write(big.data() + offset, 65536);
+                                          });
        },
        false, CourseFetch::noConnection},
       {"one byte", [](auto&, auto& res) { res.set_content("\r", "text/plain"); }, true,
        CourseFetch::tooShort},
-      {"not a course", [](auto&, auto& res) { res.set_content("\r\nHello", "text/plain"); },
-       true, CourseFetch::invalid},
+      {"not a course", [](auto&, auto& res) { res.set_content("\r\nHello", "text/plain"); }, true,
+       CourseFetch::invalid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -594,8 +596,7 @@ TEST(CourseRows, ResponseIsReadLineByLineInAnyPieces) {
   // The first line is skipped even when it looks like a row; carriage returns go; the last line
   // needs no line feed; a line is cut to 255 bytes before it is read.
   const std::string longRow = "9," + std::string(251, 'L') + ",y" + "tail,n";
-  const std::string response =
-      "1,First,y\r\n2,Second,y\r\n\r\nnoise\n" + longRow + "\n3,Last,n";
+  const std::string response = "1,First,y\r\n2,Second,y\r\n\r\nnoise\n" + longRow + "\n3,Last,n";
   for (size_t piece : {size_t{1}, size_t{7}, response.size()}) {
     SCOPED_TRACE(piece);
     SearchResponseParser parser;

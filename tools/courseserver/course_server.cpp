@@ -160,7 +160,8 @@ struct CourseServer::State {
   // Builds the index from the listing; with indexMutex held.
   void rebuild(std::vector<FolderFile> listing) {
     auto built = std::make_shared<CourseIndex>(buildCourseIndex(folder, listing, key));
-    for (const std::string& why : built->skipped) write(utcNow() + " skipped " + loggable(why, true));
+    for (const std::string& why : built->skipped)
+      write(utcNow() + " skipped " + loggable(why, true));
     write(utcNow() + " index: " + std::to_string(built->courses.size()) + " courses from " +
           folder);
     files = std::move(listing);
@@ -190,8 +191,8 @@ struct CourseServer::State {
     std::optional<uint64_t> id = decimal(formField(req.body, "courseId"));
     if (!id) return refuse(res, 400, "courseId is not a course number");
     std::shared_ptr<const CourseIndex> now = currentIndex();
-    const IndexedCourse* course = *id <= 0xFFFFFFFFu ? now->find(static_cast<uint32_t>(*id))
-                                                     : nullptr;
+    const IndexedCourse* course =
+        *id <= 0xFFFFFFFFu ? now->find(static_cast<uint32_t>(*id)) : nullptr;
     if (course == nullptr) return refuse(res, 404, "no such course");
     // Read again: the answer is the file as it is now, checked as it was when indexed.
     std::optional<std::string> text = readCourseFile(folder + "/" + course->fileName, key);
@@ -230,9 +231,9 @@ struct CourseServer::State {
     } else {
       what = "bytes=" + std::to_string(res.body.size());
     }
-    write(utcNow() + " " + loggable(req.remote_addr) + ":" + std::to_string(req.remote_port) +
-          " " + loggable(req.method) + " " + loggable(req.path) + " " +
-          std::to_string(res.status) + " " + what);
+    write(utcNow() + " " + loggable(req.remote_addr) + ":" + std::to_string(req.remote_port) + " " +
+          loggable(req.method) + " " + loggable(req.path) + " " + std::to_string(res.status) + " " +
+          what);
   }
 };
 
