@@ -494,8 +494,10 @@ RoundInPlay seasonRound(int k, uint32_t course, uint32_t start, const std::vecto
       const int left = 18 - h;
       int over = owed / left + (draws.next(left) < owed % left ? 1 : 0);
       const int luck = draws.next(10);
-      if (luck == 0 && over > -1) --over;         // a birdie, or a par saved
-      else if (luck == 9) ++over;                 // a blow-up
+      if (luck == 0 && over > -1)
+        --over;  // a birdie, or a par saved
+      else if (luck == 9)
+        ++over;  // a blow-up
       over = std::max(over, -1);
       gross.push_back(kPar[h] + over);
       owed -= over;
@@ -580,8 +582,8 @@ int fillDemo(DemoIds& d) {
   const uint32_t courses[3] = {d.pebble, d.river, d.quarry};
   for (int k = 0; k < 11; ++k) {
     const uint32_t start = d.day - uint32_t(7 * (11 - k)) * 86400 + uint32_t(k % 3) * 1800;
-    ok &= addRoundInPlay(seasonRound(k, courses[k % 3], start, groups[size_t(k) % groups.size()])) !=
-          0;
+    ok &= addRoundInPlay(
+              seasonRound(k, courses[k % 3], start, groups[size_t(k) % groups.size()])) != 0;
   }
   const uint32_t five =
       addRoundInPlay(fivePlayerRound(d.river, d.day + 8 * 86400, d.ann, d.bob, d.carla, d.dave));

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "course_server.h"
 #include "courses/course_import.h"
 #include "courses/course_record.h"
 #include "courses/course_text.h"
 #include "courses/course_text_writer.h"
 #include "gps/gps_record.h"
 #include "store/store.h"
+#include "support/json_reader.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -235,6 +237,63 @@ TEST_F(CourseCliTest, ExportThatCannotBeDoneLeavesNoFile) {
   }
   EXPECT_EQ(filesIn(files_.path()), std::vector<std::string>{"taken.gdx"});
   EXPECT_TRUE(filesIn(folder).empty());
+}
+
+// Search and download against the real course server, as a golfer at home would run them.
+TEST_F(CourseCliTest, SearchAndDownloadFromTheCourseServer) {
+  test::TempDir published;
+  std::filesystem::copy_file(fixturePath("course_lakeside.gdx"), published.file("lakeside.gdx"));
+  std::filesystem::copy_file(fixturePath("course_lakeside_no_gps.gdx"),
+                             published.file("lakeside-nogps.gdx"));
+  CourseServer server;
+  server.setLog([](const std::string&) {});
+  const int port = server.start(published.path(), courseTextKey());
+  ASSERT_GT(port, 0);
+  setenv("CADDIEBRAIN_COURSE_SERVER", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+
+  const CliRun json = cli({"courses", "search", "--name", "lakeside", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  bool ok = false;
+  const test::Json rows = test::parseJson(json.out, &ok);
+  ASSERT_TRUE(ok) << json.out;
+  ASSERT_EQ(rows.size(), 2u);
+  std::string withGps, withoutGps;
+  for (const test::Json& row : rows.items) {
+    EXPECT_EQ(row.members.size(), 3u);
+    EXPECT_EQ(row["name"].text, "Lakeside Golf Club");
+    (row["gps"].boolean ? withGps : withoutGps) = std::to_string(row["id"].number);
+  }
+  ASSERT_FALSE(withGps.empty());
+  ASSERT_FALSE(withoutGps.empty());
+  const CliRun text =
+      cli({"courses", "search", "--city", "SPRINGFIELD", "--state", "Illinois", "--country", "us"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find(withGps + "\tLakeside Golf Club\tgps\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(withoutGps + "\tLakeside Golf Club\t-\n"), std::string::npos);
+  const CliRun none = cli({"courses", "search", "--name", "Augusta", "--json"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "[]\n");
+
+  // Downloaded twice: the second copy is renamed, both keep the GPS points.
+  const CliRun first = cli({"courses", "download", withGps});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("\tLakeside Golf Club\n"), std::string::npos) << first.out;
+  const CliRun second = cli({"courses", "download", withGps});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("\tLakeside Golf Club[1]\trenamed\n"), std::string::npos) << second.out;
+  const test::Json stored = test::parseJson(cli({"courses", "list", "--json"}).out);
+  ASSERT_EQ(stored.size(), 2u);
+  for (const test::Json& c : stored.items) EXPECT_TRUE(c["gps"].boolean) << c["name"].text;
+
+  // An id the server does not have, and a server that is not there.
+  const CliRun missing = cli({"courses", "download", "12345"});
+  EXPECT_EQ(missing.status, 1);
+  server.stop();
+  const CliRun down = cli({"courses", "search", "--name", "lakeside"});
+  EXPECT_EQ(down.status, 1);
+  EXPECT_EQ(down.err, "caddiebrain-cli: Could not access the Caddiebrain web site.\n");
+  EXPECT_EQ(cli({"courses", "download", withGps}).status, 1);
+  unsetenv("CADDIEBRAIN_COURSE_SERVER");
 }
 
 TEST(CourseCliStore, ImportMakesAStoreWhereReadingFindsNone) {

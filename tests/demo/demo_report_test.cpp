@@ -44,8 +44,8 @@ std::string q(const std::string& s) { return "'" + s + "'"; }
 class DemoStore : public ::testing::Test {
  protected:
   Outcome cli(const std::string& arguments) {
-    return run(q(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " + q(dir.path()) +
-               " " + arguments);
+    return run(q(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " + q(dir.path()) + " " +
+               arguments);
   }
   test::Json json(const std::string& arguments) {
     const Outcome r = cli(arguments + " --json");
@@ -111,8 +111,7 @@ TEST_F(DemoStore, FillsAnEmptyStoreOnceWithASeasonToLookAt) {
                 .status,
             0);
   const Outcome courseFirst =
-      run(q(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " + q(other.path()) +
-          " demo");
+      run(q(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " + q(other.path()) + " demo");
   EXPECT_EQ(courseFirst.status, 1);
   EXPECT_NE(courseFirst.err.find("already holds 1 course"), std::string::npos);
 }
@@ -142,9 +141,9 @@ TEST_F(DemoStore, ReportShowsTheFiguresOfTheToolAndLoadsInABrowser) {
   // Headless Chromium loads it without a complaint about the page, and what it lays out is read
   // back from its DOM.
   test::TempDir profile;
-  const Outcome browser = run(
-      "chromium --headless --no-sandbox --disable-gpu --user-data-dir=" + q(profile.path()) +
-      " --enable-logging=stderr --v=0 --dump-dom " + q("file://" + page));
+  const Outcome browser =
+      run("chromium --headless --no-sandbox --disable-gpu --user-data-dir=" + q(profile.path()) +
+          " --enable-logging=stderr --v=0 --dump-dom " + q("file://" + page));
   ASSERT_EQ(browser.status, 0) << browser.err;
   EXPECT_EQ(browser.err.find("CONSOLE"), std::string::npos) << browser.err;
   EXPECT_EQ(browser.err.find("Failed to load resource"), std::string::npos) << browser.err;
@@ -195,8 +194,8 @@ TEST_F(DemoStore, ReportShowsTheFiguresOfTheToolAndLoadsInABrowser) {
     const size_t section = dom.find("data-player=\"" + name + "\"");
     const std::string own = dom.substr(section, dom.find("</section>", section) - section);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(own, m,
-                                  std::regex("class=\"total-money[^\"]*\" data-hundredths=\"(-?[0-9]+)")));
+    ASSERT_TRUE(std::regex_search(
+        own, m, std::regex("class=\"total-money[^\"]*\" data-hundredths=\"(-?[0-9]+)")));
     EXPECT_EQ(std::stoll(m[1]), total) << name;
     // Average by par, to one decimal.
     const std::regex averages("<table class=\"by-par\">.*?</tr><tr>(.*?)</tr>");

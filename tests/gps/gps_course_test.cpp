@@ -62,8 +62,7 @@ std::string gga(const std::string& talker, const std::string& lat, const std::st
 
 // Hole 5 runs north to a green at N 48°07.2000 E 11°31.0000; its markers lie on the hole line
 // at 100, 150 and 200 yards from the center of the green.
-GpsPosition point(uint8_t minutes, uint16_t latFraction, uint8_t lonMinutes,
-                  uint16_t lonFraction) {
+GpsPosition point(uint8_t minutes, uint16_t latFraction, uint8_t lonMinutes, uint16_t lonFraction) {
   GpsPosition p{};
   p.latHemisphere = kNorth;
   p.latDegrees = 48;
@@ -103,19 +102,39 @@ struct Stand {
   const char16_t *shotYards, *shotMeters;
 };
 const Stand kStands[] = {
-    {"tee", "GP", "4807.0151", "01131.0127",
+    {"tee",
+     "GP",
+     "4807.0151",
+     "01131.0127",
      {u"391", u"375", u"359", u"275", u"225", u"176", u"354", u"236"},
-     {u"358", u"343", u"328", u"252", u"206", u"161", u"324", u"216"}, u"0", u"0"},
-    {"fairway", "GN", "4807.1121", "01130.9980",
+     {u"358", u"343", u"328", u"252", u"206", u"161", u"324", u"216"},
+     u"0",
+     u"0"},
+    {"fairway",
+     "GN",
+     "4807.1121",
+     "01130.9980",
      {u"194", u"178", u"162", u"78", u"28", u"22", u"159", u"40"},
-     {u"178", u"163", u"148", u"72", u"26", u"20", u"145", u"37"}, u"197", u"181"},
-    {"beside the green", "GP", "4807.1950", "01131.0296",
+     {u"178", u"163", u"148", u"72", u"26", u"20", u"145", u"37"},
+     u"197",
+     u"181"},
+    {"beside the green",
+     "GP",
+     "4807.1950",
+     "01131.0296",
      {u"48", u"41", u"40", u"98", u"145", u"194", u"28", u"145"},
-     {u"44", u"38", u"37", u"90", u"133", u"177", u"26", u"132"}, u"365", u"334"},
+     {u"44", u"38", u"37", u"90", u"133", u"177", u"26", u"132"},
+     u"365",
+     u"334"},
     // Past the green of the next hole: the back is 1000 yards off, but not 1000 meters.
-    {"far off", "GN", "4806.7088", "01131.0106",
+    {"far off",
+     "GN",
+     "4806.7088",
+     "01131.0106",
      {u"???", u"995", u"979", u"895", u"845", u"795", u"975", u"854"},
-     {u"925", u"910", u"895", u"819", u"773", u"727", u"891", u"781"}, u"620", u"567"},
+     {u"925", u"910", u"895", u"819", u"773", u"727", u"891", u"781"},
+     u"620",
+     u"567"},
 };
 constexpr int kShownFields[8] = {view::back,      view::center,    view::front,
                                  view::marker100, view::marker150, view::marker200,
@@ -241,8 +260,7 @@ TEST_F(GpsCourse, PositionsFromGpsdShowTheSameDistances) {
     test::writeFile(
         capture,
         sentence(t + "RMC,123519.00,A," + s.lat + ",N," + s.lon + ",E,0.0,0.0,230394,,,D") +
-            gga(t, s.lat, s.lon) +
-            sentence(t + "GSA,A,3,04,05,09,12,24,25,29,31,,,,,1.8,1.0,1.5") +
+            gga(t, s.lat, s.lon) + sentence(t + "GSA,A,3,04,05,09,12,24,25,29,31,,,,,1.8,1.0,1.5") +
             sentence("GPGSV,2,1,08,04,40,000,42,05,40,030,42,09,40,060,42,12,40,090,42") +
             sentence("GPGSV,2,2,08,24,40,120,42,25,40,150,42,29,40,180,42,31,40,210,42"));
     test::FakeGpsd gpsd;

@@ -55,7 +55,7 @@ class Installed : public ::testing::Test {
   static void SetUpTestSuite() {
     root_ = new test::TempDir;
     const Outcome r = run("DESTDIR=" + q(root_->path()) + " " + q(CB_CMAKE) + " --install " +
-                      q(CB_BUILD_DIR) + " --prefix /usr");
+                          q(CB_BUILD_DIR) + " --prefix /usr");
     installStatus_ = r.status;
     installOutput_ = new std::string(r.output);
   }
@@ -77,6 +77,7 @@ std::string* Installed::installOutput_ = nullptr;
 TEST_F(Installed, FilesLandWhereTheyAreLookedFor) {
   for (const char* path :
        {"bin/caddiebrain", "bin/caddiebrain-cli", "bin/caddiebrain-desktop",
+        "bin/caddiebrain-courseserver", "share/man/man1/caddiebrain-courseserver.1",
         "share/caddiebrain/cbrain.htm", "share/applications/caddiebrain.desktop",
         "share/mime/packages/caddiebrain.xml",
         "share/metainfo/org.caddiebrain.Caddiebrain.metainfo.xml",
@@ -86,7 +87,8 @@ TEST_F(Installed, FilesLandWhereTheyAreLookedFor) {
         "share/man/man1/caddiebrain-cli.1", "share/man/man1/caddiebrain-desktop.1"})
     EXPECT_TRUE(fs::is_regular_file(usr(path))) << path;
   EXPECT_FALSE(fs::exists(usr("bin/caddiebrain-gallery")));  // a developer's tool
-  for (const char* program : {"caddiebrain", "caddiebrain-cli", "caddiebrain-desktop"}) {
+  for (const char* program :
+       {"caddiebrain", "caddiebrain-cli", "caddiebrain-desktop", "caddiebrain-courseserver"}) {
     const fs::perms p = fs::status(usr(std::string("bin/") + program)).permissions();
     EXPECT_NE(p & fs::perms::others_exec, fs::perms::none) << program;
   }
@@ -128,7 +130,8 @@ TEST_F(Installed, DesktopToolsAcceptWhatWasInstalled) {
 }
 
 TEST_F(Installed, EveryProgramSaysItsUsageAndVersion) {
-  for (const char* program : {"caddiebrain", "caddiebrain-cli", "caddiebrain-desktop"}) {
+  for (const char* program :
+       {"caddiebrain", "caddiebrain-cli", "caddiebrain-desktop", "caddiebrain-courseserver"}) {
     const std::string path = usr(std::string("bin/") + program);
     Outcome r = run(q(path) + " --help");
     EXPECT_EQ(r.status, 0) << program;
@@ -148,9 +151,12 @@ std::string helpLine(const std::string& program, const std::string& data) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "CADDIEBRAIN_PASS_FIRST_SCREEN=1",
+  std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen",
+                               "CADDIEBRAIN_PASS_FIRST_SCREEN=1",
                                "CADDIEBRAIN_INSTANCE_SOCKET=" + data + "/instance.sock",
-                               "HOME=" + data, "TZ=UTC", "LC_ALL=C.UTF-8"};
+                               "HOME=" + data,
+                               "TZ=UTC",
+                               "LC_ALL=C.UTF-8"};
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("ASAN_", 0) == 0 || std::string(*e).rfind("UBSAN_", 0) == 0 ||
         std::string(*e).rfind("PATH=", 0) == 0)
@@ -162,8 +168,7 @@ std::string helpLine(const std::string& program, const std::string& data) {
   char* argv[] = {const_cast<char*>("caddiebrain"), const_cast<char*>("--data"), dataArg.data(),
                   const_cast<char*>("--show-help"), nullptr};
   pid_t child = 0;
-  const int spawned =
-      posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string said;

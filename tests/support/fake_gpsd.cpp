@@ -57,7 +57,7 @@ bool FakeGpsd::start(const std::string& capture) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
   const std::string portText = std::to_string(port);
-  const char* argv[] = {"gpsfake", "-q", "-p", "-c", "0.05", "-P", portText.c_str(),
+  const char* argv[] = {"gpsfake",       "-q",   "-p", "-c", "0.05", "-P", portText.c_str(),
                         capture.c_str(), nullptr};
   const int spawned = posix_spawn(&child_, kGpsfake, &actions, &attributes,
                                   const_cast<char* const*>(argv), environ);

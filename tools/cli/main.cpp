@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_text.h"
-#include "demo_command.h"
 #include "course_commands.h"
 #include "courses/course_record.h"
+#include "demo_command.h"
 #include "games/game_money.h"
 #include "games/game_record.h"
 #include "games/game_scoring.h"
@@ -23,8 +23,8 @@
 #include "platform/locale.h"
 #include "players/player_record.h"
 #include "posting_commands.h"
-#include "report_command.h"
 #include "program_version.h"
+#include "report_command.h"
 #include "rounds/round_record.h"
 #include "scorecard_commands.h"
 #include "store/store.h"
@@ -281,12 +281,17 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (size_t i = 1; ok && i < words.size(); i += 2) {
       ok = i + 1 < words.size() && !words[i + 1].empty();
-      if (ok && words[i] == "--player" && player.empty()) player = words[i + 1];
-      else if (ok && words[i] == "--html" && file.empty()) file = words[i + 1];
-      else ok = false;
+      if (ok && words[i] == "--player" && player.empty())
+        player = words[i + 1];
+      else if (ok && words[i] == "--html" && file.empty())
+        file = words[i + 1];
+      else
+        ok = false;
     }
-    if (ok && !file.empty()) report = std::make_pair(player, file);
-    else problem = "report needs --html FILE";
+    if (ok && !file.empty())
+      report = std::make_pair(player, file);
+    else
+      problem = "report needs --html FILE";
   }
   if (!rounds && !results && !scorecard && !stats && !posting && !courses && !demo && !report) {
     if (!problem.empty()) fail(problem);

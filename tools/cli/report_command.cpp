@@ -158,12 +158,23 @@ std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -231,8 +242,9 @@ std::string scoreChart(const PlayerSeason& p, const std::vector<PlayedRound>& ro
     return full.size() == 1 ? left + plotW / 2 : left + plotW * double(i) / double(full.size() - 1);
   };
   auto y = [&](int score) { return top + plotH * double(high - score) / double(high - low); };
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"240\" "
-                    "viewBox=\"0 0 640 240\" role=\"img\" aria-label=\"Gross and net scores\">\n";
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"240\" "
+      "viewBox=\"0 0 640 240\" role=\"img\" aria-label=\"Gross and net scores\">\n";
   for (int v = low; v <= high; v += 5) {
     svg += "<line x1=\"" + fixed1(left) + "\" x2=\"" + fixed1(width - right) + "\" y1=\"" +
            fixed1(y(v)) + "\" y2=\"" + fixed1(y(v)) + "\" stroke=\"#dde5d6\"/>";
@@ -304,8 +316,9 @@ std::string playerSection(const PlayerSeason& p, const std::vector<PlayedRound>&
   for (const RoundFigures& f : p.rounds) total += f.money;
   out += scoreChart(p, rounds);
 
-  out += "<h3>Rounds</h3>\n<table class=\"rounds\"><tr><th>Date</th><th class=\"name\">Course"
-         "</th><th>Holes</th><th>Gross</th><th>Net</th><th>Putts</th><th>Games</th></tr>\n";
+  out +=
+      "<h3>Rounds</h3>\n<table class=\"rounds\"><tr><th>Date</th><th class=\"name\">Course"
+      "</th><th>Holes</th><th>Gross</th><th>Net</th><th>Putts</th><th>Games</th></tr>\n";
   for (const RoundFigures& f : p.rounds) {
     const PlayedRound& r = rounds[f.round];
     out += "<tr data-round=\"" + std::to_string(r.round.id) + "\"><td>" + dateOf(r.round) +

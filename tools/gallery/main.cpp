@@ -6,10 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
+#include "course_server.h"
+#include "courses/course_record.h"
+#include "courses/course_text.h"
+#include "courses/course_text_writer.h"
+#include "demo/demo_store.h"
 #include "gps/gps_receiver.h"
+#include "gps/gps_record.h"
 #include "gps/screens/gps_screens.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
@@ -19,7 +25,6 @@
 #include "program_version.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
-#include "demo/demo_store.h"
 #include "shell/screens/main_window.h"
 #include "shell/screens/ui_start.h"
 #include "store/settings.h"
@@ -141,6 +146,27 @@ bool shoot(const ScreenDef& s, const std::string& file) {
   return ok;
 }
 
+// The courses of the sample store published on a course server of our own, as a club would
+// publish its library: the course download screen lists them.
+int publishSampleCourses(const fs::path& folder, CourseServer& server) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  int n = 0;
+  for (uint32_t id : CbRecordIds(kCourseDb)) {
+    CourseRecord course{};
+    GpsRecord gps{};
+    if (loadCourse(id, course) != 1) continue;
+    const bool hasGps = course.gpsId != 0 && loadGpsRecord(course, gps) == 1;
+    std::FILE* out = std::fopen((folder / ("course" + std::to_string(++n) + ".gdx")).c_str(), "wb");
+    if (out == nullptr) return -1;
+    const std::string text = courseText(course, hasGps ? &gps : nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  }
+  server.setLog([](const std::string&) {});
+  return server.start(folder.string(), courseTextKey());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,11 +176,12 @@ int main(int argc, char** argv) {
   }
   if (argc > 2 || (argc > 1 && std::string(argv[1]).rfind("-", 0) == 0)) {
     const bool asked = std::string(argv[1]) == "--help";
-    std::fputs("usage: caddiebrain-gallery [DIR]\n"
-               "       caddiebrain-gallery --help | --version\n"
-               "  writes a PNG of every screen in portrait and landscape into DIR\n"
-               "  (build/gallery by default)\n",
-               asked ? stdout : stderr);
+    std::fputs(
+        "usage: caddiebrain-gallery [DIR]\n"
+        "       caddiebrain-gallery --help | --version\n"
+        "  writes a PNG of every screen in portrait and landscape into DIR\n"
+        "  (build/gallery by default)\n",
+        asked ? stdout : stderr);
     return asked ? 0 : 2;
   }
   std::string out = argc > 1 ? argv[1] : "build/gallery";
@@ -171,6 +198,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gallery: cannot make the sample store in %s\n", data.c_str());
     return 1;
   }
+  CourseServer courses;
+  const int coursePort = publishSampleCourses(data / "published", courses);
+  if (coursePort > 0)
+    setenv("CADDIEBRAIN_COURSE_SERVER", ("http://127.0.0.1:" + std::to_string(coursePort)).c_str(),
+           1);
   initWindowing(argc, argv);
   startUserInterface();
   createMainWindow(mainWindowProc);
@@ -191,6 +223,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  courses.stop();
   forgetOpenRound();
   setClockOverride(0);
   destroyMainWindow();

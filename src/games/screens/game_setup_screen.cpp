@@ -6,9 +6,9 @@
 
 #include "games/game_money.h"
 #include "games/game_record.h"
-#include "games/game_view.h"
 #include "games/game_setup.h"
 #include "games/game_types.h"
+#include "games/game_view.h"
 #include "games/screens/game_setup_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"

@@ -177,8 +177,8 @@ std::string helpFilePath() {
   // Run from the build tree: the help of the sources it was built from. Installed:
   // <prefix>/bin/caddiebrain -> <prefix>/share/caddiebrain/cbrain.htm, and nothing else, so an
   // installed program never shows a stale help left in some build folder.
-  const fs::path bin = fs::weakly_canonical(
-      fs::path(QCoreApplication::applicationDirPath().toStdString()), ec);
+  const fs::path bin =
+      fs::weakly_canonical(fs::path(QCoreApplication::applicationDirPath().toStdString()), ec);
   if (bin == fs::weakly_canonical(fs::path(CB_BUILD_BIN_DIR), ec)) return source.string();
   return fs::weakly_canonical(bin / CB_HELP_FROM_BIN, ec).string();
 }

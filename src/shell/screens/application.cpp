@@ -10,22 +10,22 @@
 
 #include "courses/course_import.h"
 #include "gps/gps_receiver.h"
+#include "kit/screen_ask.h"
 #include "platform/database.h"
 #include "platform/help.h"
 #include "platform/locale.h"
 #include "platform/window.h"
 #include "program_version.h"
+#include "rounds/screens/round_views.h"
 #include "shell/command_line.h"
 #include "shell/instance.h"
-#include "text/message_box.h"
-#include "kit/screen_ask.h"
-#include "rounds/screens/round_views.h"
 #include "shell/screens/main_window.h"
 #include "shell/screens/shell_screens.h"
 #include "shell/screens/ui_start.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
+#include "text/message_box.h"
 
 namespace cb {
 namespace {
