@@ -8,15 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "course_server.h"
 #include "courses/course_list.h"
 #include "courses/course_record.h"
 #include "courses/course_search_lists.h"
+#include "courses/course_text_writer.h"
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
@@ -315,6 +318,37 @@ TEST_F(CourseSearchScreens, TheRoundListsDownloadCourseOpensTheSearch) {
   });
   sendCommand(mainView(), cmd::downloadCourse);
   EXPECT_EQ(opened, dlg::courseSearch);
+}
+
+// The same paths against the real course server, publishing a folder of course files.
+TEST_F(CourseSearchScreens, TheCourseServerListsAndSendsItsCourses) {
+  test::TempDir published;
+  std::filesystem::copy_file(std::string(CB_TEST_DATA_DIR) + "/course_lakeside_enciphered.gdx",
+                             published.file("lakeside.gdx"));
+  CourseRecord hillside = blankCourse();
+  std::strncpy(hillside.name, "Hillside Park", sizeof hillside.name - 1);
+  std::strncpy(hillside.city, "Springfield", sizeof hillside.city - 1);
+  test::writeFile(published.file("hillside.gdx"), courseText(hillside, nullptr));
+  CourseServer real;
+  real.setLog([](const std::string&) {});
+  const int port = real.start(published.path(), courseTextKey());
+  ASSERT_GT(port, 0);
+  setenv("CADDIEBRAIN_COURSE_SERVER", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+
+  const std::u16string message = searchWith(u"", u"springfield", 0, 0, [&](Window* d) {
+    ASSERT_EQ(names(d), (std::vector<std::u16string>{u"Hillside Park", u"Lakeside Golf Club"}));
+    lvSelect(d, dl::list, 1);
+    sendCommand(d, cmd::ok);
+  });
+  EXPECT_EQ(message, u"");
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(CbRecordCount(kCourseDb), 1u);
+  CourseRecord stored{};
+  uint32_t id = 0;
+  ASSERT_EQ(CbFirstRecord(kCourseDb, &stored, sizeof stored, &id), 1);
+  EXPECT_STREQ(stored.name, "Lakeside Golf Club");
+  EXPECT_NE(stored.gpsId, 0u);  // the course came with its GPS points
+  EXPECT_EQ(takeNewCourse(), id);
 }
 
 }  // namespace

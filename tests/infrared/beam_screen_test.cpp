@@ -1,15 +1,19 @@
 // The waiting screens on the offscreen window layer, with a real transfer on loopback.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
+#include "courses/screens/course_screens.h"
 #include "infrared/beam_session.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "players/screens/player_screens.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
+#include "support/recording_ask.h"
 #include "sync/sample_records.h"
 
 namespace cb::test {
@@ -81,6 +85,60 @@ TEST_F(BeamScreenTest, CancelledSendingClosesAtOnceWithoutAMessage) {
   PlayerRecord player{};
   EXPECT_EQ(sendPlayerScreen(mainWindow(), player), 0);
   EXPECT_TRUE(boxes.empty());
+}
+
+// A handheld waiting to receive, on a thread of its own, that keeps what it was told.
+class Receiving : public BeamUi {
+ public:
+  bool waiting() override { return up; }
+  void pump() override {}
+  void showProgress(const std::u16string&) override {}
+  void waitForClose() override { up = false; }
+  Ask ask() override { return user.ask(); }
+  std::atomic<bool> up{true};
+  RecordingAsk user;
+};
+
+TEST_F(BeamScreenTest, SendFromTheCourseListAndTheGolferListArrives) {
+  addSampleCourse("Links", 1, true, false);
+  addSampleCourse("Abbey", 1, false, false);
+  addSamplePlayer("Zed Zimmer", "ZED", false);
+  addSamplePlayer("Amy Alder", "AMY", true);
+  config.listenHost = "127.0.0.1";
+  struct Case {
+    int list, listId, send;
+    std::u16string row, arrived;
+  } cases[] = {
+      {dlg::courseList, ids::courseList::list, cmd::sendCourse, u"Links",
+       u"Links\n\nGolf course received."},
+      {dlg::golferList, ids::golferList::list, cmd::sendGolfer, u"Zed Zimmer",
+       u"Zed Zimmer\n\nPlayer received."},
+  };
+  for (const Case& c : cases) {
+    // The receiver takes it into this same store: what it already holds is recognised.
+    Receiving receiving;
+    BeamOutcome received = BeamOutcome::failed;
+    std::thread receiver([&] { received = receiveBeam(receiving, config); });
+    setDialogHook([&](Window* list) {
+      int row = -1;
+      for (int r = 0; r < lvRowCount(list, c.listId); ++r)
+        if (lvCell(list, c.listId, r, 0) == c.row) row = r;
+      ASSERT_GE(row, 0);
+      lvSelect(list, c.listId, row);
+      setDialogHook([](Window* beam) { EXPECT_EQ(templateNumber(beam), dlg::sendBeam); });
+      sendCommand(list, c.send);  // the progress screen closes by itself once sent
+      setDialogHook(nullptr);
+      sendCommand(list, cmd::ok);
+    });
+    intptr_t result = -1;
+    EXPECT_TRUE(openScreen(c.list, nullptr, 0, &result));
+    receiver.join();
+    EXPECT_EQ(received, BeamOutcome::done);
+    EXPECT_EQ(receiving.user.texts(), std::vector<std::u16string>{c.arrived});
+    EXPECT_TRUE(boxes.empty());  // the sender got through and says nothing
+  }
+  EXPECT_EQ(CbRecordCount(kCourseDb), 2u);
+  EXPECT_EQ(CbRecordCount(kPlayerDb), 3u);
 }
 
 }  // namespace
