@@ -51,10 +51,20 @@ class ScriptedScreen : public BeamUi {
   int maxPumps_;
 };
 
+// A port free for both halves of a receiver, TCP and UDP.
 uint16_t freePort() {
-  uint16_t port = 0;
-  Socket probe = listenTcp("127.0.0.1", 0, 1, &port);
-  return port;
+  for (;;) {
+    uint16_t port = 0;
+    Socket probe = listenTcp("127.0.0.1", 0, 1, &port);
+    const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = ::bind(udp, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+    ::close(udp);
+    if (free) return port;
+  }
 }
 
 class BeamTest : public ::testing::Test {
@@ -94,6 +104,9 @@ class BeamTest : public ::testing::Test {
   // Sends raw bytes to a waiting receiver, then closes the link.
   std::vector<std::u16string> receiveRaw(const std::vector<uint8_t>& bytes) {
     use(receiver);
+    // A port of its own each time: between two episodes another program may have taken the
+    // last one's UDP half, and a receiver that cannot bind gives up without a word.
+    config.port = freePort();
     ScriptedScreen receiving;
     std::thread receiverThread([&] { receiveBeam(receiving, config); });
     Socket link;
