@@ -43,7 +43,7 @@ const SettingValue kSettingValues[] = {
     {kGpsDeviceValue, kRegDword, 4, 0, nullptr},    {kGpsPortValue, kRegDword, 4, 0, nullptr},
     {kGpsBaudValue, kRegDword, 4, 0, nullptr},      {kGpsKeepOpenValue, kRegDword, 4, 1, nullptr},
     {kGpsNoSuspendValue, kRegDword, 4, 0, nullptr}, {kMemberNumberValue, kRegSz, 64, 0, u""},
-    {kEscMethodValue, kRegDword, 4, 0, nullptr},
+    {kEscMethodValue, kRegDword, 4, 0, nullptr},    {kHandicapFormulaValue, kRegDword, 4, 0, nullptr},
 };
 const size_t kSettingValueCount = sizeof kSettingValues / sizeof kSettingValues[0];
 
