@@ -55,8 +55,8 @@ int courseHandicapOf(const PlayerRecord& player, const CourseRecord& course, int
 
 // The course handicap under a formula, and why it is not what the formula asked for.
 struct CourseHandicapResult {
-  int value = 0;              // before it is cut to a byte
-  bool missingSlope = false;  // the classic rule met an index without a slope: value 0
+  int value = 0;                 // before it is cut to a byte
+  bool missingSlope = false;     // the classic rule met an index without a slope: value 0
   bool classicFallback = false;  // WHS asked for an index, but the tee has no rating, slope or
                                  // par for the player's sex: the classic rule gave the value
 };

@@ -119,8 +119,7 @@ TEST(Handicap, WhsLeavesOtherTypesAloneAndFallsBackToClassic) {
     bool fallback, missingSlope;
   };
   const Case cases[] = {
-      {"handicap 17", playerWith(fixedHandicap, 17), teeWith(2, 0, 130, 741, 72), 17, false,
-       false},
+      {"handicap 17", playerWith(fixedHandicap, 17), teeWith(2, 0, 130, 741, 72), 17, false, false},
       {"handicap 0", playerWith(fixedHandicap, 0), teeWith(2, 0, 130, 741, 72), 0, false, false},
       {"average 90, par 70", playerWith(averageScore, 90), teeWith(2, 0, 130, 741, 70), 20, false,
        false},
@@ -128,8 +127,8 @@ TEST(Handicap, WhsLeavesOtherTypesAloneAndFallsBackToClassic) {
        false},
       {"no par", playerWith(egaIndex, 200), teeWith(2, 0, 125, 713, 0), 22, true, false},
       {"no slope", playerWith(usgaIndex, 124), teeWith(2, 0, 0, 741, 72), 0, true, true},
-      {"only the men's column", playerWith(usgaIndex, 124, 1), teeWith(2, 0, 130, 741, 72), 0,
-       true, true},
+      {"only the men's column", playerWith(usgaIndex, 124, 1), teeWith(2, 0, 130, 741, 72), 0, true,
+       true},
       {"index 0.0 without rating", playerWith(usgaIndex, 0), teeWith(2, 0, 130, 0, 72), 0, true,
        false},
   };
