@@ -8,6 +8,7 @@
 #include "platform/locale.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
+#include "store/settings.h"
 
 namespace cb {
 
@@ -47,6 +48,46 @@ int courseHandicapOf(const PlayerRecord& player, const CourseRecord& course, int
   }
 }
 
+HandicapFormula storedHandicapFormula() {
+  return dwordSetting(kHandicapFormulaValue) == static_cast<uint32_t>(HandicapFormula::whs)
+             ? HandicapFormula::whs
+             : HandicapFormula::classic;
+}
+
+int storeHandicapFormula(HandicapFormula formula) {
+  return writeDwordSetting(kHandicapFormulaValue, static_cast<uint32_t>(formula));
+}
+
+bool isHandicapIndex(int handicapType) {
+  return handicapType == usgaIndex || handicapType == egaIndex;
+}
+
+int whsCourseHandicap(int indexTenths, int slope, int ratingTenths, int par) {
+  // In 1130ths of a stroke: (index/10) x slope/113 + (rating/10 - par), so nothing is lost to an
+  // intermediate rounding before the one the rule asks for.
+  const int64_t n = int64_t{indexTenths} * slope + 113 * (int64_t{ratingTenths} - 10 * par);
+  const int64_t whole = (2 * (n < 0 ? -n : n) + 1130) / 2260;
+  return static_cast<int>(n < 0 ? -whole : whole);
+}
+
+CourseHandicapResult courseHandicapWith(const PlayerRecord& player, const CourseRecord& course,
+                                        int tee, HandicapFormula formula) {
+  CourseHandicapResult r;
+  if (formula == HandicapFormula::whs && isHandicapIndex(player.handicapType)) {
+    const int slope = courseSlope(course, tee, player.sex);
+    const int rating = courseRating(course, tee, player.sex);
+    const int par = totalPar(course, tee);
+    // An index of 0.0 is a real index here: the rating less the par still counts.
+    if (slope != 0 && rating != 0 && par != 0) {
+      r.value = whsCourseHandicap(player.handicapValue, slope, rating, par);
+      return r;
+    }
+    r.classicFallback = true;
+  }
+  r.value = courseHandicapOf(player, course, tee, &r.missingSlope);
+  return r;
+}
+
 int8_t courseHandicapByte(int value) {
   return static_cast<int8_t>(std::clamp(value, int{INT8_MIN}, int{INT8_MAX}));
 }
@@ -58,11 +99,16 @@ CourseHandicapChange workOutCourseHandicap(const RoundRecord& round, const Cours
   int result = 0;
   PlayerRecord player{};
   if (s.playerId != 0 && loadPlayer(s.playerId, player) == 1) {
-    bool missingSlope = false;
-    result = courseHandicapOf(player, course, slotTee(round, slot), &missingSlope);
-    if (missingSlope) {
-      ask.message(kMsgNoSlopeRating, {AskArg{toWide(player.cardName, sizeof player.cardName)},
-                                      AskArg{StringId{player.sex == 1 ? kMsgWomens : kMsgMens}}});
+    const CourseHandicapResult r =
+        courseHandicapWith(player, course, slotTee(round, slot), storedHandicapFormula());
+    result = r.value;
+    const AskArgs args{AskArg{toWide(player.cardName, sizeof player.cardName)},
+                       AskArg{StringId{player.sex == 1 ? kMsgWomens : kMsgMens}}};
+    // A missing slope already says why there is no course handicap at all.
+    if (r.missingSlope) {
+      ask.message(kMsgNoSlopeRating, args);
+    } else if (r.classicFallback) {
+      ask.message(kMsgClassicFallback, args);
     }
   }
   const int8_t updated = courseHandicapByte(result);

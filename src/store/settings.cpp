@@ -37,13 +37,20 @@ std::optional<std::u16string> readWide(RegRoot root, const char* key, const char
 }  // namespace
 
 const SettingValue kSettingValues[] = {
-    {kUniqueIdValue, kRegDword, 4, 1, nullptr},     {kDatabaseIdValue, kRegBinary, 8, 0, nullptr},
-    {kRoundOptionsValue, kRegDword, 4, 0, nullptr}, {kStartupRoundValue, kRegDword, 4, 0, nullptr},
-    {kCurrencyValue, kRegSz, 8, 0, u"$"},           {kStepsPerValue, kRegDword, 4, 12, nullptr},
-    {kGpsDeviceValue, kRegDword, 4, 0, nullptr},    {kGpsPortValue, kRegDword, 4, 0, nullptr},
-    {kGpsBaudValue, kRegDword, 4, 0, nullptr},      {kGpsKeepOpenValue, kRegDword, 4, 1, nullptr},
-    {kGpsNoSuspendValue, kRegDword, 4, 0, nullptr}, {kMemberNumberValue, kRegSz, 64, 0, u""},
+    {kUniqueIdValue, kRegDword, 4, 1, nullptr},
+    {kDatabaseIdValue, kRegBinary, 8, 0, nullptr},
+    {kRoundOptionsValue, kRegDword, 4, 0, nullptr},
+    {kStartupRoundValue, kRegDword, 4, 0, nullptr},
+    {kCurrencyValue, kRegSz, 8, 0, u"$"},
+    {kStepsPerValue, kRegDword, 4, 12, nullptr},
+    {kGpsDeviceValue, kRegDword, 4, 0, nullptr},
+    {kGpsPortValue, kRegDword, 4, 0, nullptr},
+    {kGpsBaudValue, kRegDword, 4, 0, nullptr},
+    {kGpsKeepOpenValue, kRegDword, 4, 1, nullptr},
+    {kGpsNoSuspendValue, kRegDword, 4, 0, nullptr},
+    {kMemberNumberValue, kRegSz, 64, 0, u""},
     {kEscMethodValue, kRegDword, 4, 0, nullptr},
+    {kHandicapFormulaValue, kRegDword, 4, 0, nullptr},
 };
 const size_t kSettingValueCount = sizeof kSettingValues / sizeof kSettingValues[0];
 

@@ -28,6 +28,9 @@ inline constexpr const char* kGpsKeepOpenValue = "GpsKeepOpen";
 inline constexpr const char* kGpsNoSuspendValue = "GpsNoSuspend";
 inline constexpr const char* kMemberNumberValue = "Member Number";
 inline constexpr const char* kEscMethodValue = "ESC Method";
+// How an index becomes a course handicap: 0 the classic rule (the default, so rounds worked out
+// before keep their figures), 1 the World Handicap System's.
+inline constexpr const char* kHandicapFormulaValue = "HandicapFormula";
 
 // Settings of this port (no counterpart on the handheld); each has an environment override.
 inline constexpr const char* kSyncPeerValue = "SyncPeer";          // CADDIEBRAIN_SYNC_PEER

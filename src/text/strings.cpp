@@ -193,6 +193,11 @@ constexpr Entry kStrings[] = {
     {7246, u"Record Center of green"},
     {7247, u"Record Back of green"},
     {7250, u"A wager cannot be more than %s."},
+    {7270, u"Classic"},
+    {7271, u"WHS"},
+    {7272,
+     u"No WHS Course Handicap for %s: there is no %s Course Rating, Slope Rating or par entered "
+     u"for the tees being played.\n\nThe classic course handicap is used."},
     {7500, u"Birdies-"},
     {7501, u"Pars"},
     {7502, u"Bogeys+"},

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "courses/course_record.h"
+#include "demo/demo_store.h"
 #include "games/game_record.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
+#include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 
@@ -67,7 +69,78 @@ TEST(Handicap, CourseHandicapByType) {
     bool missing = !c.missingSlope;
     EXPECT_EQ(courseHandicapOf(c.player, c.course, 2, &missing), c.expected) << c.what;
     EXPECT_EQ(missing, c.missingSlope) << c.what;
+    const CourseHandicapResult classic =
+        courseHandicapWith(c.player, c.course, 2, HandicapFormula::classic);
+    EXPECT_EQ(classic.value, c.expected) << c.what;
+    EXPECT_EQ(classic.missingSlope, c.missingSlope) << c.what;
+    EXPECT_FALSE(classic.classicFallback) << c.what;
   }
+}
+
+// Index x slope / 113 + (rating - par), rounded half away from zero, worked by hand.
+TEST(Handicap, WhsWorkedExamples) {
+  struct Case {
+    const char* what;
+    int type, index, sex, slope, rating, par;
+    int expected;
+  };
+  const Case cases[] = {
+      {"0.0, 113, 74.1/72: 2.1", usgaIndex, 0, 0, 113, 741, 72, 2},
+      {"0.0, 132, 69.6/72: -2.4", usgaIndex, 0, 0, 132, 696, 72, -2},
+      {"12.4, 113, 70.5/72: 10.9", usgaIndex, 124, 0, 113, 705, 72, 11},
+      {"12.4, 132, 73.8/72: 16.285", usgaIndex, 124, 0, 132, 738, 72, 16},
+      {"12.4, 132, 69.5/72: 11.985", egaIndex, 124, 0, 132, 695, 72, 12},
+      {"28.0, 132, 71.2/72: 31.908", usgaIndex, 280, 1, 132, 712, 72, 32},
+      {"28.0, 113, 74.5/72: 30.5", egaIndex, 280, 0, 113, 745, 72, 31},
+      {"+2.1, 132, 73.1/72: -1.353", usgaIndex, -21, 0, 132, 731, 72, -1},
+      {"+2.1, 113, 71.6/72: -2.5", usgaIndex, -21, 1, 113, 716, 72, -3},
+      {"+2.1, 132, 70.0/70: -2.453", usgaIndex, -21, 0, 132, 700, 70, -2},
+      {"10.4, 125, 71.2/72: 10.704", usgaIndex, 104, 0, 125, 712, 72, 11},
+      {"36.0, 155, 75.0/72: 52.381", usgaIndex, 360, 0, 155, 750, 72, 52},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(whsCourseHandicap(c.index, c.slope, c.rating, c.par), c.expected) << c.what;
+    const CourseHandicapResult r =
+        courseHandicapWith(playerWith(c.type, c.index, c.sex),
+                           teeWith(2, c.sex, c.slope, c.rating, c.par), 2, HandicapFormula::whs);
+    EXPECT_EQ(r.value, c.expected) << c.what;
+    EXPECT_FALSE(r.classicFallback || r.missingSlope) << c.what;
+  }
+}
+
+// Only an index follows WHS; a tee without its rating, slope or par for the player's sex gives
+// the classic figure and says so.
+TEST(Handicap, WhsLeavesOtherTypesAloneAndFallsBackToClassic) {
+  struct Case {
+    const char* what;
+    PlayerRecord player;
+    CourseRecord course;
+    int expected;
+    bool fallback, missingSlope;
+  };
+  const Case cases[] = {
+      {"handicap 17", playerWith(fixedHandicap, 17), teeWith(2, 0, 130, 741, 72), 17, false, false},
+      {"handicap 0", playerWith(fixedHandicap, 0), teeWith(2, 0, 130, 741, 72), 0, false, false},
+      {"average 90, par 70", playerWith(averageScore, 90), teeWith(2, 0, 130, 741, 70), 20, false,
+       false},
+      {"no rating: index x slope", playerWith(usgaIndex, 124), teeWith(2, 0, 130, 0, 72), 14, true,
+       false},
+      {"no par", playerWith(egaIndex, 200), teeWith(2, 0, 125, 713, 0), 22, true, false},
+      {"no slope", playerWith(usgaIndex, 124), teeWith(2, 0, 0, 741, 72), 0, true, true},
+      {"only the men's column", playerWith(usgaIndex, 124, 1), teeWith(2, 0, 130, 741, 72), 0, true,
+       true},
+      {"index 0.0 without rating", playerWith(usgaIndex, 0), teeWith(2, 0, 130, 0, 72), 0, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    const CourseHandicapResult r = courseHandicapWith(c.player, c.course, 2, HandicapFormula::whs);
+    EXPECT_EQ(r.value, c.expected) << c.what;
+    EXPECT_EQ(r.classicFallback, c.fallback) << c.what;
+    EXPECT_EQ(r.missingSlope, c.missingSlope) << c.what;
+  }
+  EXPECT_TRUE(isHandicapIndex(usgaIndex) && isHandicapIndex(egaIndex));
+  EXPECT_FALSE(isHandicapIndex(fixedHandicap) || isHandicapIndex(averageScore) ||
+               isHandicapIndex(9));
 }
 
 TEST(Handicap, StrokesPerHole) {
@@ -192,12 +265,64 @@ TEST_F(CourseHandicapFor, MissingSlopeIsToldWithNameAndColumn) {
   EXPECT_EQ(round.slots[2].courseHandicap, 0);
 }
 
+TEST_F(CourseHandicapFor, FollowsTheStoredFormula) {
+  EXPECT_EQ(storedHandicapFormula(), HandicapFormula::classic);  // nothing stored yet
+  course.rating[1][0] = 738;  // 12.4 x 130 / 113 + 73.8 - 72 = 16.07
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 14);
+  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), 1);
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 16);
+  EXPECT_TRUE(told.empty());
+
+  course.rating[1][0] = 0;  // the classic figure, and the golfer is told why
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 14);
+  EXPECT_EQ(told, std::vector<int>{kMsgClassicFallback});
+  EXPECT_EQ(toldArgs, (AskArgs{AskArg{std::u16string(u"Kim")}, AskArg{StringId{kMsgMens}}}));
+
+  course.slope[1][0] = 0;  // the missing slope alone is told: there is no figure at all
+  told.clear();
+  EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 0);
+  EXPECT_EQ(told, std::vector<int>{kMsgNoSlopeRating});
+
+  ASSERT_EQ(writeDwordSetting(kHandicapFormulaValue, 7), 1);  // from a newer or broken store
+  EXPECT_EQ(storedHandicapFormula(), HandicapFormula::classic);
+}
+
 TEST_F(CourseHandicapFor, UnreadablePlayerGivesZero) {
   round.slots[3].playerId = 40000;  // no such record
   round.slots[3].courseHandicap = 9;
   EXPECT_EQ(courseHandicapFor(round, course, games, 3, ask()), 0);
   EXPECT_EQ(round.slots[3].courseHandicap, 0);
   EXPECT_TRUE(told.empty());
+}
+
+// The demo's rounds were worked out under the classic rule; with no formula stored every slot
+// works out again to the figure it holds, and only choosing WHS moves them.
+class StoredRounds : public test::TempStoreTest {
+ protected:
+  // Slots holding a player whose course handicap works out to something else than stored.
+  static int slotsThatMove() {
+    int moved = 0;
+    for (uint32_t id : CbRecordIds(kRoundDb)) {
+      RoundRecord round{};
+      CourseRecord course{};
+      if (loadRound(id, round) != 1 || loadCourse(round.courseId, course) != 1) continue;
+      for (int s = 0; s < kSlotCount; ++s) {
+        if (round.slots[s].playerId == 0) continue;
+        const int8_t before = round.slots[s].courseHandicap;
+        if (courseHandicapFor(round, course, games, s, Ask{}) != before) ++moved;
+      }
+    }
+    return moved;
+  }
+  static inline GameSet games;
+};
+
+TEST_F(StoredRounds, KeepTheirCourseHandicapsUnderTheDefaultFormula) {
+  ASSERT_EQ(fillDemoStore(), 1);
+  ASSERT_GT(CbRecordCount(kRoundDb), 0u);
+  EXPECT_EQ(slotsThatMove(), 0);
+  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), 1);
+  EXPECT_GT(slotsThatMove(), 0);
 }
 
 }  // namespace

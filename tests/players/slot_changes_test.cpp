@@ -10,7 +10,9 @@
 #include "players/handicap.h"
 #include "players/player_record.h"
 #include "rounds/round_changes.h"
+#include "rounds/round_list.h"
 #include "rounds/round_record.h"
+#include "stats/posting.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 
@@ -185,6 +187,41 @@ TEST_F(SlotChanges, AFailedWriteChangesNothingInMemory) {
   EXPECT_EQ(std::memcmp(&currentRound(), &before, sizeof before), 0);
   EXPECT_EQ(currentGameSet().entries[0].handicaps[1], gamesBefore[0].handicaps[1]);
   reopen();
+}
+
+// With WHS chosen, a round's slots take the WHS figures from wherever a course handicap is worked
+// out, and the net double bogey of posting follows them.
+TEST_F(SlotChanges, WithWhsChosenTheSlotsTakeWhsCourseHandicaps) {
+  CourseRecord& course = currentCourse();
+  course.rating[0][0] = 741;  // Blue: 12.4 + 74.1 - 72 = 14.5, classic 12
+  course.rating[1][0] = 712;  // Red: 12.4 x 130 / 113 + 71.2 - 72 = 13.465, classic 14
+  course.teeTotalPar[0] = course.teeTotalPar[1] = 72;
+  course.holeHandicap[1][0] = 14;
+  course.par[1][0] = 4;
+  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), 1);
+
+  ASSERT_EQ(changeSlotPlayer(2, kim, answering(true)), 1);
+  EXPECT_EQ(stored().slots[2].courseHandicap, 15);
+  ASSERT_EQ(changeSlotTee(2, 1, answering(true)), 1);
+  EXPECT_EQ(stored().slots[2].courseHandicap, 13);
+  ASSERT_EQ(changeSlotPlayer(1, lee, answering(true)), 1);
+  EXPECT_EQ(stored().slots[1].courseHandicap, 10);  // a fixed handicap stays as it is
+
+  // 13 strokes reach stroke index 13, not 14: a 9 on that par 4 posts as 6 (classic 14: 7).
+  RoundRecord round = stored();
+  round.slots[2].gross[0] = 9;
+  EXPECT_EQ(adjustedHoleScore(round, course, 2, 0, EscMethod::whs), 6);
+
+  // A new round works the owner's out the same way.
+  PlayerRecord owner{};
+  ASSERT_EQ(loadPlayer(kOwnerId, owner), 1);
+  owner.handicapType = usgaIndex;
+  owner.handicapValue = -21;  // +2.1 from Red: -2.416 - 0.8 = -3.216, classic -2
+  owner.sex = 0;
+  ASSERT_EQ(CbUpdateRecord(kPlayerDb, &owner, sizeof owner, kOwnerId), 1);
+  ASSERT_EQ(createRound(course.id, 0, 1, answering(true)), 1);
+  EXPECT_EQ(stored().slots[0].courseHandicap, -3);
 }
 
 TEST(CourseHandicapByte, HeldAtTheEndsRatherThanWrapped) {

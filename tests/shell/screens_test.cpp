@@ -6,6 +6,7 @@
 #include "courses/course_record.h"
 #include "platform/help.h"
 #include "platform/locale.h"
+#include "players/handicap.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "kit/commands.h"
@@ -290,6 +291,27 @@ TEST_F(ScreensTest, PreferencesChangeTheRoundAndTheDefaults) {
   EXPECT_EQ(stored.roundFlags, kMetersFlag | kStablefordFlag);
   EXPECT_EQ(readDwordSetting(kRoundOptionsValue, 0),
             uint32_t(kOptionMeters | kOptionHideTotals | kOptionStableford | kOptionRingedDouble));
+}
+
+TEST_F(ScreensTest, PreferencesKeepTheCourseHandicapFormula) {
+  writeRoundOptions(0);
+  uint32_t id = addTestRound(addTestCourse("Pine Valley"), 0, 0);
+  ASSERT_TRUE(loadSelectedRound(id, true));
+  auto choose = [&](int shown, int chosen, int command) {
+    onNextDialog([=](Window* d) {
+      EXPECT_EQ(listCount(d, prefs::formula), 2);
+      EXPECT_EQ(listSelected(d, prefs::formula), shown);
+      listSelect(d, prefs::formula, chosen);
+      sendCommand(d, command);
+    });
+    open(dlg::preferences);
+  };
+  choose(prefs::formulaClassic, prefs::formulaWhs, cmd::cancel);  // nothing stored yet: classic
+  EXPECT_EQ(storedHandicapFormula(), HandicapFormula::classic);
+  choose(prefs::formulaClassic, prefs::formulaWhs, cmd::ok);
+  EXPECT_EQ(readDwordSetting(kHandicapFormulaValue, 9), 1u);
+  choose(prefs::formulaWhs, prefs::formulaClassic, cmd::ok);
+  EXPECT_EQ(readDwordSetting(kHandicapFormulaValue, 9), 0u);
 }
 
 intptr_t gCourseListOpened = 0;

@@ -1,8 +1,10 @@
 // Preferences (dialog 227): the open round's unit and scoring method together with the defaults
-// for new rounds ("Round Options"), in one step.
+// for new rounds ("Round Options"), in one step; and the formula that turns a handicap index into
+// a course handicap, which counts from the next time a slot's course handicap is worked out.
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "players/handicap.h"
 #include "rounds/round_changes.h"
 #include "rounds/round_record.h"
 #include "shell/screens/shell_screens.h"
@@ -21,6 +23,8 @@ constexpr ControlTemplate kPortrait[] = {
     {id::stableford, Ctl::check, u"Stableford scoring", 0, 8, 74, 224, 22},
     {id::ringedLabel, Ctl::text, u"Ringed score:", 0, 8, 108, 110, 22},
     {id::ringed, Ctl::spinner, nullptr, 0, 122, 108, 110, 22},
+    {id::formulaLabel, Ctl::text, u"Course handicap:", 0, 8, 142, 110, 22},
+    {id::formula, Ctl::spinner, nullptr, 0, 122, 142, 110, 22},
 };
 constexpr ControlTemplate kLandscape[] = {
     {id::unitLabel, Ctl::text, u"Course lengths in:", 0, 8, 12, 130, 22},
@@ -29,6 +33,8 @@ constexpr ControlTemplate kLandscape[] = {
     {id::stableford, Ctl::check, u"Stableford scoring", 0, 8, 70, 280, 22},
     {id::ringedLabel, Ctl::text, u"Ringed score:", 0, 8, 102, 130, 22},
     {id::ringed, Ctl::spinner, nullptr, 0, 150, 102, 130, 22},
+    {id::formulaLabel, Ctl::text, u"Course handicap:", 0, 8, 134, 130, 22},
+    {id::formula, Ctl::spinner, nullptr, 0, 150, 134, 130, 22},
 };
 constexpr DialogTemplate kPortraitTemplate{dlg::preferences, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::preferences), kLandscape};
@@ -44,6 +50,10 @@ void fill(Window* w, intptr_t) {
   listAdd(w, id::ringed, loadText(7007));  // Bogey
   listAdd(w, id::ringed, loadText(7039));  // Double
   listSelect(w, id::ringed, (options & kOptionRingedBogey) ? id::ringedBogey : id::ringedDouble);
+  listAdd(w, id::formula, loadText(kTextClassicFormula));
+  listAdd(w, id::formula, loadText(kTextWhsFormula));
+  listSelect(w, id::formula,
+             storedHandicapFormula() == HandicapFormula::whs ? id::formulaWhs : id::formulaClassic);
 }
 
 bool take(Window* w) {
@@ -58,6 +68,8 @@ bool take(Window* w) {
   set(kOptionRingedBogey, bogey);
   set(kOptionRingedDouble, !bogey);
   writeRoundOptions(options);
+  storeHandicapFormula(listSelected(w, id::formula) == id::formulaWhs ? HandicapFormula::whs
+                                                                      : HandicapFormula::classic);
   changeRoundScoring(meters, stableford);
   return true;
 }

@@ -18,6 +18,8 @@ inline constexpr int closeTimer = 1;
 namespace ids::preferences {
 inline constexpr int unitLabel = 3011;
 inline constexpr int ringedLabel = 3012;
+inline constexpr int formulaLabel = 3013;
+inline constexpr int formula = 4071;  // "Course handicap:", the formula for an index
 inline constexpr int unit = 4070;
 inline constexpr int ringed = 4069;
 inline constexpr int totals = 5213;
@@ -26,6 +28,8 @@ inline constexpr int meters = 0;  // the unit list's entries
 inline constexpr int yards = 1;
 inline constexpr int ringedBogey = 0;  // the ringed score list's entries
 inline constexpr int ringedDouble = 1;
+inline constexpr int formulaClassic = 0;  // the formula list's entries
+inline constexpr int formulaWhs = 1;
 }  // namespace ids::preferences
 
 namespace ids::roundTimer {
