@@ -118,7 +118,10 @@ bool insideArea(GeoPoint point, const OsmArea& area) {
 }
 
 // An area's place: the centroid of its first outer ring (a green or a bunker has one).
-std::optional<GeoPoint> centreOf(const OsmArea& area) { return ringCentroid(area.outers.front()); }
+std::optional<GeoPoint> centreOf(const OsmArea& area) {
+  if (area.outers.empty()) return std::nullopt;
+  return ringCentroid(area.outers.front());
+}
 
 // The areas of a kind whose centre lies on the course.
 std::vector<const OsmArea*> onCourse(const std::vector<OsmArea>& areas, const OsmArea& course) {
@@ -312,6 +315,7 @@ std::optional<OsmCourse> buildOsmCourse(const OsmMap& map, size_t which, OsmUnit
   // 27-hole course repeats them).
   const OsmWay* holes[kCourseHoleCount] = {};
   for (const OsmWay& way : map.holes) {
+    if (way.nodes.empty()) continue;
     if (!insideArea(way.nodes.back(), area) && !insideArea(way.nodes.front(), area)) continue;
     std::optional<int> number = parseOsmNumber(tagOf(way.tags, "ref"), 1, kCourseHoleCount);
     if (!number || holes[*number - 1] != nullptr) continue;
