@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "courses/osm_course.h"
 #include "courses/osm_geometry.h"
@@ -73,18 +74,21 @@ void check(const GpsPosition& p) {
 
 void checkRecords(const OsmCourse& built) {
   const CourseRecord& c = built.course;
-  for (const char* field : {c.name, c.city, c.state})
-    if (std::memchr(field, 0, 20) == nullptr) __builtin_trap();
-  if (std::memchr(c.country, 0, sizeof c.country) == nullptr) __builtin_trap();
-  if (std::memchr(c.teeName[0], 0, sizeof c.teeName[0]) == nullptr) __builtin_trap();
+  const std::pair<const char*, size_t> fields[] = {{c.name, sizeof c.name},
+                                                   {c.city, sizeof c.city},
+                                                   {c.state, sizeof c.state},
+                                                   {c.country, sizeof c.country},
+                                                   {c.teeName[0], sizeof c.teeName[0]}};
+  for (const auto& [field, fieldSize] : fields)
+    if (std::memchr(field, 0, fieldSize) == nullptr) __builtin_trap();
   for (int h = 0; h < 18; ++h) {
     if (c.par[0][h] != 0 && (c.par[0][h] < 2 || c.par[0][h] > 9)) __builtin_trap();
     if (c.holeHandicap[0][h] > 18) __builtin_trap();
   }
   for (const GpsHoleBlock& block : built.gps.holes) {
-    for (const GpsPosition* p : {&block.backOfGreen, &block.centerOfGreen, &block.frontOfGreen,
-                                 &block.marker100, &block.marker150, &block.marker200,
-                                 &block.object1, &block.object2, &block.object3})
+    for (const GpsPosition* p :
+         {&block.backOfGreen, &block.centerOfGreen, &block.frontOfGreen, &block.marker100,
+          &block.marker150, &block.marker200, &block.object1, &block.object2, &block.object3})
       check(*p);
     for (const char* label : {block.object1Label, block.object2Label, block.object3Label})
       if (std::memchr(label, 0, 16) == nullptr) __builtin_trap();
@@ -121,20 +125,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double away = distanceToRing(centre, green);
     if (away < 0) __builtin_trap();
     const double distance = in.byte() * 2.0;
-    if (std::optional<GeoPoint> p = pointAtDistance(hole, centre, distance)) check(toGpsPosition(*p));
+    if (std::optional<GeoPoint> p = pointAtDistance(hole, centre, distance))
+      check(toGpsPosition(*p));
     if (std::optional<GeoPoint> p = pointAlong(hole, distance)) check(toGpsPosition(*p));
     return 0;
   }
 
   // A whole course from arbitrary areas, holes and tags.
   OsmMap map;
-  map.courses.push_back({{{"name", in.text()}, {"addr:city", in.text()},
-                          {"addr:state", in.text()}, {"addr:country", in.text()}},
+  map.courses.push_back({{{"name", in.text()},
+                          {"addr:city", in.text()},
+                          {"addr:state", in.text()},
+                          {"addr:country", in.text()}},
                          {in.ring(8)}});
   const int holes = in.byte() % 6;
   for (int i = 0; i < holes && !in.empty(); ++i) {
-    map.holes.push_back({{{"golf", "hole"}, {"ref", in.text()}, {"par", in.text()},
-                          {"handicap", in.text()}, {"dist", in.text()}},
+    map.holes.push_back({{{"golf", "hole"},
+                          {"ref", in.text()},
+                          {"par", in.text()},
+                          {"handicap", in.text()},
+                          {"dist", in.text()}},
                          in.line(8)});
   }
   std::vector<OsmArea>* kinds[] = {&map.greens, &map.tees, &map.bunkers, &map.water};

@@ -55,7 +55,8 @@ class MapHandler : public osmium::handler::Handler {
     OsmWay hole{tagsOf(way.tags()), {}};
     for (const osmium::NodeRef& node : way.nodes()) {
       // A node missing from an extract cut at its edge: the line goes on without it.
-      if (node.location().valid()) hole.nodes.push_back({node.location().lat(), node.location().lon()});
+      if (node.location().valid())
+        hole.nodes.push_back({node.location().lat(), node.location().lon()});
     }
     if (hole.nodes.size() >= 2) map_->holes.push_back(std::move(hole));
   }
@@ -63,12 +64,23 @@ class MapHandler : public osmium::handler::Handler {
   void area(const osmium::Area& area) {
     std::vector<OsmArea>* into = nullptr;
     switch (kindOf(area.tags())) {
-      case AreaKind::course: into = &map_->courses; break;
-      case AreaKind::green: into = &map_->greens; break;
-      case AreaKind::tee: into = &map_->tees; break;
-      case AreaKind::bunker: into = &map_->bunkers; break;
-      case AreaKind::water: into = &map_->water; break;
-      case AreaKind::none: return;
+      case AreaKind::course:
+        into = &map_->courses;
+        break;
+      case AreaKind::green:
+        into = &map_->greens;
+        break;
+      case AreaKind::tee:
+        into = &map_->tees;
+        break;
+      case AreaKind::bunker:
+        into = &map_->bunkers;
+        break;
+      case AreaKind::water:
+        into = &map_->water;
+        break;
+      case AreaKind::none:
+        return;
     }
     OsmArea made{tagsOf(area.tags()), {}};
     for (const osmium::OuterRing& outer : area.outer_rings()) {
@@ -218,8 +230,8 @@ std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem)
     osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
     osmium::relations::read_relations(file, multipolygons);
 
-    using Index = osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type,
-                                                     osmium::Location>;
+    using Index =
+        osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type, osmium::Location>;
     Index positive, negative;  // editors give unsaved objects negative ids
     osmium::handler::NodeLocationsForWays<Index, Index> locations{positive, negative};
     locations.ignore_errors();

@@ -71,7 +71,8 @@ struct OsmCourse {
 // The name of each golf course of the map ("" for one without a name), in map order.
 std::vector<std::string> osmCourseNames(const OsmMap& map);
 // The course of index `which` (of osmCourseNames) with its holes, greens and hazards: the course
-// record (one tee, lengths in the unit given) and its GPS record. Nothing for an index out of range.
+// record (one tee, lengths in the unit given) and its GPS record. Nothing for an index out of
+// range.
 std::optional<OsmCourse> buildOsmCourse(const OsmMap& map, size_t which, OsmUnit unit);
 
 }  // namespace cb

@@ -23,8 +23,7 @@ struct Plane {
   double lonScale;  // meters per degree of longitude here
 
   explicit Plane(GeoPoint o)
-      : origin(o),
-        lonScale(kMetersPerDegree * std::max(std::cos(o.lat * kPi / 180.0), 1e-6)) {}
+      : origin(o), lonScale(kMetersPerDegree * std::max(std::cos(o.lat * kPi / 180.0), 1e-6)) {}
 
   struct Xy {
     double x, y;
@@ -47,9 +46,7 @@ GeoPoint between(GeoPoint a, GeoPoint b, double t) {
   return {a.lat + (b.lat - a.lat) * t, a.lon + (b.lon - a.lon) * t};
 }
 
-bool allFinite(const GeoLine& line) {
-  return std::all_of(line.begin(), line.end(), finite);
-}
+bool allFinite(const GeoLine& line) { return std::all_of(line.begin(), line.end(), finite); }
 
 }  // namespace
 

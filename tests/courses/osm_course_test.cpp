@@ -3,6 +3,8 @@
 // caddiebrain-cli as a process and read back from the store. Distances the GPS view shows for the
 // stored points are held against great-circle distances of the drawn positions on the WGS84 mean
 // radius, computed here independently of the program's formula.
+#include "courses/osm_course.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "courses/course_record.h"
-#include "courses/osm_course.h"
 #include "courses/osm_geometry.h"
 #include "gps/distance.h"
 #include "gps/gps_record.h"
@@ -35,10 +36,22 @@ TEST(OsmTagValues, LengthsWithAndWithoutUnits) {
     const char* text;
     double meters;  // 0: refused
   } cases[] = {
-      {"350", 350},         {"350 m", 350},      {" 350m ", 350},      {"350.5 metres", 350.5},
-      {"383 yd", 383 * kYard}, {"383 Yards", 383 * kYard}, {"1000 ft", 304.8}, {"0,4 km", 400},
-      {"", 0},              {"m", 0},            {"350 miles", 0},     {"-350", 0},
-      {"0", 0},             {"12000", 0},        {"350 m 20", 0},      {"99999999999999", 0},
+      {"350", 350},
+      {"350 m", 350},
+      {" 350m ", 350},
+      {"350.5 metres", 350.5},
+      {"383 yd", 383 * kYard},
+      {"383 Yards", 383 * kYard},
+      {"1000 ft", 304.8},
+      {"0,4 km", 400},
+      {"", 0},
+      {"m", 0},
+      {"350 miles", 0},
+      {"-350", 0},
+      {"0", 0},
+      {"12000", 0},
+      {"350 m 20", 0},
+      {"99999999999999", 0},
   };
   for (const auto& c : cases) {
     std::optional<double> got = parseOsmLength(c.text);
@@ -178,7 +191,8 @@ std::vector<Drawn> readTruth(const std::string& name) {
 // The geodesic the golfer would measure: haversine on the WGS84 mean radius.
 double meanRadiusMeters(GeoPoint a, GeoPoint b) {
   const double r = 6371008.8, rad = M_PI / 180;
-  const double sLat = std::sin((a.lat - b.lat) * rad / 2), sLon = std::sin((a.lon - b.lon) * rad / 2);
+  const double sLat = std::sin((a.lat - b.lat) * rad / 2),
+               sLon = std::sin((a.lon - b.lon) * rad / 2);
   const double h = sLat * sLat + std::cos(a.lat * rad) * std::cos(b.lat * rad) * sLon * sLon;
   return 2 * r * std::asin(std::sqrt(h));
 }
@@ -351,7 +365,7 @@ TEST_P(LinksImportTest, CourseTeeAndEveryPointOfTheEighteenHoles) {
       text += pointOf(*holeBlock(gps, hole - 1), object)->label + ";";
     return text;
   };
-  EXPECT_EQ(labels(3), "Bunker;Water;;");          // the par 3 over the pond
+  EXPECT_EQ(labels(3), "Bunker;Water;;");         // the par 3 over the pond
   EXPECT_EQ(labels(7), "Bunker;Bunker;Bunker;");  // four nearby: the three nearest
   EXPECT_NE(labels(12).find("Water"), std::string::npos);
 }
@@ -390,8 +404,14 @@ TEST_F(OsmImportTest, MissingTagsAreLeftEmptyAndReportedPerHole) {
   // Lengths from dist where it can be read ("320 m", "383 yd", "350"), else along the line.
   const std::vector<Drawn> drawn = readTruth("pampas9.truth");
   ASSERT_EQ(drawn.size(), 9u);
-  const double measured[] = {drawn[0].lineMeters, 320, drawn[2].lineMeters, 383 * kYard,
-                             drawn[4].lineMeters, drawn[5].lineMeters, drawn[6].lineMeters, 0,
+  const double measured[] = {drawn[0].lineMeters,
+                             320,
+                             drawn[2].lineMeters,
+                             383 * kYard,
+                             drawn[4].lineMeters,
+                             drawn[5].lineMeters,
+                             drawn[6].lineMeters,
+                             0,
                              350};
   for (int h = 0; h < 9; ++h) {
     EXPECT_NEAR(storedLength(course, 0, h), measured[h] / kYard, h == 1 || h == 3 ? 0.5 : 1)

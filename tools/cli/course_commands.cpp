@@ -326,7 +326,8 @@ int importOsm(const std::string& path, const std::string& wanted, bool meters) {
       buildOsmCourse(*map, which, meters ? OsmUnit::meters : OsmUnit::yards);
   if (!built) return 1;
   if (!openStore(StoreAccess::readWrite)) return 1;
-  IncomingCourse stored = storeIncomingCourse(&built->course, built->hasGps ? &built->gps : nullptr);
+  IncomingCourse stored =
+      storeIncomingCourse(&built->course, built->hasGps ? &built->gps : nullptr);
   if (!stored.stored) {
     fail(messageLine(kMsgCourseNotSaved, utf8ToWide(courseLabel(built->name))));
     return 1;
