@@ -97,6 +97,62 @@ class MapHandler : public osmium::handler::Handler {
   OsmMap* map_;
 };
 
+bool multipolygonType(const osmium::TagList& tags) {
+  const char* type = tags.get_value_by_key("type", "");
+  return std::strcmp(type, "multipolygon") == 0 || std::strcmp(type, "boundary") == 0;
+}
+
+// The nodes of the hole ways and of the ways that make up the areas we read: two passes over
+// the file, relations then ways, that keep nothing but ids.
+std::vector<osmium::object_id_type> nodesNeeded(const osmium::io::File& file) {
+  std::vector<osmium::object_id_type> memberWays;
+  {
+    osmium::io::Reader reader{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
+    while (osmium::memory::Buffer buffer = reader.read()) {
+      for (const osmium::Relation& relation : buffer.select<osmium::Relation>()) {
+        if (!multipolygonType(relation.tags()) || kindOf(relation.tags()) == AreaKind::none)
+          continue;
+        for (const osmium::RelationMember& member : relation.members()) {
+          if (member.type() == osmium::item_type::way) memberWays.push_back(member.ref());
+        }
+      }
+    }
+    reader.close();
+  }
+  std::sort(memberWays.begin(), memberWays.end());
+  std::vector<osmium::object_id_type> nodes;
+  osmium::io::Reader reader{file, osmium::osm_entity_bits::way, osmium::io::read_meta::no};
+  while (osmium::memory::Buffer buffer = reader.read()) {
+    for (const osmium::Way& way : buffer.select<osmium::Way>()) {
+      const bool wanted = std::strcmp(way.tags().get_value_by_key("golf", ""), "hole") == 0 ||
+                          kindOf(way.tags()) != AreaKind::none ||
+                          std::binary_search(memberWays.begin(), memberWays.end(), way.id());
+      if (!wanted) continue;
+      for (const osmium::NodeRef& node : way.nodes()) nodes.push_back(node.ref());
+    }
+  }
+  reader.close();
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  return nodes;
+}
+
+// Node locations for the ways, kept for the needed nodes only.
+template <typename Locations>
+class NeededLocations : public osmium::handler::Handler {
+ public:
+  NeededLocations(Locations& locations, const std::vector<osmium::object_id_type>& needed)
+      : locations_(locations), needed_(needed) {}
+  void node(const osmium::Node& node) {
+    if (std::binary_search(needed_.begin(), needed_.end(), node.id())) locations_.node(node);
+  }
+  void way(osmium::Way& way) { locations_.way(way); }
+
+ private:
+  Locations& locations_;
+  const std::vector<osmium::object_id_type>& needed_;
+};
+
 osmium::TagsFilter areaFilter() {
   osmium::TagsFilter filter{false};
   filter.add_rule(true, osmium::TagMatcher{"leisure", "golf_course"});
@@ -230,11 +286,15 @@ std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem)
     osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
     osmium::relations::read_relations(file, multipolygons);
 
+    // Only the nodes of the ways a course is made of get their locations kept: a whole
+    // region's extract holds far more nodes than memory should.
+    const std::vector<osmium::object_id_type> needed = nodesNeeded(file);
     using Index =
         osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type, osmium::Location>;
     Index positive, negative;  // editors give unsaved objects negative ids
-    osmium::handler::NodeLocationsForWays<Index, Index> locations{positive, negative};
-    locations.ignore_errors();
+    osmium::handler::NodeLocationsForWays<Index, Index> all{positive, negative};
+    all.ignore_errors();
+    NeededLocations locations{all, needed};
     OsmMap map;
     MapHandler handler{&map};
     osmium::io::Reader reader{file, osmium::io::read_meta::no};
