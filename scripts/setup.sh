@@ -6,6 +6,7 @@ CB_PACKAGES=(
   libsqlite3-dev qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libgps-dev gpsd gpsd-clients libcpp-httplib-dev
+  libosmium2-dev libprotozero-dev libexpat1-dev zlib1g-dev libbz2-dev
   fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info librsvg2-bin chromium
 )

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "courses/course_record.h"
 #include "courses/course_text.h"
 #include "courses/course_text_writer.h"
+#include "courses/osm_course.h"
 #include "gps/gps_record.h"
 #include "platform/database.h"
 #include "platform/locale.h"
@@ -284,6 +286,63 @@ int exportCourse(uint32_t id, const std::string& path, bool enciphered) {
   return 0;
 }
 
+// Names compared as a golfer types them: letters of either case alike (ASCII and Latin-1).
+std::u16string folded(const std::string& utf8) {
+  std::u16string text = utf8ToWide(utf8);
+  for (char16_t& c : text) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
+  }
+  return text;
+}
+
+std::string courseLabel(const std::string& name) { return name.empty() ? "(no name)" : name; }
+
+int importOsm(const std::string& path, const std::string& wanted, bool meters) {
+  std::string problem;
+  std::optional<OsmMap> map = readOsmFile(path, &problem);
+  if (!map) {
+    fail(path + ": not an OpenStreetMap file that can be read (" + problem + ")");
+    return 1;
+  }
+  const std::vector<std::string> names = osmCourseNames(*map);
+  if (names.empty()) {
+    fail(path + ": no golf course (leisure=golf_course area) in the file");
+    return 1;
+  }
+  size_t which = 0;
+  if (!wanted.empty()) {
+    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+      return folded(name) == folded(wanted);
+    });
+    which = static_cast<size_t>(found - names.begin());
+  }
+  if ((wanted.empty() && names.size() > 1) || which == names.size()) {
+    for (const std::string& name : names) std::printf("%s\n", column(courseLabel(name)).c_str());
+    fail(path + (wanted.empty() ? ": several golf courses in the file; pick one with --course NAME"
+                                : ": no golf course named " + wanted + " in the file"));
+    return 1;
+  }
+  std::optional<OsmCourse> built =
+      buildOsmCourse(*map, which, meters ? OsmUnit::meters : OsmUnit::yards);
+  if (!built) return 1;
+  if (!openStore(StoreAccess::readWrite)) return 1;
+  IncomingCourse stored =
+      storeIncomingCourse(&built->course, built->hasGps ? &built->gps : nullptr);
+  if (!stored.stored) {
+    fail(messageLine(kMsgCourseNotSaved, utf8ToWide(courseLabel(built->name))));
+    return 1;
+  }
+  printStored(stored.id, fieldText(built->course.name, sizeof built->course.name),
+              stored.message == kMsgCourseRenamed);
+  if (built->holeCount == 0) std::printf("no holes are mapped on this course\n");
+  for (const OsmHoleGap& gap : built->gaps) {
+    std::string line = "hole " + std::to_string(gap.hole) + ":";
+    for (size_t i = 0; i < gap.missing.size(); ++i) line += (i ? ", " : " ") + gap.missing[i];
+    std::printf("%s\n", line.c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<CoursesCommand> parseCoursesCommand(const std::vector<std::string>& words, bool json,
@@ -305,6 +364,31 @@ std::optional<CoursesCommand> parseCoursesCommand(const std::vector<std::string>
   if (action == "import" && words.size() >= 3) {
     command.action = CoursesAction::import;
     command.files.assign(words.begin() + 2, words.end());
+    return command;
+  }
+  if (action == "import-osm") {
+    command.action = CoursesAction::importOsm;
+    bool unitGiven = false, courseGiven = false;
+    for (size_t i = 2; i < words.size(); ++i) {
+      const bool option = words[i] == "--course" || words[i] == "--unit";
+      if (option && i + 1 >= words.size()) return std::nullopt;
+      if (words[i] == "--course" && !courseGiven && !words[i + 1].empty()) {
+        command.osmCourse = words[++i];
+        courseGiven = true;
+      } else if (words[i] == "--unit" && !unitGiven &&
+                 (words[i + 1] == "yards" || words[i + 1] == "meters")) {
+        command.meters = words[++i] == "meters";
+        unitGiven = true;
+      } else if (option) {
+        if (words[i] == "--unit") *problem = "--unit takes yards or meters";
+        return std::nullopt;
+      } else if (command.files.empty() && !words[i].empty()) {
+        command.files.push_back(words[i]);
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (command.files.empty()) return std::nullopt;
     return command;
   }
   std::vector<std::string> operands;
@@ -347,6 +431,9 @@ int runCoursesCommand(const CoursesCommand& command) {
       break;
     case CoursesAction::exportFile:
       status = exportCourse(command.id, command.files[0], command.enciphered);
+      break;
+    case CoursesAction::importOsm:
+      status = importOsm(command.files[0], command.osmCourse, command.meters);
       break;
   }
   CbCloseGolfDatabases();

@@ -6,6 +6,8 @@
 //   courses download ID                  a course of the server, by the server's id
 //   courses import FILE...               plain or enciphered course texts; the files are kept
 //   courses export ID FILE [--enciphered]
+//   courses import-osm FILE [--course NAME] [--unit yards|meters]
+//                                        a golf course mapped in OpenStreetMap (.osm, .osm.pbf)
 #pragma once
 
 #include <optional>
@@ -16,7 +18,7 @@
 
 namespace cb::cli {
 
-enum class CoursesAction { list, search, download, import, exportFile };
+enum class CoursesAction { list, search, download, import, exportFile, importOsm };
 
 struct CoursesCommand {
   CoursesAction action = CoursesAction::list;
@@ -25,6 +27,8 @@ struct CoursesCommand {
   uint32_t id = 0;                 // download: the server's id; export: the stored course's
   std::vector<std::string> files;  // import: the files; export: the one to write
   bool enciphered = false;         // export
+  std::string osmCourse;           // import-osm: the course's name as mapped (UTF-8), or empty
+  bool meters = false;             // import-osm: lengths and markers in meters
 };
 
 // The command of the words (the command line less --data, --json, --help and --version), or

@@ -50,6 +50,8 @@ constexpr const char* kUsage =
     "       caddiebrain-cli [--data DIR] courses download ID\n"
     "       caddiebrain-cli [--data DIR] courses import FILE...\n"
     "       caddiebrain-cli [--data DIR] courses export ID FILE [--enciphered]\n"
+    "       caddiebrain-cli [--data DIR] courses import-osm FILE [--course NAME]\n"
+    "                       [--unit yards|meters]\n"
     "       caddiebrain-cli [--data DIR] demo\n"
     "       caddiebrain-cli [--data DIR] report [--player NAME] --html FILE\n"
     "       caddiebrain-cli --help | --version\n";

@@ -1,0 +1,476 @@
+#include "courses/osm_course.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <osmium/area/assembler.hpp>
+#include <osmium/area/multipolygon_manager.hpp>
+#include <osmium/handler.hpp>
+#include <osmium/handler/node_locations_for_ways.hpp>
+#include <osmium/index/map/sparse_mem_array.hpp>
+#include <osmium/io/any_input.hpp>
+#include <osmium/relations/manager_util.hpp>
+#include <osmium/tags/tags_filter.hpp>
+#include <osmium/visitor.hpp>
+
+#include "platform/locale.h"
+
+namespace cb {
+namespace {
+
+constexpr double kMetersPerYard = 0.9144;
+
+// --- Reading ----------------------------------------------------------------------------------
+
+OsmTags tagsOf(const osmium::TagList& list) {
+  OsmTags tags;
+  for (const osmium::Tag& tag : list) tags.emplace_back(tag.key(), tag.value());
+  return tags;
+}
+
+enum class AreaKind { none, course, green, tee, bunker, water };
+
+AreaKind kindOf(const osmium::TagList& tags) {
+  const char* leisure = tags.get_value_by_key("leisure", "");
+  const char* golf = tags.get_value_by_key("golf", "");
+  const char* natural = tags.get_value_by_key("natural", "");
+  if (std::strcmp(leisure, "golf_course") == 0) return AreaKind::course;
+  if (std::strcmp(golf, "green") == 0) return AreaKind::green;
+  if (std::strcmp(golf, "tee") == 0) return AreaKind::tee;
+  if (std::strcmp(golf, "bunker") == 0) return AreaKind::bunker;
+  if (std::strcmp(golf, "water_hazard") == 0 || std::strcmp(golf, "lateral_water_hazard") == 0 ||
+      std::strcmp(natural, "water") == 0)
+    return AreaKind::water;
+  return AreaKind::none;
+}
+
+class MapHandler : public osmium::handler::Handler {
+ public:
+  explicit MapHandler(OsmMap* map) : map_(map) {}
+
+  void way(const osmium::Way& way) {
+    if (std::strcmp(way.tags().get_value_by_key("golf", ""), "hole") != 0) return;
+    OsmWay hole{tagsOf(way.tags()), {}};
+    for (const osmium::NodeRef& node : way.nodes()) {
+      // A node missing from an extract cut at its edge: the line goes on without it.
+      if (node.location().valid())
+        hole.nodes.push_back({node.location().lat(), node.location().lon()});
+    }
+    if (hole.nodes.size() >= 2) map_->holes.push_back(std::move(hole));
+  }
+
+  void area(const osmium::Area& area) {
+    std::vector<OsmArea>* into = nullptr;
+    switch (kindOf(area.tags())) {
+      case AreaKind::course:
+        into = &map_->courses;
+        break;
+      case AreaKind::green:
+        into = &map_->greens;
+        break;
+      case AreaKind::tee:
+        into = &map_->tees;
+        break;
+      case AreaKind::bunker:
+        into = &map_->bunkers;
+        break;
+      case AreaKind::water:
+        into = &map_->water;
+        break;
+      case AreaKind::none:
+        return;
+    }
+    OsmArea made{tagsOf(area.tags()), {}};
+    for (const osmium::OuterRing& outer : area.outer_rings()) {
+      GeoLine ring;
+      for (const osmium::NodeRef& node : outer) {
+        if (node.location().valid()) ring.push_back({node.location().lat(), node.location().lon()});
+      }
+      if (ring.size() >= 4) made.outers.push_back(std::move(ring));
+    }
+    if (!made.outers.empty()) into->push_back(std::move(made));
+  }
+
+ private:
+  OsmMap* map_;
+};
+
+bool multipolygonType(const osmium::TagList& tags) {
+  const char* type = tags.get_value_by_key("type", "");
+  return std::strcmp(type, "multipolygon") == 0 || std::strcmp(type, "boundary") == 0;
+}
+
+// The nodes of the hole ways and of the ways that make up the areas we read: two passes over
+// the file, relations then ways, that keep nothing but ids.
+std::vector<osmium::object_id_type> nodesNeeded(const osmium::io::File& file) {
+  std::vector<osmium::object_id_type> memberWays;
+  {
+    osmium::io::Reader reader{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
+    while (osmium::memory::Buffer buffer = reader.read()) {
+      for (const osmium::Relation& relation : buffer.select<osmium::Relation>()) {
+        if (!multipolygonType(relation.tags()) || kindOf(relation.tags()) == AreaKind::none)
+          continue;
+        for (const osmium::RelationMember& member : relation.members()) {
+          if (member.type() == osmium::item_type::way) memberWays.push_back(member.ref());
+        }
+      }
+    }
+    reader.close();
+  }
+  std::sort(memberWays.begin(), memberWays.end());
+  std::vector<osmium::object_id_type> nodes;
+  osmium::io::Reader reader{file, osmium::osm_entity_bits::way, osmium::io::read_meta::no};
+  while (osmium::memory::Buffer buffer = reader.read()) {
+    for (const osmium::Way& way : buffer.select<osmium::Way>()) {
+      const bool wanted = std::strcmp(way.tags().get_value_by_key("golf", ""), "hole") == 0 ||
+                          kindOf(way.tags()) != AreaKind::none ||
+                          std::binary_search(memberWays.begin(), memberWays.end(), way.id());
+      if (!wanted) continue;
+      for (const osmium::NodeRef& node : way.nodes()) nodes.push_back(node.ref());
+    }
+  }
+  reader.close();
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  return nodes;
+}
+
+// Node locations for the ways, kept for the needed nodes only.
+template <typename Locations>
+class NeededLocations : public osmium::handler::Handler {
+ public:
+  NeededLocations(Locations& locations, const std::vector<osmium::object_id_type>& needed)
+      : locations_(locations), needed_(needed) {}
+  void node(const osmium::Node& node) {
+    if (std::binary_search(needed_.begin(), needed_.end(), node.id())) locations_.node(node);
+  }
+  void way(osmium::Way& way) { locations_.way(way); }
+
+ private:
+  Locations& locations_;
+  const std::vector<osmium::object_id_type>& needed_;
+};
+
+osmium::TagsFilter areaFilter() {
+  osmium::TagsFilter filter{false};
+  filter.add_rule(true, osmium::TagMatcher{"leisure", "golf_course"});
+  for (const char* golf : {"green", "tee", "bunker", "water_hazard", "lateral_water_hazard"})
+    filter.add_rule(true, osmium::TagMatcher{"golf", golf});
+  filter.add_rule(true, osmium::TagMatcher{"natural", "water"});
+  return filter;
+}
+
+// --- Tag values -------------------------------------------------------------------------------
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// --- Building ---------------------------------------------------------------------------------
+
+bool insideArea(GeoPoint point, const OsmArea& area) {
+  return std::any_of(area.outers.begin(), area.outers.end(),
+                     [&](const GeoLine& ring) { return insideRing(point, ring); });
+}
+
+// An area's place: the centroid of its first outer ring (a green or a bunker has one).
+std::optional<GeoPoint> centreOf(const OsmArea& area) {
+  if (area.outers.empty()) return std::nullopt;
+  return ringCentroid(area.outers.front());
+}
+
+// The areas of a kind whose centre lies on the course.
+std::vector<const OsmArea*> onCourse(const std::vector<OsmArea>& areas, const OsmArea& course) {
+  std::vector<const OsmArea*> found;
+  for (const OsmArea& area : areas) {
+    std::optional<GeoPoint> centre = centreOf(area);
+    if (centre && insideArea(*centre, course)) found.push_back(&area);
+  }
+  return found;
+}
+
+void setText(const std::string& utf8, char* field, size_t size) {
+  toNarrow(utf8ToWide(utf8), field, size);
+}
+
+// The green of a hole: the one its line ends in, else the nearest to the line's end within a
+// green's width (lines are often drawn to the green's edge).
+const OsmArea* greenOf(const GeoLine& hole, const std::vector<const OsmArea*>& greens) {
+  constexpr double kReach = 30;
+  const OsmArea* best = nullptr;
+  double bestDistance = kReach;
+  for (const OsmArea* green : greens) {
+    const double d = distanceToRing(hole.back(), green->outers.front());
+    if (d == 0) return green;
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = green;
+    }
+  }
+  return best;
+}
+
+// The tee's name for the record: the tee area the first hole starts in, by its name or colour.
+std::string teeName(const GeoLine& firstHole, const std::vector<const OsmArea*>& tees) {
+  for (const OsmArea* tee : tees) {
+    if (!insideArea(firstHole.front(), *tee)) continue;
+    for (const char* key : {"name", "tee", "colour"}) {
+      std::string_view value = trimmed(tagOf(tee->tags, key));
+      if (value.empty()) continue;
+      std::string text(value);
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      return text;
+    }
+  }
+  return "OSM";
+}
+
+struct Hazard {
+  const OsmArea* area;
+  const char* label;
+  double distance;  // to the green or the landing area, whichever is nearer
+};
+
+// Up to three hazards within reach of the green or of the drive's landing area, nearest first.
+std::vector<Hazard> hazardsOf(const GeoLine& hole, std::optional<GeoPoint> greenCentre,
+                              const std::vector<const OsmArea*>& bunkers,
+                              const std::vector<const OsmArea*>& water) {
+  constexpr double kReach = 40;            // meters from the green or the landing area
+  constexpr double kDrive = 220 * 0.9144;  // where a drive comes to rest
+  std::optional<GeoPoint> landing;
+  if (lineLength(hole) > kDrive + 40) landing = pointAlong(hole, kDrive);
+  std::vector<Hazard> found;
+  const auto consider = [&](const std::vector<const OsmArea*>& areas, const char* label) {
+    for (const OsmArea* area : areas) {
+      double d = INFINITY;
+      if (greenCentre) d = std::min(d, distanceToRing(*greenCentre, area->outers.front()));
+      if (landing) d = std::min(d, distanceToRing(*landing, area->outers.front()));
+      if (d <= kReach) found.push_back({area, label, d});
+    }
+  };
+  consider(bunkers, "Bunker");
+  consider(water, "Water");
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Hazard& a, const Hazard& b) { return a.distance < b.distance; });
+  if (found.size() > 3) found.resize(3);
+  return found;
+}
+
+}  // namespace
+
+std::string_view tagOf(const OsmTags& tags, std::string_view key) {
+  for (const auto& [k, v] : tags) {
+    if (k == key) return v;
+  }
+  return {};
+}
+
+std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem) {
+  // libosmium reports a broken file by throwing; nothing of it leaves this function.
+  try {
+    osmium::io::File file{path};
+    if (file.format() == osmium::io::file_format::unknown) file = osmium::io::File{path, "osm"};
+    osmium::area::Assembler::config_type config;
+    osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
+    osmium::relations::read_relations(file, multipolygons);
+
+    // Only the nodes of the ways a course is made of get their locations kept: a whole
+    // region's extract holds far more nodes than memory should.
+    const std::vector<osmium::object_id_type> needed = nodesNeeded(file);
+    using Index =
+        osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type, osmium::Location>;
+    Index positive, negative;  // editors give unsaved objects negative ids
+    osmium::handler::NodeLocationsForWays<Index, Index> all{positive, negative};
+    all.ignore_errors();
+    NeededLocations locations{all, needed};
+    OsmMap map;
+    MapHandler handler{&map};
+    osmium::io::Reader reader{file, osmium::io::read_meta::no};
+    osmium::apply(reader, locations, handler,
+                  multipolygons.handler([&handler](osmium::memory::Buffer&& buffer) {
+                    osmium::apply(buffer, handler);
+                  }));
+    reader.close();
+    return map;
+  } catch (const std::exception& e) {
+    *problem = e.what();
+  } catch (...) {
+    *problem = "not an OpenStreetMap file";
+  }
+  return std::nullopt;
+}
+
+std::optional<double> parseOsmLength(std::string_view text) {
+  text = trimmed(text);
+  size_t i = 0;
+  double value = 0;
+  bool digits = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = value * 10 + (text[i++] - '0');
+    digits = true;
+    if (value > 1e9) return std::nullopt;
+  }
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+    ++i;
+    double scale = 0.1;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      value += (text[i++] - '0') * scale;
+      scale /= 10;
+      digits = true;
+    }
+  }
+  if (!digits) return std::nullopt;
+  const std::string unit = lowered(trimmed(text.substr(i)));
+  double meters;
+  if (unit.empty() || unit == "m" || unit == "meter" || unit == "meters" || unit == "metre" ||
+      unit == "metres") {
+    meters = value;
+  } else if (unit == "yd" || unit == "yds" || unit == "yard" || unit == "yards") {
+    meters = value * kMetersPerYard;
+  } else if (unit == "ft" || unit == "feet" || unit == "foot") {
+    meters = value * 0.3048;
+  } else if (unit == "km") {
+    meters = value * 1000;
+  } else {
+    return std::nullopt;
+  }
+  if (!(meters > 0) || meters > 10000) return std::nullopt;
+  return meters;
+}
+
+std::optional<int> parseOsmNumber(std::string_view text, int lowest, int highest) {
+  text = trimmed(text);
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> osmCourseNames(const OsmMap& map) {
+  std::vector<std::string> names;
+  for (const OsmArea& course : map.courses) names.emplace_back(tagOf(course.tags, "name"));
+  return names;
+}
+
+std::optional<OsmCourse> buildOsmCourse(const OsmMap& map, size_t which, OsmUnit unit) {
+  if (which >= map.courses.size()) return std::nullopt;
+  const OsmArea& area = map.courses[which];
+  const bool meters = unit == OsmUnit::meters;
+  const double unitMeters = meters ? 1.0 : kMetersPerYard;
+
+  OsmCourse out;
+  out.name = std::string(tagOf(area.tags, "name"));
+  CourseRecord& course = out.course;
+  setText(out.name.empty() ? "Golf course" : out.name, course.name, sizeof course.name);
+  setText(std::string(tagOf(area.tags, "addr:city")), course.city, sizeof course.city);
+  setText(std::string(tagOf(area.tags, "addr:state")), course.state, sizeof course.state);
+  setText(std::string(tagOf(area.tags, "addr:country")), course.country, sizeof course.country);
+  course.courseFlags = meters ? kCourseMetersFlag : 0;
+
+  // The holes on this course, by number; the first way of a number wins (a second loop of a
+  // 27-hole course repeats them).
+  const OsmWay* holes[kCourseHoleCount] = {};
+  for (const OsmWay& way : map.holes) {
+    if (way.nodes.empty()) continue;
+    if (!insideArea(way.nodes.back(), area) && !insideArea(way.nodes.front(), area)) continue;
+    std::optional<int> number = parseOsmNumber(tagOf(way.tags, "ref"), 1, kCourseHoleCount);
+    if (!number || holes[*number - 1] != nullptr) continue;
+    holes[*number - 1] = &way;
+    out.holeCount = std::max(out.holeCount, *number);
+  }
+  const std::vector<const OsmArea*> greens = onCourse(map.greens, area);
+  const std::vector<const OsmArea*> bunkers = onCourse(map.bunkers, area);
+  const std::vector<const OsmArea*> water = onCourse(map.water, area);
+
+  std::string tee = "OSM";
+  for (const OsmWay* way : holes) {
+    if (way != nullptr) {
+      tee = teeName(way->nodes, onCourse(map.tees, area));
+      break;
+    }
+  }
+  setText(tee, course.teeName[0], sizeof course.teeName[0]);
+
+  for (int h = 0; h < out.holeCount; ++h) {
+    OsmHoleGap gap{h + 1, {}};
+    const OsmWay* way = holes[h];
+    if (way == nullptr) {
+      out.gaps.push_back({h + 1, {"no hole way"}});
+      continue;
+    }
+    const GeoLine& line = way->nodes;
+    if (std::optional<int> par = parseOsmNumber(tagOf(way->tags, "par"), 2, 9)) {
+      course.par[0][h] = static_cast<uint8_t>(*par);
+    } else {
+      gap.missing.push_back("no par");
+    }
+    if (std::optional<int> index = parseOsmNumber(tagOf(way->tags, "handicap"), 1, 18)) {
+      course.holeHandicap[0][h] = static_cast<uint8_t>(*index);
+    } else {
+      gap.missing.push_back("no stroke index");
+    }
+    const double length = parseOsmLength(tagOf(way->tags, "dist")).value_or(lineLength(line));
+    course.length[0][h] =
+        static_cast<uint16_t>(std::min(std::lround(length / unitMeters), long{0xFFFF}));
+
+    GpsHoleBlock& block = *holeBlock(out.gps, h);
+    const OsmArea* green = greenOf(line, greens);
+    std::optional<GeoPoint> centre = green ? centreOf(*green) : std::nullopt;
+    if (!centre) {
+      gap.missing.push_back("no green");
+    } else {
+      block.centerOfGreen = toGpsPosition(*centre);
+      GreenEdges edges = greenEdges(line, green->outers.front());
+      if (edges.front) {
+        block.frontOfGreen = toGpsPosition(*edges.front);
+      } else {
+        gap.missing.push_back("no front of green");
+      }
+      if (edges.back) {
+        block.backOfGreen = toGpsPosition(*edges.back);
+      } else {
+        gap.missing.push_back("no back of green");
+      }
+      // A marker farther than the hole is long stays empty.
+      const std::pair<int, GpsPosition*> markers[] = {
+          {100, &block.marker100}, {150, &block.marker150}, {200, &block.marker200}};
+      for (const auto& [nominal, position] : markers) {
+        if (std::optional<GeoPoint> p = pointAtDistance(line, *centre, nominal * unitMeters))
+          *position = toGpsPosition(*p);
+      }
+    }
+    const std::vector<Hazard> hazards = hazardsOf(line, centre, bunkers, water);
+    for (size_t i = 0; i < hazards.size(); ++i) {
+      const int point = kPointObject1 + static_cast<int>(i);
+      std::optional<GeoPoint> where = centreOf(*hazards[i].area);
+      if (!where) continue;
+      setPointOf(block, point, toGpsPosition(*where));
+      setPointLabel(block, point, utf8ToWide(hazards[i].label));
+    }
+    if (!gap.missing.empty()) out.gaps.push_back(std::move(gap));
+  }
+  course.teeTotalPar[0] = sumOfPars(course, 0);
+  for (const GpsHoleBlock& block : out.gps.holes) {
+    for (const GpsPosition* p : {&block.centerOfGreen, &block.object1})
+      out.hasGps = out.hasGps || !isEmptyPosition(*p);
+  }
+  return out;
+}
+
+}  // namespace cb
