@@ -259,6 +259,18 @@ TEST_F(StartupTest, DesktopSyncClosesTheRunningCopyAndServesTheDesktop) {
   EXPECT_NE(first.said.find("instance: close"), std::string::npos);
 }
 
+// A course the command-line tool stores reaches the copy running on the same store, as a course
+// file handed to the program does.
+TEST_F(StartupTest, ACourseTheToolStoresReachesTheRunningCopy) {
+  Process& running = start({});
+  ASSERT_TRUE(waitUntilListening(running)) << running.said;
+  const std::string command = "'" + std::string(CB_BIN_DIR) + "/caddiebrain-cli' --data '" + data +
+                              "' courses import '" + CB_TEST_DATA_DIR +
+                              "/course_lakeside.gdx' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(waitFor(running, "instance: course\n")) << running.said;
+}
+
 TEST_F(StartupTest, CourseFileThatIsNotACourseFailsWithItsMessage) {
   test::writeFile(dir.file("bad.gdx"), "not a course\n");
   Process& p = start({dir.file("bad.gdx")});

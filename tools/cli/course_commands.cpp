@@ -18,6 +18,7 @@
 #include "gps/gps_record.h"
 #include "platform/database.h"
 #include "platform/locale.h"
+#include "shell/instance.h"
 #include "store/store.h"
 #include "text/strings.h"
 
@@ -84,7 +85,11 @@ std::string messageLine(int number, const std::u16string& name = {}) {
   return line;
 }
 
+// The last course this run stored: a running copy of the program is told about it at the end.
+uint32_t gLastStored = 0;
+
 void printStored(uint32_t id, std::string_view name, bool renamed) {
+  gLastStored = id;
   std::printf("%u\t%s%s\n", id, column(name).c_str(), renamed ? "\trenamed" : "");
 }
 
@@ -437,6 +442,14 @@ int runCoursesCommand(const CoursesCommand& command) {
       break;
   }
   CbCloseGolfDatabases();
+  // A copy of the program running on this store shows the new course at once, as it does for a
+  // course file handed to it; the course is stored either way.
+  if (gLastStored != 0 && runningInstanceExists() &&
+      sendToRunningInstance("course " + std::to_string(gLastStored), 5000) ==
+          InstanceAnswer::unreachable)
+    fail(
+        "the running Caddiebrain did not answer; its course list shows the course when it is "
+        "next filled");
   return status;
 }
 
