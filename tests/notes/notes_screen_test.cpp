@@ -19,6 +19,7 @@
 #include "notes/screens/note_screens.h"
 #include "platform/locale.h"
 #include "players/player_record.h"
+#include "rounds/hole_play.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
@@ -172,6 +173,31 @@ TEST_F(NotesScreen, TheHoleViewMenuNamesItsHole) {
     sendCommand(d, cmd::cancel);
   });
   EXPECT_EQ(seen, (std::vector<std::u16string>{u"Hole 7 Notes", u"Course", u"Round", u"Player"}));
+}
+
+// The main window passes on the hole the golfer is on; with none, the first.
+TEST_F(NotesScreen, TheMainWindowOpensTheNotesOfTheCurrentHole) {
+  struct Case {
+    int current;
+    const char16_t* title;
+  } cases[] = {{4, u"Hole 5 Notes"}, {-1, u"Hole 1 Notes"}};
+  for (const Case& c : cases) {
+    setCurrentHole(c.current);
+    std::u16string title;
+    onNextDialog([&](Window* d) {
+      pressMenuKey(d);
+      sendCommand(d, cmd::cancel);
+    });
+    std::vector<std::u16string> seen;
+    setMenuHook([&](Window* w, const std::vector<MenuEntry>&) {
+      seen = menuTexts(w);
+      return 0;
+    });
+    sendMessage(mainWindow(), WM_COMMAND, makeCommand(cmd::roundNotes, 0));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), c.title);
+  }
+  setCurrentHole(-1);
 }
 
 TEST_F(NotesScreen, TheRoundListOffersTheSelectedRoundsNoteAndTheOwners) {

@@ -196,6 +196,7 @@ intptr_t openHoleNotes(Window* owner, intptr_t hole) {
     return 0;
   }
   const uint32_t player = round.slots[0].playerId;
+  if (hole < 0 || hole >= kHoleCount) hole = 0;  // no hole shown: the first
   NotesRequest request{
       NoteOrigin::holeView, {&currentCourse(), &round, player}, static_cast<int>(hole)};
   return runOverRound(owner, kNotesScreen, reinterpret_cast<intptr_t>(&request));

@@ -28,6 +28,7 @@ intptr_t commandParam(int command) {
       return shownTee();
     case cmd::teeDetails:
     case cmd::holeHistory:
+    case cmd::roundNotes:
       return currentHole();
     default:
       return 0;
