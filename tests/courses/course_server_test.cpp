@@ -33,6 +33,7 @@
 #include "gps/gps_record.h"
 #include "program_version.h"
 #include "store/store.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 extern char** environ;
@@ -623,14 +624,10 @@ TEST(CourseRows, ResponseIsReadLineByLineInAnyPieces) {
 // --- The program ------------------------------------------------------------------------------
 
 std::string run(const std::string& arguments, int* status) {
-  const std::string command = std::string(CB_BIN_DIR) + "/caddiebrain-courseserver " + arguments;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  *status = pipe != nullptr ? pclose(pipe) : -1;
-  return out;
+  const test::ProgramRun r = test::runShell(
+      test::shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-courseserver") + " " + arguments);
+  *status = r.status;
+  return r.out;
 }
 
 TEST_F(CourseServerTest, TheProgramServesAFolder) {
@@ -642,9 +639,9 @@ TEST_F(CourseServerTest, TheProgramServesAFolder) {
   EXPECT_NE(help.find("port 80"), std::string::npos);
   EXPECT_NE(help.find("CADDIEBRAIN_COURSE_SERVER"), std::string::npos);
   run("--port 0 2>/dev/null", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 2);  // no folder
+  EXPECT_EQ(status, 2);  // no folder
   run("--courses . --key 12 2>/dev/null", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(status, 2);
 
   write("lakeside.gdx", {"Lakeside, North", "Springfield", "IL", "us", true}, true);
   struct Child {

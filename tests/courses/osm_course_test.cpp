@@ -22,6 +22,7 @@
 #include "gps/distance.h"
 #include "gps/gps_record.h"
 #include "store/store.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -133,32 +134,8 @@ TEST(OsmGeometry, GreenEdgesAlongTheLine) {
 
 // --- The command, as a process -------------------------------------------------------------------
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& arguments) {
-  test::TempDir scratch;
-  std::string command = std::string(CB_BIN_DIR) + "/caddiebrain-cli";
-  for (const std::string& a : arguments) {
-    std::string quoted = "'";
-    for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    command += " " + quoted + "'";
-  }
-  command += " 2>" + scratch.file("stderr");
-  CliRun run{-1, "", ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = test::readFile(scratch.file("stderr"));
-  return run;
-}
+using CliRun = test::ProgramRun;
+using test::runCli;
 
 std::string osmFixture(const std::string& name) {
   return std::string(CB_TEST_DATA_DIR) + "/osm/" + name;

@@ -14,38 +14,21 @@
 #include <vector>
 
 #include "support/json_reader.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace cb {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-Outcome run(const std::string& command) {
-  test::TempDir scratch;
-  const std::string errFile = scratch.file("stderr");
-  Outcome r;
-  FILE* pipe = popen((command + " 2>" + errFile).c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.err = test::readFile(errFile);
-  return r;
-}
-
-std::string q(const std::string& s) { return "'" + s + "'"; }
+using Outcome = test::ProgramRun;
+using test::runShell;
+using test::shellQuoted;
 
 class DemoStore : public ::testing::Test {
  protected:
   Outcome cli(const std::string& arguments) {
-    return run(q(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " + q(dir.path()) + " " +
-               arguments);
+    return runShell(shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " +
+                    shellQuoted(dir.path()) + " " + arguments);
   }
   test::Json json(const std::string& arguments) {
     const Outcome r = cli(arguments + " --json");
@@ -106,12 +89,13 @@ TEST_F(DemoStore, FillsAnEmptyStoreOnceWithASeasonToLookAt) {
   EXPECT_NE(again.err.find("already holds 13 rounds"), std::string::npos) << again.err;
   EXPECT_EQ(test::readFile(dir.file("caddiebrain.db")), before);
   test::TempDir other;
-  ASSERT_EQ(run(q(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " + q(other.path()) +
-                " courses import " + q(std::string(CB_TEST_DATA_DIR) + "/course_lakeside.gdx"))
+  ASSERT_EQ(runShell(shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " +
+                     shellQuoted(other.path()) + " courses import " +
+                     shellQuoted(std::string(CB_TEST_DATA_DIR) + "/course_lakeside.gdx"))
                 .status,
             0);
-  const Outcome courseFirst =
-      run(q(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " + q(other.path()) + " demo");
+  const Outcome courseFirst = runShell(shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-cli") +
+                                       " --data " + shellQuoted(other.path()) + " demo");
   EXPECT_EQ(courseFirst.status, 1);
   EXPECT_NE(courseFirst.err.find("already holds 1 course"), std::string::npos);
 }
@@ -127,7 +111,7 @@ TEST_F(DemoStore, ReportShowsTheFiguresOfTheToolAndLoadsInABrowser) {
   ASSERT_EQ(cli("demo").status, 0);
   const std::string store = test::readFile(dir.file("caddiebrain.db"));
   const std::string page = dir.file("season.html");
-  const Outcome made = cli("report --html " + q(page));
+  const Outcome made = cli("report --html " + shellQuoted(page));
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(test::readFile(dir.file("caddiebrain.db")), store);  // only read
 
@@ -142,8 +126,9 @@ TEST_F(DemoStore, ReportShowsTheFiguresOfTheToolAndLoadsInABrowser) {
   // back from its DOM.
   test::TempDir profile;
   const Outcome browser =
-      run("chromium --headless --no-sandbox --disable-gpu --user-data-dir=" + q(profile.path()) +
-          " --enable-logging=stderr --v=0 --dump-dom " + q("file://" + page));
+      runShell("chromium --headless --no-sandbox --disable-gpu --user-data-dir=" +
+               shellQuoted(profile.path()) + " --enable-logging=stderr --v=0 --dump-dom " +
+               shellQuoted("file://" + page));
   ASSERT_EQ(browser.status, 0) << browser.err;
   EXPECT_EQ(browser.err.find("CONSOLE"), std::string::npos) << browser.err;
   EXPECT_EQ(browser.err.find("Failed to load resource"), std::string::npos) << browser.err;
@@ -221,7 +206,8 @@ TEST_F(DemoStore, ReportShowsTheFiguresOfTheToolAndLoadsInABrowser) {
 TEST_F(DemoStore, ReportForOnePlayerAndItsErrors) {
   ASSERT_EQ(cli("demo").status, 0);
   const std::string page = dir.file("hana.html");
-  ASSERT_EQ(cli("report --player hana --html " + q(page)).status, 0);  // the card name, any case
+  ASSERT_EQ(cli("report --player hana --html " + shellQuoted(page)).status,
+            0);  // the card name, any case
   const std::string html = test::readFile(page);
   EXPECT_NE(html.find("data-player=\"Hana Kim\""), std::string::npos);
   EXPECT_EQ(html.find("data-player=\"Sam Carter\""), std::string::npos);
@@ -231,8 +217,9 @@ TEST_F(DemoStore, ReportForOnePlayerAndItsErrors) {
     int status;
     std::string err;
   } cases[] = {
-      {"report --player Nobody --html " + q(dir.file("x.html")), 1, "no rounds of a player named"},
-      {"report --html " + q(dir.file("missing/x.html")), 1, "cannot write"},
+      {"report --player Nobody --html " + shellQuoted(dir.file("x.html")), 1,
+       "no rounds of a player named"},
+      {"report --html " + shellQuoted(dir.file("missing/x.html")), 1, "cannot write"},
       {"report", 2, "report needs --html FILE"},
       {"report --player Hana", 2, "report needs --html FILE"},
       {"report --html", 2, "usage"},

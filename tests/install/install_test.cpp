@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 extern char** environ;
@@ -23,24 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error
-};
+using Outcome = test::ProgramRun;
+using test::shellQuoted;
 
-Outcome run(const std::string& command) {
-  Outcome r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::string q(const std::string& s) { return "'" + s + "'"; }
+// The desktop tools complain on either stream: both are read as one.
+Outcome run(const std::string& command) { return test::runShell(command + " 2>&1"); }
 
 // The value of "Key=" in a desktop entry's main group.
 std::string desktopValue(const std::string& entry, const std::string& key) {
@@ -54,10 +42,10 @@ class Installed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     root_ = new test::TempDir;
-    const Outcome r = run("DESTDIR=" + q(root_->path()) + " " + q(CB_CMAKE) + " --install " +
-                          q(CB_BUILD_DIR) + " --prefix /usr");
+    const Outcome r = run("DESTDIR=" + shellQuoted(root_->path()) + " " + shellQuoted(CB_CMAKE) +
+                          " --install " + shellQuoted(CB_BUILD_DIR) + " --prefix /usr");
     installStatus_ = r.status;
-    installOutput_ = new std::string(r.output);
+    installOutput_ = new std::string(r.out);
   }
   static void TearDownTestSuite() {
     delete root_;
@@ -116,15 +104,16 @@ TEST_F(Installed, FilesLandWhereTheyAreLookedFor) {
 }
 
 TEST_F(Installed, DesktopToolsAcceptWhatWasInstalled) {
-  Outcome r = run("desktop-file-validate " + q(usr("share/applications/caddiebrain.desktop")));
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output, "");
+  Outcome r =
+      run("desktop-file-validate " + shellQuoted(usr("share/applications/caddiebrain.desktop")));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
   r = run("appstreamcli validate --no-net " +
-          q(usr("share/metainfo/org.caddiebrain.Caddiebrain.metainfo.xml")));
-  EXPECT_EQ(r.status, 0) << r.output;
+          shellQuoted(usr("share/metainfo/org.caddiebrain.Caddiebrain.metainfo.xml")));
+  EXPECT_EQ(r.status, 0) << r.out;
   // The MIME database built from the package names course files by their extension.
-  r = run("update-mime-database " + q(usr("share/mime")));
-  ASSERT_EQ(r.status, 0) << r.output;
+  r = run("update-mime-database " + shellQuoted(usr("share/mime")));
+  ASSERT_EQ(r.status, 0) << r.out;
   const std::string globs = test::readFile(usr("share/mime/globs2"));
   EXPECT_NE(globs.find(":application/x-caddiebrain-course:*.gdx"), std::string::npos) << globs;
 }
@@ -133,13 +122,13 @@ TEST_F(Installed, EveryProgramSaysItsUsageAndVersion) {
   for (const char* program :
        {"caddiebrain", "caddiebrain-cli", "caddiebrain-desktop", "caddiebrain-courseserver"}) {
     const std::string path = usr(std::string("bin/") + program);
-    Outcome r = run(q(path) + " --help");
+    Outcome r = run(shellQuoted(path) + " --help");
     EXPECT_EQ(r.status, 0) << program;
-    EXPECT_NE(r.output.find(std::string("caddiebrain")), std::string::npos) << program;
-    EXPECT_NE(r.output.find("--version"), std::string::npos) << r.output;
-    r = run(q(path) + " --version");
+    EXPECT_NE(r.out.find(std::string("caddiebrain")), std::string::npos) << program;
+    EXPECT_NE(r.out.find("--version"), std::string::npos) << r.out;
+    r = run(shellQuoted(path) + " --version");
     EXPECT_EQ(r.status, 0) << program;
-    EXPECT_EQ(r.output, std::string(program) + " 9.20.00\n");
+    EXPECT_EQ(r.out, std::string(program) + " 9.20.00\n");
   }
 }
 

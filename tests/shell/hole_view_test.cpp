@@ -24,6 +24,7 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/run_program.h"
 #include "text/strings.h"
 #include "text/times.h"
 
@@ -36,16 +37,9 @@ constexpr uint8_t kPar[18] = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4,
 constexpr uint8_t kIndex[18] = {7, 3, 15, 1, 11, 5, 17, 9, 13, 8, 16, 4, 2, 12, 6, 18, 10, 14};
 
 std::string cliOutput(const std::string& arguments, int* status) {
-  const std::string command = std::string(CB_BIN_DIR) + "/caddiebrain-cli " + arguments;
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  const test::ProgramRun run = test::runCli(arguments);
+  *status = run.status;
+  return run.out;
 }
 
 class HoleViewTest : public test::UiTest {

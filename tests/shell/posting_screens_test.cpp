@@ -25,6 +25,7 @@
 #include "stats/posting.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/run_program.h"
 #include "text/strings.h"
 #include "text/times.h"
 
@@ -36,24 +37,8 @@ namespace history = ids::holeHistory;
 
 constexpr uint8_t kPar[18] = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4, 5};
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
-
-CliRun runCli(const std::string& arguments) {
-  const std::string command =
-      std::string(CB_BIN_DIR) + "/caddiebrain-cli " + arguments + " 2>/dev/null";
-  CliRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
+using CliRun = test::ProgramRun;
+using test::runCli;
 
 // The raw text of a top-level JSON value: "key": VALUE up to the next comma, ] or }.
 std::string jsonField(const std::string& json, const std::string& key) {

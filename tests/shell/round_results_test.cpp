@@ -10,6 +10,7 @@
 #include <string>
 
 #include "courses/course_record.h"
+#include "demo/demo_store.h"
 #include "games/game_record.h"
 #include "games/game_view_request.h"
 #include "games/screens/game_result_screens.h"
@@ -19,9 +20,9 @@
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
 #include "rounds/screens/round_views.h"
-#include "demo/demo_store.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
+#include "support/run_program.h"
 #include "text/strings.h"
 #include "text/times.h"
 
@@ -32,16 +33,9 @@ namespace sum = ids::summary;
 namespace res = ids::gameResults;
 
 std::string cliOutput(const std::string& arguments, int* status) {
-  const std::string command = std::string(CB_BIN_DIR) + "/caddiebrain-cli " + arguments;
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  const test::ProgramRun run = test::runCli(arguments);
+  *status = run.status;
+  return run.out;
 }
 
 std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }

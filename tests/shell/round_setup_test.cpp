@@ -21,6 +21,7 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/run_program.h"
 
 namespace cb {
 namespace {
@@ -33,16 +34,9 @@ namespace view = ids::roundPlayers;
 namespace choose = ids::choosePlayer;
 
 std::string cliOutput(const std::string& arguments, int* status) {
-  const std::string command = std::string(CB_BIN_DIR) + "/caddiebrain-cli " + arguments;
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  const test::ProgramRun run = test::runCli(arguments);
+  *status = run.status;
+  return run.out;
 }
 
 class RoundSetup : public test::UiTest {
@@ -68,8 +62,8 @@ class RoundSetup : public test::UiTest {
   void typeTee(Window* t, int baseLength, int slope) {
     typeText(t, tee::rating(0), u"71");
     typeText(t, tee::tenth(0), u"4");
-    typeText(t, tee::slope(0), std::u16string(u"1") + char16_t(u'0' + slope / 10 % 10) +
-                                   char16_t(u'0' + slope % 10));
+    typeText(t, tee::slope(0),
+             std::u16string(u"1") + char16_t(u'0' + slope / 10 % 10) + char16_t(u'0' + slope % 10));
     for (int h = 0; h < 18; ++h) {
       const int par = h % 9 == 2 || h % 9 == 6 ? 3 : h % 9 == 4 ? 5 : 4;
       setItemText(t, tee::length(h), utf8ToWide(std::to_string(baseLength + 10 * h)));

@@ -12,17 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_store.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "platform/locale.h"
 #include "rounds/round_list.h"
 #include "rounds/round_record.h"
-#include "demo/demo_store.h"
 #include "shell/ui_fixture.h"
 #include "shots/shot_record.h"
 #include "stats/scorecard.h"
 #include "store/store.h"
 #include "support/json_reader.h"
+#include "support/run_program.h"
 
 namespace cb {
 namespace {
@@ -128,22 +129,8 @@ GridRow readRow(const Row& header, const Row& row) {
   return out;
 }
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
-CliRun runCli(const std::string& arguments) {
-  CliRun run;
-  const std::string command = std::string(CB_BIN_DIR) + "/caddiebrain-cli " + arguments;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
+using CliRun = test::ProgramRun;
+using test::runCli;
 
 // A page as painted: its lines, and the painter that kept them.
 struct Painted {

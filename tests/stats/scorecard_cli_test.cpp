@@ -14,33 +14,14 @@
 #include "shots/shot_record.h"
 #include "store/store.h"
 #include "support/json_reader.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace cb {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const std::string& arguments) {
-  test::TempDir scratch;
-  const std::string errFile = scratch.file("stderr");
-  const std::string command =
-      std::string(CB_BIN_DIR) + "/caddiebrain-cli " + arguments + " 2>" + errFile;
-  CliRun run{-1, "", ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = test::readFile(errFile);
-  return run;
-}
+using CliRun = test::ProgramRun;
+using test::runCli;
 
 class ScorecardCliTest : public test::TempStoreTest {
  protected:
