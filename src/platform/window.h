@@ -279,6 +279,9 @@ void hideItem(Window* w, int id);
 bool isItemVisible(Window* w, int id);
 void focusItem(Window* w, int id);
 int focusedItem(Window* w);  // 0 when none
+// Where the keyboard is now (the application's focus): the dialog and its control (0 when the
+// dialog itself has it); null when it is in no dialog (a message box, the menu, nowhere).
+Window* keyboardFocus(int* control = nullptr);
 void limitText(Window* w, int id, int chars);
 int textLimit(Window* w, int id);
 void selectAllText(Window* w, int id);

@@ -39,6 +39,7 @@ class UiTest : public TempStoreTest {
     startTestWindowing();
     setScreenSize(240, 320);
     createMainWindow(mainWindowProc);
+    bringToFront();  // the window has the keyboard, as a golfer's does
     setMessageBoxHook([this](const MessageBoxCall& call) {
       boxes.push_back(call);
       if (answers.empty()) return messageBoxDefault(call.flags);

@@ -444,6 +444,22 @@ int focusedItem(Window* w) {
   return 0;
 }
 
+Window* keyboardFocus(int* control) {
+  if (control) *control = 0;
+  QWidget* f = QApplication::focusWidget();
+  if (!f) return nullptr;
+  // The innermost dialog that holds it: a modal screen lies inside the frame beside the view.
+  Window* found = nullptr;
+  for (Window* d : openDialogs()) {
+    if (!d->widget || !(d->widget == f || d->widget->isAncestorOf(f))) continue;
+    found = d;
+  }
+  if (found && control)
+    for (auto& [id, c] : found->controls)
+      if (c.widget && (f == c.widget || c.widget->isAncestorOf(f))) *control = id;
+  return found;
+}
+
 void limitText(Window* w, int id, int chars) {
   Control* c = findControl(w, id);
   if (!c) return;
