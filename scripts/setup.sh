@@ -7,7 +7,7 @@ CB_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libgps-dev gpsd gpsd-clients libcpp-httplib-dev
   libosmium2-dev libprotozero-dev libexpat1-dev zlib1g-dev libbz2-dev
-  fonts-dejavu-core
+  fonts-dejavu-core dbus-daemon
   desktop-file-utils appstream shared-mime-info librsvg2-bin chromium
   xvfb matchbox-window-manager xdotool
 )

@@ -546,7 +546,18 @@ struct DemoIds {
   uint32_t day = 0;  // the finished round's start
 };
 
-int fillDemo(DemoIds& d) {
+// The demo's round in play started today, an eleven-hole morning's play ago but never before
+// midnight, so the golfer's first look at the hole view shows the time a round takes. The
+// gallery and the screen tests keep it on the fixed day after the season.
+uint32_t startedToday() {
+  constexpr uint32_t kPlayed = 11 * 13 * 60;  // eleven holes at thirteen minutes
+  const uint32_t now = timeNow();
+  const uint32_t midnight = now - now % 86400;
+  return now - midnight > kPlayed ? now - kPlayed : midnight;
+}
+
+// inPlayStart: when the round of five in play started; 0 for the fixed day after the season.
+int fillDemo(DemoIds& d, uint32_t inPlayStart) {
   d.pebble = addSampleCourse(
       {"Pebble Creek Golf Club", "Monterey", "California", "USA", "831-555-0142", 5, 410});
   d.river =
@@ -585,8 +596,8 @@ int fillDemo(DemoIds& d) {
     ok &= addRoundInPlay(
               seasonRound(k, courses[k % 3], start, groups[size_t(k) % groups.size()])) != 0;
   }
-  const uint32_t five =
-      addRoundInPlay(fivePlayerRound(d.river, d.day + 8 * 86400, d.ann, d.bob, d.carla, d.dave));
+  const uint32_t five = addRoundInPlay(fivePlayerRound(
+      d.river, inPlayStart != 0 ? inPlayStart : d.day + 8 * 86400, d.ann, d.bob, d.carla, d.dave));
   ok &= five != 0 && addSampleNotes(five, d.river);
   ok &= addSampleGps(d.river);
   return ok;
@@ -596,12 +607,12 @@ int fillDemo(DemoIds& d) {
 
 int fillDemoStore() {
   DemoIds d;
-  return fillDemo(d);
+  return fillDemo(d, startedToday());
 }
 
 int fillSampleStore() {
   DemoIds d;
-  int ok = fillDemo(d);
+  int ok = fillDemo(d, 0);
   // What the round list and the screens also have to show: a round never started, a round whose
   // course is gone, and a second round in play with four golfers.
   ok &= addSampleRound(d.quarry, 0, 0, 0, {{kOwnerId, 1}, {d.eve, 2}, {d.frank, 1}}) != 0;

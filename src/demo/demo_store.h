@@ -11,7 +11,9 @@
 
 namespace cb {
 
-// Fill the open, empty store; return 1 when everything was stored.
+// Fill the open, empty store; return 1 when everything was stored. The demo's round in play
+// started earlier today (by timeNow); the sample store's, like every finished round, on a fixed
+// day.
 int fillDemoStore();
 int fillSampleStore();
 

@@ -14,7 +14,8 @@
 namespace cb {
 namespace {
 bool gRoundInPlay = false;
-}
+bool (*gKeepAwake)(bool on) = nullptr;
+}  // namespace
 
 int compareRoundKeys(uint32_t a, uint32_t b) { return a > b ? -1 : a < b ? 1 : 0; }
 
@@ -43,7 +44,15 @@ std::vector<RoundLine> roundListLines(uint32_t now) {
 }
 
 bool roundInPlay() { return gRoundInPlay; }
-void setRoundInPlay(bool on) { gRoundInPlay = on; }
+void setRoundInPlay(bool on) {
+  gRoundInPlay = on;
+  updateKeepAwake();
+}
+
+void setKeepAwakeService(bool (*keepAwake)(bool on)) { gKeepAwake = keepAwake; }
+void updateKeepAwake() {
+  if (gKeepAwake) gKeepAwake(gRoundInPlay && dwordSetting(kGpsNoSuspendValue) != 0);
+}
 
 int createRound(uint32_t courseId, int startHole, int tee, const Ask& ask) {
   CourseRecord& course = currentCourse();
@@ -79,7 +88,10 @@ int openRound(uint32_t id) {
   return 1;
 }
 
-void forgetOpenRound() { writeDwordSetting(kStartupRoundValue, 0); }
+void forgetOpenRound() {
+  writeDwordSetting(kStartupRoundValue, 0);
+  setRoundInPlay(false);  // no round is in play once it is put away
+}
 
 int loadSelectedRound(uint32_t id, bool withCourse) {
   RoundRecord round{};

@@ -22,9 +22,15 @@ std::vector<RoundLine> roundListLines(uint32_t now);
 // Newest first: a larger key before a smaller one.
 int compareRoundKeys(uint32_t a, uint32_t b);
 
-// 1 once the hole view has been opened for the open round, or when a resumed round has started.
+// 1 once the hole view has been opened for the open round, or when a resumed round has started;
+// 0 again once the round is put away.
 bool roundInPlay();
 void setRoundInPlay(bool on);
+// While a round is in play and "Keep device powered on" (GpsNoSuspend) is ticked, the machine is
+// kept awake through the service the program hands over at start-up (platform/power.h's
+// keepAwake; the tools have none). updateKeepAwake applies a changed setting at once.
+void setKeepAwakeService(bool (*keepAwake)(bool on));
+void updateKeepAwake();
 
 // Stores a new round on course courseId from hole startHole (0..17) with tee (0..4) as the
 // current round, remembers the tee in the course and the round in "StartupRound". 1 when stored.

@@ -51,7 +51,10 @@ int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int 
     int length = slotHoleLength(round, course, slot, hole);
     // The golfer may have typed a better length for the first player's tee.
     if (length == slotHoleLength(round, course, 0, hole)) length = total;
-    s.drive[hole].length = uint16_t(std::clamp(length - toGreen, 0, 0xFFFF));
+    // From a shorter tee the golfer may stand behind it: that is no drive, and a drive of 0
+    // would wipe out the one already noted.
+    if (length - toGreen <= 0) return 0;
+    s.drive[hole].length = uint16_t(std::min(length - toGreen, 0xFFFF));
     setShownShotKind(kShotDrive);
   }
   return saveRound(round);

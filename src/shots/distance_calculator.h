@@ -52,7 +52,8 @@ int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slo
 // Books the paced distance to the green for slot on hole: a drive of the hole's length less it
 // (the "Total Distance" typed when the slot plays the first player's length), or an approach of
 // it; shot entry is set to show that kind next. The round is saved. 1 when saved; 0 with nothing
-// changed for an empty slot, a hole out of range or no distance.
+// changed for an empty slot, a hole out of range, no distance or a drive that would not be
+// longer than 0.
 int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole, bool approach,
                   int toGreen, int total);
 

@@ -258,4 +258,16 @@ PlayerScorecardView playerScorecardView(const RoundRecord& round, const CourseRe
   return view;
 }
 
+namespace {
+ScorecardPage gRoundPage = ScorecardPage::front;
+}  // namespace
+
+ScorecardPage roundScorecardPage() { return gRoundPage; }
+void setRoundScorecardPage(ScorecardPage page) { gRoundPage = page; }
+
+void scorecardHoleChanged(int hole) {
+  if (hole == 0) gRoundPage = ScorecardPage::front;
+  if (hole == 10) gRoundPage = ScorecardPage::back;
+}
+
 }  // namespace cb

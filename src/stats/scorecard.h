@@ -162,4 +162,16 @@ const char16_t* scoreRowLabel(bool wide);
 PlayerScorecardView playerScorecardView(const RoundRecord& round, const CourseRecord& course,
                                         int slot);
 
+// --- The round scorecard's page ---------------------------------------------------------------
+
+// The pages of the round scorecard, in menu order.
+enum class ScorecardPage : int { front, back, games };
+// The page the round scorecard shows: kept while the program runs, not stored, so the card opens
+// on the page the golfer left it on. The front nine to begin with.
+ScorecardPage roundScorecardPage();
+void setRoundScorecardPage(ScorecardPage page);
+// Told whenever the hole the golfer is on changes: arriving on the first hole turns the card to
+// the front nine, on the eleventh (index 10) to the back nine; other holes leave it.
+void scorecardHoleChanged(int hole);
+
 }  // namespace cb

@@ -198,6 +198,9 @@ constexpr Entry kStrings[] = {
     {7272,
      u"No WHS Course Handicap for %s: there is no %s Course Rating, Slope Rating or par entered "
      u"for the tees being played.\n\nThe classic course handicap is used."},
+    {7275,
+     u"This desktop offers no way to keep the screen and the computer awake: neither a screen "
+     u"saver nor the login manager answers. The device cannot be kept powered on here."},
     {7500, u"Birdies-"},
     {7501, u"Pars"},
     {7502, u"Bogeys+"},

@@ -162,6 +162,7 @@ class ScorecardScreens : public test::UiTest {
     ASSERT_NE(roundId, 0u);
     addPuttingDetails();
     ASSERT_EQ(openRound(roundId), 1);
+    setRoundScorecardPage(ScorecardPage::front);  // the page a run of the program starts on
   }
   void TearDown() override {
     forgetOpenRound();
@@ -270,8 +271,8 @@ TEST_F(ScorecardScreens, RoundScorecardPagesShowTheFiguresOfTheCommandLine) {
   const Json card = cli("scorecard");
   ASSERT_EQ(card["players"].size(), 5u);
   bool sawGames = false;
+  scorecardHoleChanged(10);  // the golfer reached hole 11: the card turns to the back nine
   onNextDialog([&](Window* d) {
-    // Opened from the hole view on hole 10: the back nine.
     EXPECT_EQ(textsOf(paint(d)[0])[1], "10");
     for (bool colour : {true, false}) {
       SCOPED_TRACE(colour ? "colour" : "monochrome");

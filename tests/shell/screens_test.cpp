@@ -225,8 +225,9 @@ TEST_F(ScreensTest, AboutClosesItselfOnlyWhenOpenedWithZero) {
   EXPECT_EQ(interval, 0);
 }
 
-// The timer corrects the times a round has and creates none: a time not set shows as now,
-// greyed, never as 1 January 1900, and stays 0 whatever its picker holds at Done.
+// The timer corrects the times a round has and gives a round not started the start set in it;
+// it creates no finish time: a time not set shows as now, never as 1 January 1900, and an unset
+// finish is greyed and stays 0 whatever its picker holds at Done.
 TEST_F(ScreensTest, TimerCorrectsTheTimesARoundHasAndCreatesNone) {
   const uint32_t now = timeNow();
   const uint32_t start = secondsFromSystemTime({2024, 7, 1, 9, 0, 0});
@@ -236,7 +237,7 @@ TEST_F(ScreensTest, TimerCorrectsTheTimesARoundHasAndCreatesNone) {
     uint32_t start, finish;
     uint32_t storedStart, storedFinish;  // after Done with both pickers moved 30 minutes back
   } cases[] = {
-      {"not started", 0, 0, 0, 0},
+      {"not started", 0, 0, now - 1800, 0},
       {"in play", start, 0, start - 1800, 0},
       {"finished", start, finish, start - 1800, finish - 1800},
   };
@@ -245,7 +246,7 @@ TEST_F(ScreensTest, TimerCorrectsTheTimesARoundHasAndCreatesNone) {
     uint32_t id = addTestRound(addTestCourse("Pine Valley"), c.start, c.finish);
     ASSERT_TRUE(loadSelectedRound(id, true));
     onNextDialog([&](Window* d) {
-      EXPECT_EQ(isItemEnabled(d, timer::start), c.start != 0);
+      EXPECT_TRUE(isItemEnabled(d, timer::start));
       EXPECT_EQ(dateTime(d, timer::start), c.start != 0 ? c.start : now);
       EXPECT_EQ(isItemEnabled(d, timer::finish), c.finish != 0);
       EXPECT_EQ(dateTime(d, timer::finish), c.finish != 0 ? c.finish : now);

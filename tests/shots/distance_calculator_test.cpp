@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "rounds/screens/round_views.h"
 #include "shots/shot_ui.h"
 #include "store/settings.h"
+#include "support/keys.h"
+
+#undef slots  // Qt's keyword, which keys.h brings, is the round's player slots here
 
 namespace cb {
 namespace {
@@ -178,6 +183,71 @@ TEST_F(DistanceCalculatorScreen, TheHoleViewFinishesABookedShotInShotEntryForTha
   EXPECT_EQ(shownKind, kShotDrive);
   EXPECT_EQ(shownLength, u"50");
   EXPECT_EQ(stored().slots[2].drive[0].length, 50);
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+// Tab until the keyboard is on the control; false when it never gets there.
+bool tabTo(Window* d, int control) {
+  for (int i = 0; i < 40; ++i) {
+    int at = 0;
+    if (test::keyboardDialog(&at) == d && at == control) return true;
+    test::pressKey(Qt::Key_Tab);
+  }
+  return false;
+}
+
+// Bob plays a forward tee of 120 yards on the third: standing 130 from the green he is behind
+// it, so a paced drive for him books nothing and his noted drive stays. Ann's, from the back tee
+// of 400, is booked as before. All with keys: the Action key for each step, Tab, Down, Space.
+TEST_F(DistanceCalculatorScreen, APacedDriveFromBehindAShorterTeeBooksNothing) {
+  CourseRecord& course = currentCourse();
+  std::strncpy(course.teeName[1], "Red", sizeof course.teeName[1] - 1);
+  course.par[1][2] = 4;
+  course.length[1][2] = 120;
+  ASSERT_EQ(saveCourse(course), 1);
+  RoundRecord& round = currentRound();
+  round.slots[2].tee = 1;
+  round.slots[2].drive[2] = {95, 0};
+  ASSERT_EQ(saveRound(round), 1);
+
+  const int before = beeps();
+  const intptr_t booked = calculator([&](Window* d) {
+    for (int i = 0; i < 24; ++i) test::actionKey();
+    ASSERT_EQ(itemText(d, id::toGreen), u"130");
+    ASSERT_TRUE(tabTo(d, id::player)) << test::describeFocus();
+    while (selectedData(d, id::player) != 2 &&
+           listSelected(d, id::player) + 1 < listCount(d, id::player))
+      test::pressKey(Qt::Key_Down);
+    ASSERT_EQ(selectedData(d, id::player), 2);
+    ASSERT_TRUE(tabTo(d, id::drive)) << test::describeFocus();
+    test::pressKey(Qt::Key_Space);
+    EXPECT_FALSE(dialogEnded(d));
+    EXPECT_EQ(stored().slots[2].drive[2].length, 95);
+    // Ann, on the back tee, is 270 from it.
+    ASSERT_TRUE(tabTo(d, id::player)) << test::describeFocus();
+    while (selectedData(d, id::player) != 1 && listSelected(d, id::player) > 0)
+      test::pressKey(Qt::Key_Up);
+    ASSERT_EQ(selectedData(d, id::player), 1);
+    ASSERT_TRUE(tabTo(d, id::drive)) << test::describeFocus();
+    test::pressKey(Qt::Key_Space);
+  });
+  EXPECT_EQ(booked, 1);  // booked for Ann
+  EXPECT_EQ(beeps(), before + 1);
+  const RoundRecord after = stored();
+  EXPECT_EQ(after.slots[2].drive[2].length, 95);
+  EXPECT_EQ(after.slots[1].drive[2].length, 270);
+
+  // The same from exactly the tee: a drive of 0 is no drive either.
+  course.length[1][2] = 130;
+  ASSERT_EQ(saveCourse(course), 1);
+  RoundRecord shorter = currentRound();
+  EXPECT_EQ(bookPacedShot(shorter, course, 2, 2, false, 130, 400), 0);
+  EXPECT_EQ(shorter.slots[2].drive[2].length, 95);
 }
 
 }  // namespace

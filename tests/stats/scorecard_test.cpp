@@ -212,5 +212,27 @@ TEST_F(RoundNinePage, GameMoneyOfThePlayersInGames) {
   EXPECT_EQ(gameMoneyLines(t.round, t.course, set, u"$", u'.')[0].text, u"Even");
 }
 
+// The card's page follows the golfer round the course only at the turns: the first hole shows
+// the front nine, the eleventh the back; any other hole leaves the page the golfer chose.
+TEST(RoundScorecardPage, TurnsOnTheFirstAndTheEleventhHoleOnly) {
+  struct Step {
+    int hole;  // -1: the golfer turns to the games
+    ScorecardPage shown;
+  } steps[] = {
+      {0, ScorecardPage::front},  {-1, ScorecardPage::games}, {1, ScorecardPage::games},
+      {9, ScorecardPage::games},  {10, ScorecardPage::back},  {11, ScorecardPage::back},
+      {-1, ScorecardPage::games}, {17, ScorecardPage::games}, {0, ScorecardPage::front},
+  };
+  setRoundScorecardPage(ScorecardPage::back);
+  for (const Step& step : steps) {
+    if (step.hole < 0)
+      setRoundScorecardPage(ScorecardPage::games);
+    else
+      scorecardHoleChanged(step.hole);
+    EXPECT_EQ(roundScorecardPage(), step.shown) << step.hole;
+  }
+  setRoundScorecardPage(ScorecardPage::front);
+}
+
 }  // namespace
 }  // namespace cb

@@ -8,6 +8,9 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "platform/power.h"
+#include "rounds/round_list.h"
+#include "text/message_box.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -82,7 +85,16 @@ bool take(Window* w) {
   const uint32_t device =
       listSelected(w, id::device) >= 0 ? selectedValue(w, id::device) : readGpsSettings().device;
   writeGpsSettings(device, port, isChecked(w, id::keepOpen), isChecked(w, id::noSuspend));
+  updateKeepAwake();  // a round in play is kept awake, or let sleep, from now on
   return true;
+}
+
+// A desktop with nothing to keep it awake is named once a run, when the golfer ticks the box.
+void tellIfCannotKeepAwake(Window* w) {
+  static bool told = false;
+  if (told || !isChecked(w, id::noSuspend) || canKeepAwake()) return;
+  told = true;
+  messageBox(w, MB_OK | MB_ICONINFORMATION, 7275);
 }
 
 // Opens the chosen receiver in place of whatever was open; the first poll comes a second later.
@@ -128,6 +140,9 @@ intptr_t gpsSetupProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
           return 1;
         case id::test:
           test(w);
+          return 1;
+        case id::noSuspend:
+          if (commandCode(wParam) == BN_CLICKED) tellIfCannotKeepAwake(w);
           return 1;
         default:
           return 0;

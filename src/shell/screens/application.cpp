@@ -14,6 +14,7 @@
 #include "platform/database.h"
 #include "platform/help.h"
 #include "platform/locale.h"
+#include "platform/power.h"
 #include "platform/window.h"
 #include "program_version.h"
 #include "rounds/screens/round_views.h"
@@ -182,7 +183,8 @@ int normalStart(int& argc, char** argv, bool withHelp) {
   }
   int status = 0;
   if (mainView()) status = runMessageLoop();
-  // Shutdown, in order: the receiver, the window, then the store.
+  // Shutdown, in order: the receiver, the window, then the store; the desktop may sleep again.
+  keepAwake(false);
   closeGps();
   destroyMainWindow();
   if (gInstance.listenFd >= 0) unwatchFd(gInstance.listenFd);

@@ -1,5 +1,6 @@
 // The round timer (dialog 228): when the open round started and finished. It corrects those
-// times but never creates either: the hole view starts a round and the end of play finishes it.
+// times and may give a round not started its start; it never creates a finish time: only the
+// end of play finishes a round.
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
@@ -28,24 +29,30 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::roundTimer, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::roundTimer), kLandscape};
 
-// A time not yet set shows as now, greyed: a picker has no empty state, and a zero would read
-// as 1 January 1900.
-void showTime(Window* w, int id, uint32_t seconds) {
-  setDateTime(w, id, seconds != 0 ? seconds : timeNow());
-  enableItem(w, id, seconds != 0);
-}
+// A time not yet set shows as now: a picker has no empty state, and a zero would read as
+// 1 January 1900.
+uint32_t shownTime(uint32_t seconds) { return seconds != 0 ? seconds : timeNow(); }
+
+// What the start picker showed on opening, to tell a start the golfer gave from one left alone.
+struct TimerState {
+  uint32_t shownStart = 0;
+};
 
 void fill(Window* w, intptr_t) {
   const RoundRecord& round = currentRound();
-  showTime(w, id::start, round.startTime);
-  showTime(w, id::finish, round.finishTime);
+  setDateTime(w, id::start, shownTime(round.startTime));
+  makeState<TimerState>(w).shownStart = dateTime(w, id::start);
+  setDateTime(w, id::finish, shownTime(round.finishTime));
+  enableItem(w, id::finish, round.finishTime != 0);  // the end of play sets it, not the timer
 }
 
 bool take(Window* w) {
-  // An unset start stays unset (the hole view starts the round); changeRoundTimes leaves an unset
+  // A round not started gets the start the golfer set; Done on a picker left at now starts
+  // nothing (the hole view starts the round when play begins). changeRoundTimes leaves an unset
   // finish alone whatever its picker holds.
-  const bool started = currentRound().startTime != 0;
-  changeRoundTimes(started ? dateTime(w, id::start) : 0, dateTime(w, id::finish));
+  const uint32_t start = dateTime(w, id::start);
+  const bool given = currentRound().startTime != 0 || start != stateOf<TimerState>(w)->shownStart;
+  changeRoundTimes(given ? start : 0, dateTime(w, id::finish));
   return true;
 }
 

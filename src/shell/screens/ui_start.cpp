@@ -10,9 +10,11 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "notes/screens/note_screens.h"
+#include "platform/power.h"
 #include "platform/window.h"
 #include "players/screens/player_screens.h"
 #include "rounds/round_changes.h"
+#include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "shell/screens/shell_screens.h"
 #include "shots/screens/shot_screens.h"
@@ -87,6 +89,7 @@ void startUserInterface() {
   setKeypadTranslator(keypadDigit, keypadTablePresent());
   loadDecimalSeparator();
   setRoundChangedListener(roundChanged);
+  setKeepAwakeService(keepAwake);
   registerAllScreens();
 }
 

@@ -8,6 +8,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "platform/arrow_keys.h"
 #include "players/player_record.h"
 #include "rounds/round_record.h"
 #include "stats/score_statistics.h"
@@ -78,6 +79,7 @@ void fill(Window* w, intptr_t param) {
   for (int s : playerSlots(round))
     insertMenuItem(w, 0, cmd::scorecardPlayer1 + s, fullScorecardName(round.slots[s].playerId, s));
   refresh(w);
+  passArrowKeys(w);  // the page takes no keys: Left and Right turn the views
 }
 
 constexpr Form kForm{fill, nullptr};

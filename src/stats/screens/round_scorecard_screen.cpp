@@ -1,6 +1,7 @@
 // The round scorecard (dialog 231): every player of the open round hole by hole, a nine at a
-// time, with the tees' pars under them, or each player's money in the games. "Stableford" puts
-// the points of each hole in place of the strokes. It changes nothing.
+// time, with the tees' pars under them, or each player's money in the games. Left and Right
+// turn the pages, and the card opens on the page it was left on. "Stableford" puts the points of
+// each hole in place of the strokes. It changes nothing.
 #include <algorithm>
 
 #include "courses/course_record.h"
@@ -10,6 +11,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "platform/arrow_keys.h"
 #include "rounds/round_record.h"
 #include "stats/scorecard.h"
 #include "stats/screens/scorecard_paint.h"
@@ -30,8 +32,8 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::roundScorecard, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::roundScorecard), kLandscape};
 
+// The page is the program's (roundScorecardPage); the switch is this opening's.
 struct RoundCard {
-  ScorecardPage page = ScorecardPage::front;
   bool stableford = false;
 };
 
@@ -46,14 +48,14 @@ bool hasGames() {
 }
 
 void showPage(Window* w, ScorecardPage page) {
-  card(w).page = page;
+  setRoundScorecardPage(page);
   redrawItem(w, id::card);
 }
 
 // Left and right step through the pages, round and round; "Games" only when there are games.
 void stepPage(Window* w, int step) {
   const int count = hasGames() ? 3 : 2;
-  const int page = std::min(static_cast<int>(card(w).page), count - 1);
+  const int page = std::min(static_cast<int>(roundScorecardPage()), count - 1);
   showPage(w, static_cast<ScorecardPage>((page + step + count) % count));
 }
 
@@ -69,24 +71,27 @@ void fitMenu(Window* w) {
 void paintRoundScorecard(Window* w, int, Painter& p) {
   const RoundCard& state = card(w);
   const RoundRecord& round = currentRound();
-  if (state.page == ScorecardPage::games) {
+  if (roundScorecardPage() == ScorecardPage::games) {
     GameSet set;
     paintGamesPage(p, gameMoneyLines(round, currentCourse(), roundGameSet(round, set),
                                      currencySymbol(), decimalSeparator()));
     return;
   }
-  paintNinePage(p, roundNinePage(round, currentCourse(), state.page == ScorecardPage::back,
-                                 state.stableford));
+  paintNinePage(p, roundNinePage(round, currentCourse(),
+                                 roundScorecardPage() == ScorecardPage::back, state.stableford));
 }
 
 namespace {
 
-// The hole view opens the card on its hole's nine; elsewhere it opens on the front nine.
-void fill(Window* w, intptr_t hole) {
-  RoundCard& state = card(w);
-  state.page = hole >= 9 && hole < kHoleCount ? ScorecardPage::back : ScorecardPage::front;
-  state.stableford = (currentRound().roundFlags & kStablefordFlag) != 0;
+// The card opens on the page it was left on (the hole view turns it as the golfer reaches the
+// first and the eleventh hole), the games' page only for a round with games; the switch starts
+// as the round scores.
+void fill(Window* w, intptr_t) {
+  if (roundScorecardPage() == ScorecardPage::games && !hasGames())
+    setRoundScorecardPage(ScorecardPage::front);
+  card(w).stableford = (currentRound().roundFlags & kStablefordFlag) != 0;
   fitMenu(w);
+  passArrowKeys(w);
 }
 
 constexpr Form kForm{fill, nullptr};

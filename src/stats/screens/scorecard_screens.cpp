@@ -13,7 +13,7 @@ void registerScorecardScreens() {
   registerPaintedClass(kPlayerCardClass, paintPlayerScorecard);
   registerScreen(kRoundScorecardScreen);
   registerScreen(kPlayerScorecardScreen);
-  // From the main window the card opens on the front nine.
+  // From the main window too the card opens on the page it was left on.
   registerCommand(cmd::scorecard, [](Window* owner, intptr_t) {
     return openScreen(kRoundScorecardScreen, owner, 0);
   });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/window.h"
+#include "stats/scorecard.h"
 
 namespace cb {
 
@@ -20,8 +21,8 @@ namespace cmd {
 inline constexpr int scorecardPlayer1 = 1271;  // to scorecardPlayer1 + 4
 }  // namespace cmd
 
-// The pages of the round scorecard and the views of the player score page, in menu order.
-enum class ScorecardPage : int { front, back, games };
+// The views of the player score page, in menu order (the round scorecard's pages are
+// ScorecardPage, in stats/scorecard.h).
 enum class PlayerScoreView : int { scorecard, averages, totals, putts };
 
 // The painted classes of the two pages, and their painters (tests paint a page with a painter of
