@@ -174,8 +174,7 @@ class KeepAwake : public test::UiTest {
   void TearDown() override {
     forgetOpenRound();
     keepAwake(false);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    test::useNoDesktopBus();  // as every other test has it
     bus.reset();
     UiTest::TearDown();
   }

@@ -58,4 +58,10 @@ void writeFile(const std::string& path, const std::string& contents) {
   out << contents;
 }
 
+void useNoDesktopBus() {
+  static constexpr char kNowhere[] = "unix:path=/nonexistent/caddiebrain-test-bus";
+  setenv("DBUS_SESSION_BUS_ADDRESS", kNowhere, 1);
+  setenv("DBUS_SYSTEM_BUS_ADDRESS", kNowhere, 1);
+}
+
 }  // namespace cb::test

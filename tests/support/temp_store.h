@@ -8,6 +8,10 @@
 
 namespace cb::test {
 
+// Points the session and system bus addresses at a socket that does not exist, so nothing a
+// test runs talks to the machine's real D-Bus.
+void useNoDesktopBus();
+
 class TempDir {
  public:
   TempDir();

@@ -24,6 +24,7 @@
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "shots/shot_handover.h"
+#include "stats/scorecard.h"
 #include "store/settings.h"
 #include "text/message_box.h"
 #include "text/strings.h"
@@ -205,7 +206,10 @@ void fillGameList(Window* w, int select) {
 }
 
 void showHole(Window* w, int hole) {
-  if (hole != currentHole()) setShownShotKind(kShotDrive);  // shot entry starts at the drive
+  if (hole != currentHole()) {
+    setShownShotKind(kShotDrive);  // shot entry starts at the drive
+    scorecardHoleChanged(hole);    // the card turns to the nine being played
+  }
   setCurrentHole(hole);
   listSelect(w, id::holeList, hole);
   // Automatic presses due on this hole are made now; a called one preselects its game.
