@@ -9,6 +9,7 @@ CB_PACKAGES=(
   libosmium2-dev libprotozero-dev libexpat1-dev zlib1g-dev libbz2-dev
   fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info librsvg2-bin chromium
+  xvfb matchbox-window-manager xdotool
 )
 
 cb_missing_packages() {

@@ -307,31 +307,11 @@ void gameStandings(const RoundRecord& round, const CourseRecord& course, const G
   gameTypes[entry.type].standingRule(game, throughHole, out);
 }
 
-void displayStandings(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
-                      int throughHole, Standing out[5]) {
-  if (gameTypeHas(entry.type, kPointsGame))
-    return gameStandings(round, course, entry, throughHole, out);
-  clear(out);
-  if (!gameEntryUsable(entry)) return;
-  GameView game(round, course, entry);
-  int64_t totals[kSlotCount];
-  runningTotals(game, throughHole, totals);
-  for (int s = 0; s < kSlotCount; ++s) out[s] = {totals[s], 1};
-}
-
 Standing standing(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                   int slot, int throughHole) {
   if (slot < 0 || slot >= kSlotCount || entry.players[slot] == 0) return {0, 1};
   Standing all[kSlotCount];
   gameStandings(round, course, entry, throughHole, all);
-  return all[slot];
-}
-
-Standing displayStanding(const RoundRecord& round, const CourseRecord& course,
-                         const GameEntry& entry, int slot, int throughHole) {
-  if (slot < 0 || slot >= kSlotCount || entry.players[slot] == 0) return {0, 1};
-  Standing all[kSlotCount];
-  displayStandings(round, course, entry, throughHole, all);
   return all[slot];
 }
 

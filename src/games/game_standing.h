@@ -15,14 +15,9 @@ struct RoundRecord;
 // The type's standing rule; 0 / 1 for a slot outside the game.
 Standing standing(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                   int slot, int throughHole);
-// Points games: the standing; match games: the running total over 1.
-Standing displayStanding(const RoundRecord& round, const CourseRecord& course,
-                         const GameEntry& entry, int slot, int throughHole);
 // The same for all five slots at once, at the cost of one (0 / 1 for slots outside the game).
 void gameStandings(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                    int throughHole, Standing out[5]);
-void displayStandings(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
-                      int throughHole, Standing out[5]);
 
 // Run the hole check of every game in use, in entry order. Arriving never refuses (Nassau games
 // reset their press mark at a new nine; Wolf picks the lone wolf of the last two holes and saves

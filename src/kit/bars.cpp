@@ -37,6 +37,7 @@ constexpr MenuItem kHoleRound[] = {{cmd::holeScorecard, u"Scorecard"},
 constexpr MenuItem kHole[] = {
     {cmd::back, u"Back"},
     {cmd::gps, u"GPS"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
     {cmd::shotTracking, u"Shot Tracking"},
     {cmd::scoreDetails, u"Score Details"},
     {cmd::gamePoints, u"Game Points"},
@@ -51,6 +52,7 @@ constexpr MenuItem kHoleTeeBox[] = {
     {cmd::gamePoints, u"Game Points"},
     {cmd::gameStandings, u"Game Standings"},
     {cmd::gps, u"Tee Box Distance"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
     {0, u"Hole", menu::holeHole},
     {0, u"Round", menu::holeRound},
 };
@@ -63,6 +65,7 @@ constexpr MenuItem kGps[] = {
     {cmd::fairway2, u"Fairway 2"},
     {cmd::approach, u"Approach"},
     {cmd::chip, u"Chip"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
     {0, u"More", menu::gpsMore},
 };
 constexpr MenuItem kCourse[] = {{cmd::addCourse, u"Add"},

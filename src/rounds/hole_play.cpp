@@ -283,8 +283,9 @@ GameStatus gameStatus(const RoundRecord& round, const CourseRecord& course, cons
     break;
   }
   status.shown = true;
+  // The standings screen's figures, so the two never disagree (a Nassau shows its bets).
   Standing standings[kSlotCount];
-  displayStandings(round, course, entry, used, standings);
+  gameStandings(round, course, entry, used, standings);
   bool behind = false;
   for (int s = 0; s < kSlotCount; ++s) {
     if (!hasPlayer(round, s) || !playsGame(entry, s)) continue;

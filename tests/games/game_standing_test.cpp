@@ -7,6 +7,7 @@
 #include "games/game_fixture.h"
 #include "games/game_money.h"
 #include "games/game_scoring.h"
+#include "rounds/hole_play.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -106,16 +107,28 @@ TEST(StandingTest, CustomByPointsOption) {
   EXPECT_EQ(standings(t, game), (S{{5, 1}, {-2, 1}, {-3, 1}}));
 }
 
-TEST(StandingTest, DisplayStandingIsTheRunningTotalForMatches) {
-  TestRound t(3);
-  t.score(0, {3, 4, 4});
-  GameEntry skins = makeGame(t.round, 0, {1, 1, 1});
-  EXPECT_EQ(displayStanding(t.round, t.course, skins, 1, -1), (Standing{-1, 1}));
-  GameEntry match = makeGame(t.round, 30, {1, 1, 1});
-  EXPECT_EQ(displayStanding(t.round, t.course, match, 0, -1), (Standing{2, 1}));
-  EXPECT_EQ(standing(t.round, t.course, match, 0, -1), (Standing{2, 1}));
-  GameEntry stroke = makeGame(t.round, 3, {1, 1, 1});
-  EXPECT_EQ(displayStanding(t.round, t.course, stroke, 0, -1), (Standing{2, 1}));
+// The hole view's game column says what the standings screen says: for a Nassau its bets (A,
+// three holes up on a front nine won and a back nine halved, has won two bets: +2, not +3).
+TEST(StandingTest, HoleViewStatusIsTheStanding) {
+  TestRound t(2);
+  t.scoreHoles(0, 2, {3, 4});
+  t.scoreHoles(3, 17, {4, 4});
+  for (int type : {0, 3, 5, 30}) {  // skins, stroke play, Nassau, a match
+    GameSet set;
+    set.id = 1;
+    set.entries = {makeGame(t.round, type, {1, 1})};
+    t.round.gameCount = 1;
+    const GameStatus status = gameStatus(t.round, t.course, set, 0, 17, false);
+    ASSERT_TRUE(status.shown) << type;
+    for (int s = 0; s < 2; ++s)
+      EXPECT_EQ(status.texts[s], standingText(standing(t.round, t.course, set.entries[0], s, 17), u'='))
+          << "type " << type << " slot " << s;
+  }
+  GameSet nassau;
+  nassau.id = 1;
+  nassau.entries = {makeGame(t.round, 5, {1, 1})};
+  EXPECT_EQ(gameStatus(t.round, t.course, nassau, 0, 17, false).texts[0],
+            standingText(Standing{2, 1}, u'='));
 }
 
 TEST(NassauStandingTest, ThreeBetsAndSeparateStakes) {

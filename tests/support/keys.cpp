@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 #include "platform/window.h"
 

@@ -257,6 +257,14 @@ void survey(Window* w) {
   tick(w);
 }
 
+// Pacing a shot from here: one booked for a player is finished in shot entry for their row.
+void distanceCalculator(Window* w) {
+  intptr_t row = -1;
+  runCommand(cmd::distanceCalculator, w, state(w).hole.tee, &row);
+  if (isWindow(w) && row >= 0 && row < kSlotCount) openScreen(dlg::shotEntry, w, row);
+  if (isWindow(w)) tick(w);
+}
+
 void startShotTracking(Window* w) {
   setGpsShotStart(state(w).current);
   tick(w);
@@ -307,6 +315,9 @@ intptr_t gpsViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam)
           return 1;
         case cmd::deviceSetup:
           deviceSetup(w);
+          return 1;
+        case cmd::distanceCalculator:
+          distanceCalculator(w);
           return 1;
         default:
           return 0;

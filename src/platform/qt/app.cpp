@@ -1,6 +1,11 @@
 // The application, the main window, the screen and its rotation, keys, timers and the rest of
 // what is not a control.
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -26,12 +31,19 @@ Window* gMain = nullptr;
 Window* gMainView = nullptr;
 std::map<int, std::unique_ptr<QSocketNotifier>> gWatches;
 
-class MainFrame : public QWidget {
+// The desktop's window: it holds the handheld screen, scaled to fill it while keeping its
+// proportions and centred, so a maximised window or a phone's screen shows the whole screen
+// as large as it fits, drawn at that size rather than stretched.
+class DesktopWindow : public QWidget {
  public:
-  MainFrame() {
+  DesktopWindow() {
     setWindowTitle(QStringLiteral("Caddiebrain"));
     setObjectName(QStringLiteral("Caddiebrain"));
     setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    setPalette(pal);
+    setMinimumSize(120, 120);
   }
 
  protected:
@@ -40,7 +52,39 @@ class MainFrame : public QWidget {
     e->ignore();
     if (gMain) sendMessage(gMain, WM_CLOSE);
   }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    fitScreen();
+  }
 };
+
+// Whether the widget takes typed letters itself (an edit, a date picker); a field that only
+// forwards them to its dialog says so through its own key handling.
+bool takesLetters(QWidget* w) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QTextEdit*>(w)) return !e->isReadOnly();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable();
+  return qobject_cast<QAbstractSpinBox*>(w) != nullptr;
+}
+
+// A letter typed while the keyboard is on a control that takes no letters (a list, a button,
+// the screen itself) is the top dialog's shortcut, as it is from a field: the dialog hears it
+// as WM_CHAR, and keeps it when it answers.
+bool letterForDialog(QObject* obj, QKeyEvent* ke) {
+  const QString text = ke->text();
+  if (text.size() != 1 || !text[0].isLetter() || text[0].unicode() >= 128) return false;
+  if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (menuPanel() || helpViewOpen()) return false;
+  // Once per key: where the key is delivered first, not again as it travels up the parents.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus ? obj != focus : obj != gMain->widget->window()) return false;
+  if (focus && takesLetters(focus)) return false;
+  Window* top = topDialog();
+  if (!top || !top->widget) return false;
+  if (focus && focus != top->widget && !top->widget->isAncestorOf(focus)) return false;
+  return sendMessage(top, WM_CHAR, uintptr_t(text[0].unicode()), 0) != 0;
+}
 
 // Keys the layer handles for whatever dialog is on top: the soft keys, Back, Action, rotation.
 class KeyFilter : public QObject {
@@ -48,7 +92,8 @@ class KeyFilter : public QObject {
   bool eventFilter(QObject* obj, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
     auto* widget = qobject_cast<QWidget*>(obj);
-    if (!widget || !gMain || !gMain->widget || widget->window() != gMain->widget) return false;
+    if (!widget || !gMain || !gMain->widget || widget->window() != gMain->widget->window())
+      return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     int key = 0;
     if (ke->key() == Qt::Key_R && (ke->modifiers() & Qt::ControlModifier))
@@ -64,7 +109,7 @@ class KeyFilter : public QObject {
     else if (ke->key() == Qt::Key_Help ||
              (ke->key() == Qt::Key_H && (ke->modifiers() & Qt::ControlModifier)))
       key = 0x2F;  // help
-    if (key == 0) return false;
+    if (key == 0) return e->type() == QEvent::KeyPress && letterForDialog(obj, ke);
     // An open menu or the help view takes the keys itself (their own filters); rotation is
     // still the window's.
     if (key != VK_ROTATE && (menuPanel() || helpViewOpen())) return false;
@@ -87,21 +132,28 @@ class KeyFilter : public QObject {
 };
 
 KeyFilter* gKeyFilter = nullptr;
-int gScale = 0;
+int gBaseScale = 0;    // the scale a new window opens at
+double gScale = 0;     // the scale now: the window's size over the handheld screen's
 
 }  // namespace
 
-int scale() {
-  if (gScale == 0) {
+int baseScale() {
+  if (gBaseScale == 0) {
     const char* env = std::getenv("CADDIEBRAIN_SCALE");
     int v = env ? std::atoi(env) : 0;
-    gScale = v >= 1 && v <= 4 ? v : (hasDisplay() ? 2 : 1);
+    gBaseScale = v >= 1 && v <= 4 ? v : (hasDisplay() ? 2 : 1);
   }
+  return gBaseScale;
+}
+
+double scale() {
+  if (gScale <= 0) gScale = baseScale();
   return gScale;
 }
 
 QFont baseFont(uint32_t style) {
   QFont f(QStringLiteral("DejaVu Sans"));
+  f.setHintingPreference(QFont::PreferNoHinting);  // the same shapes at every scale
   f.setPixelSize(px((style & kSmall) ? 10 : 11));
   f.setStyleStrategy(QFont::PreferAntialias);
   if (style & kBold) f.setWeight(QFont::Bold);
@@ -153,8 +205,49 @@ void processEvents() {
 
 QWidget* mainFrame() { return mainWindow()->widget; }
 
+namespace {
+
+QWidget* desktopWindow() { return gMain && gMain->widget ? gMain->widget->window() : nullptr; }
+
+// Everything drawn in handheld pixels is laid out again at the scale s: every dialog's
+// controls, fonts and bar, the application's font (lists, popups, the help).
+void applyScale(double s) {
+  if (s == gScale) return;
+  gScale = s;
+  QApplication::setFont(baseFont());
+  if (gMain && gMain->widget) gMain->widget->setFont(baseFont());
+  for (Window* d : openDialogs()) rescaleDialog(d);
+}
+
+}  // namespace
+
+// The handheld screen as large as the window holds it whole, centred in it.
+void fitScreen() {
+  QWidget* outer = desktopWindow();
+  if (!outer || !gMain || !gMain->widget) return;
+  const double s = std::max(0.25, std::min(double(outer->width()) / gScreenW,
+                                           double(outer->height()) / gScreenH));
+  applyScale(s);
+  QWidget* screen = gMain->widget;
+  const QSize size(px(gScreenW), px(gScreenH));
+  screen->setGeometry(QRect(QPoint((outer->width() - size.width()) / 2,
+                                   (outer->height() - size.height()) / 2),
+                            size));
+}
+
 static void sizeMainFrame() {
-  if (gMain && gMain->widget) gMain->widget->setFixedSize(px(gScreenW), px(gScreenH));
+  QWidget* outer = desktopWindow();
+  if (!outer) return;
+  // A window the golfer has not resized keeps the screen's own shape (turned on rotation);
+  // one made larger (maximised, a phone's screen) keeps its size and the screen fits in it.
+  const QSize screen = gMain->widget->size();
+  const bool own = outer->size() == screen || !outer->isVisible();
+  const double s = own ? baseScale() : scale();
+  if (own) {
+    const QSize want(int(std::lround(gScreenW * s)), int(std::lround(gScreenH * s)));
+    outer->resize(want);
+  }
+  fitScreen();
 }
 
 Window* createMainWindow(DialogProc proc) {
@@ -164,12 +257,19 @@ Window* createMainWindow(DialogProc proc) {
     return gMain;
   }
   gClosing = false;
+  gScale = baseScale();
+  QApplication::setFont(baseFont());
   gMain = new Window;
   gMain->kind = Window::Kind::main;
   gMain->proc = proc;
-  gMain->widget = new MainFrame;
-  sizeMainFrame();
-  gMain->widget->show();
+  auto* outer = new DesktopWindow;
+  gMain->widget = new QWidget(outer);
+  gMain->widget->setObjectName(QStringLiteral("screen"));
+  gMain->widget->setAutoFillBackground(true);
+  gMain->widget->resize(px(gScreenW), px(gScreenH));
+  outer->resize(px(gScreenW), px(gScreenH));
+  fitScreen();
+  outer->show();
   return gMain;
 }
 
@@ -186,8 +286,9 @@ void destroyMainWindow() {
   if (m->proc) m->proc(m, WM_DESTROY, 0, 0);
   stopTimers(m);
   if (m->widget) {
-    m->widget->hide();
-    m->widget->deleteLater();
+    QWidget* outer = m->widget->window();
+    outer->hide();
+    outer->deleteLater();
   }
   m->alive = false;
   gMain = nullptr;
@@ -202,7 +303,7 @@ void setMainView(Window* view) { gMainView = view; }
 
 void bringToFront() {
   if (!gMain || !gMain->widget) return;
-  QWidget* f = gMain->widget;
+  QWidget* f = gMain->widget->window();
   f->show();
   f->setWindowState((f->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   f->raise();
@@ -223,6 +324,7 @@ void setScreenSize(int w, int h) {
     layoutSoftKeys(d);
   }
 }
+
 
 void rotateScreen() {
   setScreenSize(gScreenH, gScreenW);

@@ -348,7 +348,14 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
 void placeControl(Window*, Control& c, const ControlTemplate& t) {
   if (!c.widget) return;
   c.widget->setGeometry(px(t.x), px(t.y), px(t.w), px(t.h));
-  c.widget->setVisible(!c.userHidden);
+  c.widget->setVisible(!c.userHidden && !c.layoutHidden);
+}
+
+void applyControlFont(Control& c) {
+  if (!c.widget) return;
+  QFont f = baseFont(c.fontHeight ? (c.fontBold ? kBold : 0) : c.style & (kBold | kSmall));
+  if (c.fontHeight) f.setPixelSize(std::max(1, px(c.fontHeight)));
+  c.widget->setFont(f);
 }
 
 bool hasItem(Window* w, int id) { return findControl(w, id) != nullptr; }
@@ -418,7 +425,7 @@ bool isItemEnabled(Window* w, int id) {
 void showItem(Window* w, int id) {
   if (Control* c = findControl(w, id); c && c->widget) {
     c->userHidden = false;
-    c->widget->show();
+    c->widget->setVisible(!c->layoutHidden);
   }
 }
 void hideItem(Window* w, int id) {
@@ -429,7 +436,8 @@ void hideItem(Window* w, int id) {
 }
 bool isItemVisible(Window* w, int id) {
   Control* c = findControl(w, id);
-  return c && c->widget && !c->userHidden && c->widget->isVisibleTo(w->client);
+  return c && c->widget && !c->userHidden && !c->layoutHidden &&
+         c->widget->isVisibleTo(w->client);
 }
 void focusItem(Window* w, int id) {
   if (Control* c = findControl(w, id); c && c->widget) c->widget->setFocus();
@@ -478,16 +486,19 @@ void selectAllText(Window* w, int id) {
   if (auto* m = qobject_cast<QPlainTextEdit*>(c->widget.data())) m->selectAll();
 }
 void setItemBold(Window* w, int id, bool bold) {
-  if (Control* c = findControl(w, id); c && c->widget)
-    c->widget->setFont(baseFont((c->style & kSmall) | (bold ? kBold : 0)));
+  if (Control* c = findControl(w, id); c && c->widget) {
+    c->style = bold ? c->style | kBold : c->style & ~kBold;
+    c->fontHeight = 0;
+    applyControlFont(*c);
+  }
 }
-int fontHeight(bool bold) { return baseFont(bold ? kBold : 0).pixelSize() / scale(); }
+int fontHeight(bool bold) { return unpx(baseFont(bold ? kBold : 0).pixelSize()); }
 void setItemFontHeight(Window* w, int id, int height, bool bold) {
   Control* c = findControl(w, id);
   if (!c || !c->widget) return;
-  QFont f = baseFont(bold ? kBold : 0);
-  f.setPixelSize(px(std::max(1, height)));
-  c->widget->setFont(f);
+  c->fontHeight = std::max(1, height);
+  c->fontBold = bold;
+  applyControlFont(*c);
 }
 void redrawItem(Window* w, int id) {
   if (Control* c = findControl(w, id); c && c->widget) c->widget->update();
@@ -512,7 +523,7 @@ Rect itemRect(Window* w, int id) {
   Control* c = findControl(w, id);
   if (!c || !c->widget) return {0, 0, 0, 0};
   QRect r = c->widget->geometry();
-  return {r.x() / scale(), r.y() / scale(), r.width() / scale(), r.height() / scale()};
+  return {unpx(r.x()), unpx(r.y()), unpx(r.width()), unpx(r.height())};
 }
 
 void advanceWhenFull(Window* w, int id, bool selectAll) {

@@ -19,6 +19,18 @@ std::map<const Window*, uint64_t> gLive;
 uint64_t gSerial = 0;
 DialogHook gDialogHook;
 
+// A control hidden by one layout and shown by another is the layout's to hide; one hidden by
+// every layout that has it starts hidden and is the dialog's to show.
+bool hiddenByLayout(const TemplateSet& set, const ControlTemplate& ct) {
+  if (!(ct.style & kHidden)) return false;
+  for (const DialogTemplate* t : {set.portrait, set.square, set.landscape}) {
+    if (!t) continue;
+    for (const ControlTemplate& other : t->controls)
+      if (other.id == ct.id && !(other.style & kHidden)) return true;
+  }
+  return false;
+}
+
 void forget(Window* w) {
   gDialogs.erase(std::remove(gDialogs.begin(), gDialogs.end(), w), gDialogs.end());
   gLive.erase(w);
@@ -58,6 +70,8 @@ Window* makeDialog(Window* parent, DialogProc proc, const TemplateSet& set, intp
     c.style = ct.style;
     if (ct.className) c.className = ct.className;
     c.widget = createControlWidget(w, ct, c);
+    c.layoutHidden = hiddenByLayout(set, ct);
+    if (c.layoutHidden) c.userHidden = false;
     w->order.push_back(ct.id);
     placeControl(w, c, ct);
     if (c.widget && c.widget->focusPolicy() != Qt::NoFocus) {
@@ -84,6 +98,26 @@ void focusFirst(Window* w) {
     }
   }
   if (w->widget) w->widget->setFocus();
+}
+
+// After a modal screen: the keyboard goes back to the control that had it before, when it is
+// still on the top screen and can take it, else to the one the top screen last focused, else
+// to its first field.
+void giveFocusBack(const QPointer<QWidget>& before) {
+  Window* top = topDialog();
+  if (!top || !top->widget || !top->widget->isVisible()) return;
+  top->widget->activateWindow();
+  auto usable = [top](QWidget* f) {
+    return f && f->isEnabled() && f->isVisible() && f->focusPolicy() != Qt::NoFocus &&
+           top->widget->isAncestorOf(f);
+  };
+  if (usable(before)) {
+    before->setFocus(Qt::OtherFocusReason);
+  } else if (QWidget* kept = top->widget->focusWidget(); usable(kept)) {
+    kept->setFocus(Qt::OtherFocusReason);
+  } else if (QWidget* now = QApplication::focusWidget(); !now || !top->widget->isAncestorOf(now)) {
+    focusFirst(top);
+  }
 }
 
 void initDialog(Window* w) {
@@ -166,7 +200,9 @@ intptr_t runModal(Window* parent, DialogProc proc, intptr_t param, const Templat
   Window* w = makeDialog(owner ? owner : mainWindow(), proc, set, param, Window::Kind::modal,
                          screen);
   if (!w) return 0;
-  // Everything under a modal dialog waits for it.
+  // Everything under a modal dialog waits for it; the control that had the keyboard has it
+  // again when the dialog ends (disabling its screen took it away).
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   std::vector<QPointer<QWidget>> disabled;
   for (Window* d : gDialogs)
     if (d != w && d->widget && d->widget->isEnabled()) {
@@ -195,7 +231,7 @@ intptr_t runModal(Window* parent, DialogProc proc, intptr_t param, const Templat
   destroyWindow(w);
   for (auto& p : disabled)
     if (p) p->setEnabled(true);
-  if (Window* top = topDialog(); top && top->widget) top->widget->activateWindow();
+  giveFocusBack(focused);
   return result;
 }
 
@@ -219,11 +255,13 @@ intptr_t runDialog(Window* parent, DialogProc proc, intptr_t param, const Templa
 
 intptr_t runScreenOverHoleView(const ScreenDef& screen, intptr_t param) {
   Window* view = mainView();
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   if (view && view->widget) view->widget->hide();
   intptr_t result = runScreen(mainWindow(), screen, param);
   if (view && isLiveWindow(view) && view->widget) {
     view->widget->show();
     view->widget->setEnabled(true);
+    giveFocusBack(focused);
   }
   return result;
 }
@@ -310,6 +348,7 @@ void relayout(Window* w) {
       if (c.widget) c.widget->hide();  // not on this layout
       continue;
     }
+    c.layoutHidden = hiddenByLayout(w->set, *it->second);
     if (c.kind == Ctl::picture && it->second->text) {
       std::string name = toQ(it->second->text).toStdString();
       if (name != c.image) setPicture(w, id, name.c_str());
@@ -322,11 +361,22 @@ void relayout(Window* w) {
   w->widget->update();
 }
 
+void rescaleDialog(Window* w) {
+  if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
+  for (auto& [id, c] : w->controls) {
+    applyControlFont(c);
+    if (auto* v = qobject_cast<QTreeWidget*>(c.widget.data()))
+      for (size_t i = 0; i < c.columnWidths.size(); ++i)
+        if (c.columnWidths[i] > 0) v->setColumnWidth(int(i), px(c.columnWidths[i]));
+  }
+  relayout(w);
+}
+
 void setUpScreen(Window* w, int bar, int backKeyOverride) {
   if (!isLiveWindow(w)) return;
   w->backOverride = backKeyOverride != 0;
   buildSoftKeys(w, findBar(bar));
-  if (QWidget* f = mainFrame()) f->setWindowTitle(QStringLiteral("Caddiebrain"));
+  if (QWidget* f = mainFrame()) f->window()->setWindowTitle(QStringLiteral("Caddiebrain"));
 }
 
 void setHelpTopic(Window* w, const char* topic) {

@@ -108,7 +108,7 @@ class HelpView : public QWidget {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(obj);
-    if (!widget || widget->window() != frame_) return false;
+    if (!widget || widget->window() != frame_->window()) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     const int key = ke->key();
     const bool ctrl = ke->modifiers() & Qt::ControlModifier;
@@ -139,6 +139,9 @@ class HelpView : public QWidget {
  private:
   void fitFrame() {
     const int w = frame_->width(), h = frame_->height(), bar = px(kSoftKeyBarHeight);
+    browser_->setFont(baseFont());  // the window may have been scaled
+    back_->setFont(baseFont(kBold));
+    browser_->document()->setDocumentMargin(px(6));
     setGeometry(0, 0, w, h);
     browser_->setGeometry(0, 0, w, h - bar);
     bar_->setGeometry(0, h - bar, w, bar);

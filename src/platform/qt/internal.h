@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ struct Control {
   std::string image;                // pictures
   std::string className;            // painted controls
   std::vector<std::string> images;  // list views
+  bool layoutHidden = false;        // hidden by the layout shown (the other one shows it)
+  int fontHeight = 0;               // a font height of its own, template pixels; 0: the style's
+  bool fontBold = false;            // ... and whether that font is bold
+  std::vector<int> columnWidths;    // list views: column widths set, template pixels
 };
 
 struct MenuNode {
@@ -76,9 +81,18 @@ struct Window {
   intptr_t result = 0;
 };
 
-// Scale from handheld pixels to desktop pixels.
-int scale();
-inline int px(int v) { return v * scale(); }
+// Scale from handheld pixels to desktop pixels: the window's size over the handheld screen's,
+// any real number; a new window opens at baseScale().
+double scale();
+int baseScale();
+inline int px(int v) { return int(std::lround(v * scale())); }
+inline int unpx(int v) { return int(std::lround(v / scale())); }
+// Fits the handheld screen to the desktop window (scale and centre) after it changed size.
+void fitScreen();
+// Lays a dialog out again at the scale now: geometry, fonts, columns, bar.
+void rescaleDialog(Window* w);
+// A control's font as its style and the dialog chose it, at the scale now.
+void applyControlFont(Control& c);
 QFont baseFont(uint32_t style = 0);
 QFont boldFont();
 

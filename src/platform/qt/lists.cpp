@@ -99,15 +99,21 @@ int lvColumnCount(Window* w, int id) {
 
 int lvColumnWidth(Window* w, int id, int column) {
   auto* v = widgetOf<QTreeWidget>(w, id);
-  return v ? v->columnWidth(column) / scale() : 0;
+  return v ? unpx(v->columnWidth(column)) : 0;
 }
 
 void lvSetColumnWidth(Window* w, int id, int column, int width) {
-  if (auto* v = widgetOf<QTreeWidget>(w, id)) v->setColumnWidth(column, px(width));
+  auto* v = widgetOf<QTreeWidget>(w, id);
+  if (!v || column < 0) return;
+  v->setColumnWidth(column, px(width));
+  // Kept in template pixels: the window may be scaled again.
+  std::vector<int>& widths = findControl(w, id)->columnWidths;
+  if (int(widths.size()) <= column) widths.resize(size_t(column) + 1, 0);
+  widths[size_t(column)] = width;
 }
 
 int scrollBarWidth() {
-  return qApp ? qApp->style()->pixelMetric(QStyle::PM_ScrollBarExtent) / scale() : 16;
+  return qApp ? unpx(qApp->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) : 16;
 }
 
 void lvFitLastColumn(Window* w, int id) {
@@ -221,7 +227,7 @@ void lvSort(Window* w, int id, const std::function<int(intptr_t, intptr_t)>& com
 int textWidth(Window* w, int id, std::u16string_view text) {
   Control* c = findControl(w, id);
   QFontMetrics fm(c && c->widget ? c->widget->font() : baseFont());
-  return (fm.horizontalAdvance(toQ(text)) + scale() - 1) / scale();
+  return int(std::ceil(fm.horizontalAdvance(toQ(text)) / scale() - 1e-9));
 }
 
 // --- Date pickers, progress, tabs ----------------------------------------------------------

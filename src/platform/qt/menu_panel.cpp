@@ -146,7 +146,7 @@ class MenuPanel : public QFrame {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(obj);
-    if (!widget || widget->window() != frame_) return false;
+    if (!widget || widget->window() != frame_->window()) return false;
     if (!isLiveWindow(w_)) {
       closeMenuPanel();  // its screen has gone
       return false;
@@ -252,7 +252,51 @@ class MenuPanel : public QFrame {
         list_->setCurrentRow(row);
   }
 
-  bool key(QObject* target, QKeyEvent* e) {
+  // The next row that can be chosen in the key's direction; the current row stays at an end.
+  void move(int key) {
+    const int count = list_->count();
+    if (count == 0) return;
+    auto choosable = [this](int row) { return bool(list_->item(row)->flags() & Qt::ItemIsEnabled); };
+    const int page = std::max(1, list_->viewport()->height() / std::max(1, px(kRowHeight)) - 1);
+    const int from = list_->currentRow();
+    int target = from;
+    switch (key) {
+      case Qt::Key_Up:
+      case Qt::Key_PageUp: {
+        const int steps = key == Qt::Key_Up ? 1 : page;
+        for (int row = from - 1, seen = 0; row >= 0 && seen < steps; --row)
+          if (choosable(row)) target = row, ++seen;
+        break;
+      }
+      case Qt::Key_Down:
+      case Qt::Key_PageDown: {
+        const int steps = key == Qt::Key_Down ? 1 : page;
+        for (int row = from + 1, seen = 0; row < count && seen < steps; ++row)
+          if (choosable(row)) target = row, ++seen;
+        break;
+      }
+      case Qt::Key_Home:
+        for (int row = 0; row < count; ++row)
+          if (choosable(row)) {
+            target = row;
+            break;
+          }
+        break;
+      case Qt::Key_End:
+        for (int row = count - 1; row >= 0; --row)
+          if (choosable(row)) {
+            target = row;
+            break;
+          }
+        break;
+    }
+    if (target != from && target >= 0) {
+      list_->setCurrentRow(target);
+      list_->scrollToItem(list_->item(target));
+    }
+  }
+
+  bool key(QObject*, QKeyEvent* e) {
     const int row = list_->currentRow();
     const int kind = row >= 0 ? list_->item(row)->data(kKindRole).toInt() : -1;
     switch (e->key()) {
@@ -261,12 +305,11 @@ class MenuPanel : public QFrame {
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
       case Qt::Key_Home:
-      case Qt::Key_End: {
-        if (target == list_) return false;  // the list moves itself
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
-        QApplication::sendEvent(list_, &copy);
+      case Qt::Key_End:
+        // Moved here, never handed to the list: a list at its end ignores the key, which then
+        // comes back up to this filter through its parents.
+        move(e->key());
         return true;
-      }
       case Qt::Key_Return:
       case Qt::Key_Enter:
       case Qt::Key_Space:

@@ -96,10 +96,11 @@ QIcon iconOf(uint32_t flags) {
 // The area the box is centred in: the program's window, or without one a window's worth of
 // the screen's middle.
 QRect areaFor(Window* owner, QWidget** parent) {
+  // The handheld screen, not the desktop window around it: a box never reaches past the
+  // screen's edges, whatever the window's size.
   QWidget* frame = nullptr;
-  if (isLiveWindow(owner) && owner->widget) frame = owner->widget->window();
-  if (!frame)
-    if (Window* m = mainWindowIfAny(); m && m->widget) frame = m->widget;
+  if (Window* m = mainWindowIfAny(); m && m->widget) frame = m->widget;
+  if (!frame && isLiveWindow(owner) && owner->widget) frame = owner->widget;
   *parent = frame;
   if (frame) return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
   QScreen* screen = QGuiApplication::primaryScreen();

@@ -104,7 +104,7 @@ class QtPainter : public Painter {
   QFont fontFor(bool bold, int size) const {
     // Sizes are in handheld pixels and the painter is scaled, so the font is too.
     QFont f = font_;
-    f.setPixelSize(size > 0 ? size : std::max(1, font_.pixelSize() / scale()));
+    f.setPixelSize(size > 0 ? size : std::max(1, unpx(font_.pixelSize())));
     if (bold) f.setWeight(QFont::Bold);
     return f;
   }
@@ -116,7 +116,7 @@ class QtPainter : public Painter {
 void withPainter(QWidget* widget, const std::function<void(Painter&)>& fn) {
   QPainter p(widget);
   p.scale(scale(), scale());
-  Rect r{0, 0, widget->width() / scale(), widget->height() / scale()};
+  Rect r{0, 0, unpx(widget->width()), unpx(widget->height())};
   QtPainter painter(p, r, widget->font());
   fn(painter);
 }
@@ -136,8 +136,8 @@ QPixmap renderImage(const char* name, int w, int h) {
   if (it == images().end()) return pm;
   QPainter p(&pm);
   p.scale(scale(), scale());
-  QtPainter painter(p, {0, 0, w / scale(), h / scale()}, baseFont());
-  it->second(painter, {0, 0, w / scale(), h / scale()});
+  QtPainter painter(p, {0, 0, unpx(w), unpx(h)}, baseFont());
+  it->second(painter, {0, 0, unpx(w), unpx(h)});
   return pm;
 }
 

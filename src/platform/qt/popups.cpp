@@ -52,7 +52,7 @@ class PopupFitter : public QObject {
     while (opener && opener->isWindow() && opener->windowType() == Qt::Popup)
       opener = opener->parentWidget();
     Window* m = mainWindowIfAny();
-    if (!opener || !m || !m->widget || opener->window() != m->widget) return false;
+    if (!opener || !m || !m->widget || opener->window() != m->widget->window()) return false;
     fitPopup(popup, opener);
     return false;
   }

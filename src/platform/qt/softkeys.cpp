@@ -75,9 +75,10 @@ void popupMenu(Window* w, int side) {
     if (int command = gMenuHook(w, menuEntries(w))) sendCommand(w, command);
     return;
   }
-  if (!hasDisplay() || w->menu.empty()) return;
+  if (w->menu.empty()) return;
   // A panel inside the window rather than a menu window of its own: nothing of it can reach
-  // past the window's edges, submenus included.
+  // past the window's edges, submenus included. It waits for nobody, so it opens offscreen
+  // too, where keys reach it as they do on a display.
   openMenuPanel(w, side);
 }
 
@@ -138,8 +139,10 @@ void layoutSoftKeys(Window* w) {
   int height = px(kSoftKeyBarHeight);
   w->bar->setGeometry(0, px(clientHeight()), width, height);
   for (int side = 0; side < 2; ++side)
-    if (QPushButton* b = w->keys[side].button)
+    if (QPushButton* b = w->keys[side].button) {
+      b->setFont(baseFont(kBold));  // the scale may have changed
       b->setGeometry(side == 0 ? 0 : width / 2 + 1, 0, width / 2 - 1, height);
+    }
 }
 
 bool handleLayerKey(Window* w, int key) {

@@ -636,7 +636,7 @@ intptr_t holeViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
   switch (msg) {
     case WM_INITDIALOG:
       open(w);
-      return 1;
+      return 0;  // the focus is set: row 0's strokes, or the list when a hole was chosen there
     case WM_COMMAND:
       return command(w, commandId(wParam), commandCode(wParam));
     case WM_INITMENUPOPUP:
