@@ -23,6 +23,15 @@ class CourseWalk : public test::CourseUiTest {
   void SetUp() override {
     CourseUiTest::SetUp();
     setMenuHook(nullptr);  // the soft-key menu as the golfer sees it
+    // Each step ends its screen; one cut short by a failed assertion is closed here, so that
+    // the walk ends instead of waiting for keys that never come.
+    setDialogHook([this](Window* d) {
+      ASSERT_FALSE(script.empty()) << "no step for dialog " << templateNumber(d);
+      auto step = std::move(script.front());
+      script.pop_front();
+      step(d);
+      if (HasFatalFailure() && isWindow(d) && !dialogEnded(d)) endDialog(d, 0);
+    });
   }
   // Where the keyboard is: the dialog and its control.
   static std::pair<Window*, int> keyboard() {
@@ -31,18 +40,6 @@ class CourseWalk : public test::CourseUiTest {
     Window* w = test::keyboardDialog(&control);
     return {w, control};
   }
-  // After a screen opened over d has closed: the keyboard is back on d's control. A keyboard
-  // that is nowhere is the window layer's fault, noted so that the walk stops and skips.
-  bool keyboardBack(Window* d, int control) {
-    if (keyboard().first == nullptr) {
-      layerFault = "window layer: the keyboard is nowhere after a modal screen closes";
-      return false;
-    }
-    EXPECT_EQ(keyboard(), std::make_pair(d, control)) << test::describeFocus();
-    return true;
-  }
-
-  std::string layerFault;
   static std::u16string selectedName(Window* d) {
     const int row = lvSelected(d, list::list);
     return row < 0 ? u"" : lvCell(d, list::list, row, 0);
@@ -60,11 +57,7 @@ TEST_F(CourseWalk, AddEditAndDeleteCourses) {
   script.push_back([&](Window* d) {
     EXPECT_EQ(keyboard(), std::make_pair(d, int(list::list))) << test::describeFocus();
     test::rightSoftKey();
-    if (!test::menuOpen()) {
-      layerFault = "window layer: the soft-key menu does not open offscreen";
-      endDialog(d, 1);
-      return;
-    }
+    ASSERT_TRUE(test::menuOpen());
     test::backKey();
     EXPECT_FALSE(test::menuOpen());
 
@@ -98,13 +91,13 @@ TEST_F(CourseWalk, AddEditAndDeleteCourses) {
       ASSERT_TRUE(test::chooseMenu(u"Tees 1"));
       EXPECT_TRUE(script.empty());
       // Back in the editor where the golfer left it.
-      if (!keyboardBack(e, editor::teeName(0))) return endDialog(e, 0);
+      EXPECT_EQ(keyboard(), std::make_pair(e, editor::teeName(0))) << test::describeFocus();
       answers.push_back(IDNO);  // no more tee details
       test::leftSoftKey();      // Done
     });
     ASSERT_TRUE(test::chooseMenu(u"Add"));
     EXPECT_TRUE(script.empty());
-    if (!layerFault.empty() || !keyboardBack(d, list::list)) return endDialog(d, 1);
+    EXPECT_EQ(keyboard(), std::make_pair(d, int(list::list))) << test::describeFocus();
     // Sorted without case: the new course first, the lower-case one among the rest.
     ASSERT_EQ(lvRowCount(d, list::list), 3);
     EXPECT_EQ(selectedName(d), u"augusta national");
@@ -124,7 +117,7 @@ TEST_F(CourseWalk, AddEditAndDeleteCourses) {
     });
     ASSERT_TRUE(test::chooseMenu(u"Details"));
     EXPECT_TRUE(script.empty());
-    if (!keyboardBack(d, list::list)) return endDialog(d, 1);
+    EXPECT_EQ(keyboard(), std::make_pair(d, int(list::list))) << test::describeFocus();
     EXPECT_EQ(selectedName(d), u"birkdale");
 
     // Delete the last: the new last one is selected.
@@ -134,12 +127,10 @@ TEST_F(CourseWalk, AddEditAndDeleteCourses) {
     ASSERT_TRUE(test::chooseMenu(u"Delete"));
     EXPECT_EQ(lvRowCount(d, list::list), 2);
     EXPECT_EQ(selectedName(d), u"birkdale");
-    if (!keyboardBack(d, list::list)) return endDialog(d, 1);
+    EXPECT_EQ(keyboard(), std::make_pair(d, int(list::list))) << test::describeFocus();
     test::leftSoftKey();  // Done
   });
-  const intptr_t done = open(dlg::courseList, nullptr, -1);
-  if (!layerFault.empty()) GTEST_SKIP() << layerFault;
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(open(dlg::courseList, nullptr, -1), 1);
   EXPECT_TRUE(script.empty());
 
   const std::vector<uint32_t> ids = CbRecordIds(kCourseDb);

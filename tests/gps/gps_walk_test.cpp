@@ -64,11 +64,14 @@ class GpsWalk : public test::UiTest {
     ASSERT_EQ(symlink("/dev/null", ports.file("ttyUSB0").c_str()), 0);
     setenv("CADDIEBRAIN_SERIAL_DIR", ports.path().c_str(), 1);
     setMenuHook(nullptr);  // the soft-key menu as the golfer sees it
+    // Each step ends its screen; one cut short by a failed assertion is closed here, so that
+    // the walk ends instead of waiting for keys that never come.
     setDialogHook([this](Window* d) {
       ASSERT_FALSE(script.empty()) << "no step for dialog " << templateNumber(d);
       auto step = std::move(script.front());
       script.pop_front();
       step(d);
+      if (HasFatalFailure() && isWindow(d) && !dialogEnded(d)) endDialog(d, 0);
     });
   }
   void TearDown() override {
@@ -102,16 +105,11 @@ class GpsWalk : public test::UiTest {
 TEST_F(GpsWalk, SetUpAReceiverRecordTheGreenAndSurveyAMarker) {
   const std::string typed = ports.file("gps-bt");
   Window* gps = nullptr;
-  bool noMenu = false;
   script.push_back([&](Window* d) {
     gps = d;
     EXPECT_EQ(itemText(d, view::noData), loadText(7084));  // no receiver set up yet
     test::rightSoftKey();
-    if (!test::menuOpen()) {
-      noMenu = true;
-      test::leftSoftKey();
-      return;
-    }
+    ASSERT_TRUE(test::menuOpen());
     test::backKey();  // the menu closes, the view stays
     EXPECT_FALSE(test::menuOpen());
     // The view has no control that takes the keyboard: its keys are the soft keys, which must
@@ -170,7 +168,6 @@ TEST_F(GpsWalk, SetUpAReceiverRecordTheGreenAndSurveyAMarker) {
   });
   intptr_t result = 0;
   ASSERT_TRUE(runCommand(cmd::gps, nullptr, 0, &result));  // "P" in the hole view
-  if (noMenu) GTEST_SKIP() << "window layer: the soft-key menu does not open offscreen";
   EXPECT_TRUE(script.empty());
   EXPECT_FALSE(isWindow(gps));
 
