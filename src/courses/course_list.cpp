@@ -10,7 +10,27 @@ namespace cb {
 namespace {
 uint32_t gNewCourse = 0;
 NewCourseListener gListener;
+
+// A letter of the record's code page in its lower case; anything else as it is.
+char16_t folded(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
+  switch (c) {
+    case 0x0152:  // OE
+    case 0x0160:  // S caron
+    case 0x017D:  // Z caron
+      return c + 1;
+    case 0x0178:  // Y diaeresis
+      return 0xFF;
+    default:
+      return c;
+  }
+}
 }  // namespace
+
+bool courseNameLess(std::u16string_view a, std::u16string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char16_t x, char16_t y) { return folded(x) < folded(y); });
+}
 
 std::vector<CourseEntry> coursesByName() {
   std::vector<CourseEntry> entries;
@@ -19,8 +39,9 @@ std::vector<CourseEntry> coursesByName() {
     if (loadCourse(id, course))
       entries.push_back({toWide(course.name, sizeof course.name), id, course.gpsId != 0});
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const CourseEntry& a, const CourseEntry& b) { return a.name < b.name; });
+  std::stable_sort(entries.begin(), entries.end(), [](const CourseEntry& a, const CourseEntry& b) {
+    return courseNameLess(a.name, b.name);
+  });
   return entries;
 }
 

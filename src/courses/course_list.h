@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cb {
@@ -17,6 +18,10 @@ struct CourseEntry {
 };
 // Every readable course, by name (courses of the same name keep the store's order).
 std::vector<CourseEntry> coursesByName();
+
+// The order of course names in every list: letters without their case (Windows-1252's accented
+// capitals too), so "augusta" sorts with the A's and not after "Zebra".
+bool courseNameLess(std::u16string_view a, std::u16string_view b);
 
 // The open screen that shows a newly added course at once (the course list or the course
 // picker), given the course's id. Returns the one it replaces, which the screen puts back when

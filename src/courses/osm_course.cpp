@@ -237,34 +237,64 @@ std::string teeName(const GeoLine& firstHole, const std::vector<const OsmArea*>&
   return "OSM";
 }
 
+// What a golfer plays over on a hole: the green, and the hole line from where the drive comes to
+// rest (from the tee on a hole no longer than a drive and a bit) to the green.
+struct HolePlay {
+  const GeoLine* green = nullptr;  // the green's outline; none when the hole has no green
+  GeoLine carry;                   // empty for a hole not mapped
+};
+
+GeoLine carryLine(const GeoLine& hole) {
+  constexpr double kDrive = 220 * kMetersPerYard;
+  if (lineLength(hole) > kDrive + 40) return lineFrom(hole, kDrive);
+  return hole;
+}
+
+// How far a hazard lies from a hole's play: from the green's edge, or from the line the ball
+// travels over to it, whichever is nearer.
+double gapToPlay(const OsmArea& hazard, const HolePlay& play) {
+  double d = INFINITY;
+  for (const GeoLine& ring : hazard.outers) {
+    if (!play.carry.empty()) d = std::min(d, gapBetween(ring, play.carry));
+    if (play.green) d = std::min(d, gapBetween(ring, *play.green));
+  }
+  return d;
+}
+
 struct Hazard {
   const OsmArea* area;
   const char* label;
-  double distance;  // to the green or the landing area, whichever is nearer
+  double distance;  // to the hole's play
 };
 
-// Up to three hazards within reach of the green or of the drive's landing area, nearest first.
-std::vector<Hazard> hazardsOf(const GeoLine& hole, std::optional<GeoPoint> greenCentre,
-                              const std::vector<const OsmArea*>& bunkers,
-                              const std::vector<const OsmArea*>& water) {
-  constexpr double kReach = 40;            // meters from the green or the landing area
-  constexpr double kDrive = 220 * 0.9144;  // where a drive comes to rest
-  std::optional<GeoPoint> landing;
-  if (lineLength(hole) > kDrive + 40) landing = pointAlong(hole, kDrive);
-  std::vector<Hazard> found;
+// For each hole up to three hazards within reach of its play, nearest first. A hazard clearly
+// nearer another hole's play is that hole's (a neighbour's greenside bunker, water across the
+// next fairway); one about as near to two holes, a pond between them, is in play on both.
+std::vector<std::vector<Hazard>> hazardsByHole(const std::vector<HolePlay>& plays,
+                                               const std::vector<const OsmArea*>& bunkers,
+                                               const std::vector<const OsmArea*>& water) {
+  constexpr double kReach = 40;
+  constexpr double kShared = 10;
+  std::vector<std::vector<Hazard>> found(plays.size());
+  if (plays.empty()) return found;
   const auto consider = [&](const std::vector<const OsmArea*>& areas, const char* label) {
     for (const OsmArea* area : areas) {
-      double d = INFINITY;
-      if (greenCentre) d = std::min(d, distanceToRing(*greenCentre, area->outers.front()));
-      if (landing) d = std::min(d, distanceToRing(*landing, area->outers.front()));
-      if (d <= kReach) found.push_back({area, label, d});
+      std::vector<double> gaps;
+      for (const HolePlay& play : plays) gaps.push_back(gapToPlay(*area, play));
+      const double nearest = *std::min_element(gaps.begin(), gaps.end());
+      for (size_t h = 0; h < plays.size(); ++h) {
+        if (gaps[h] <= kReach && gaps[h] <= nearest + kShared)
+          found[h].push_back({area, label, gaps[h]});
+      }
     }
   };
   consider(bunkers, "Bunker");
   consider(water, "Water");
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Hazard& a, const Hazard& b) { return a.distance < b.distance; });
-  if (found.size() > 3) found.resize(3);
+  for (std::vector<Hazard>& hazards : found) {
+    std::stable_sort(hazards.begin(), hazards.end(),
+                     [](const Hazard& a, const Hazard& b) { return a.distance < b.distance; });
+    if (hazards.size() > 3) hazards.resize(3);
+  }
   return found;
 }
 
@@ -407,6 +437,16 @@ std::optional<OsmCourse> buildOsmCourse(const OsmMap& map, size_t which, OsmUnit
   }
   setText(tee, course.teeName[0], sizeof course.teeName[0]);
 
+  // Hazards need every hole's play at once: each goes to the hole it lies nearest to.
+  std::vector<HolePlay> plays(static_cast<size_t>(out.holeCount));
+  for (int h = 0; h < out.holeCount; ++h) {
+    if (holes[h] == nullptr) continue;
+    if (const OsmArea* green = greenOf(holes[h]->nodes, greens))
+      plays[h].green = &green->outers.front();
+    plays[h].carry = carryLine(holes[h]->nodes);
+  }
+  const std::vector<std::vector<Hazard>> hazardsOfHole = hazardsByHole(plays, bunkers, water);
+
   for (int h = 0; h < out.holeCount; ++h) {
     OsmHoleGap gap{h + 1, {}};
     const OsmWay* way = holes[h];
@@ -455,7 +495,7 @@ std::optional<OsmCourse> buildOsmCourse(const OsmMap& map, size_t which, OsmUnit
           *position = toGpsPosition(*p);
       }
     }
-    const std::vector<Hazard> hazards = hazardsOf(line, centre, bunkers, water);
+    const std::vector<Hazard>& hazards = hazardsOfHole[h];
     for (size_t i = 0; i < hazards.size(); ++i) {
       const int point = kPointObject1 + static_cast<int>(i);
       std::optional<GeoPoint> where = centreOf(*hazards[i].area);

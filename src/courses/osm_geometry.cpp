@@ -48,6 +48,27 @@ GeoPoint between(GeoPoint a, GeoPoint b, double t) {
 
 bool allFinite(const GeoLine& line) { return std::all_of(line.begin(), line.end(), finite); }
 
+bool closed(const GeoLine& line) {
+  return line.size() >= 4 && line.front().lat == line.back().lat &&
+         line.front().lon == line.back().lon;
+}
+
+double toSegment(Plane::Xy p, Plane::Xy a, Plane::Xy b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  const double t =
+      len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+  return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+bool segmentsCross(Plane::Xy a, Plane::Xy b, Plane::Xy c, Plane::Xy d) {
+  const auto side = [](Plane::Xy p, Plane::Xy q, Plane::Xy r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
 }  // namespace
 
 double geoDistance(GeoPoint a, GeoPoint b) {
@@ -83,6 +104,7 @@ GpsPosition toGpsPosition(GeoPoint point) {
   split(point.lon, &p.lonDegrees, &p.lonMinutes, &lonFraction);
   p.latMinuteFraction = latFraction;
   p.lonMinuteFraction = lonFraction;
+  p.satellites = kSatellitesOf2dFix;
   return p;
 }
 
@@ -136,6 +158,28 @@ double distanceToRing(GeoPoint point, const GeoLine& ring) {
     t = std::clamp(t, 0.0, 1.0);
     const double x = a.x + t * dx, y = a.y + t * dy;
     best = std::min(best, std::sqrt(x * x + y * y));
+  }
+  return best;
+}
+
+double gapBetween(const GeoLine& a, const GeoLine& b) {
+  if (a.empty() || b.empty() || !allFinite(a) || !allFinite(b)) return INFINITY;
+  if (closed(a) && insideRing(b.front(), a)) return 0;
+  if (closed(b) && insideRing(a.front(), b)) return 0;
+  const Plane plane(a.front());
+  std::vector<Plane::Xy> p, q;
+  for (const GeoPoint& g : a) p.push_back(plane.toXy(g));
+  for (const GeoPoint& g : b) q.push_back(plane.toXy(g));
+  if (p.size() == 1) p.push_back(p.front());
+  if (q.size() == 1) q.push_back(q.front());
+  double best = INFINITY;
+  for (size_t i = 1; i < p.size(); ++i) {
+    for (size_t j = 1; j < q.size(); ++j) {
+      if (segmentsCross(p[i - 1], p[i], q[j - 1], q[j])) return 0;
+      // Apart, two segments are nearest at an end of one of them.
+      best = std::min({best, toSegment(p[i - 1], q[j - 1], q[j]), toSegment(p[i], q[j - 1], q[j]),
+                       toSegment(q[j - 1], p[i - 1], p[i]), toSegment(q[j], p[i - 1], p[i])});
+    }
   }
   return best;
 }
@@ -224,6 +268,21 @@ std::optional<GeoPoint> pointAlong(const GeoLine& line, double distance) {
     walked += step;
   }
   return std::nullopt;
+}
+
+GeoLine lineFrom(const GeoLine& line, double distance) {
+  if (line.empty() || !allFinite(line) || !(distance >= 0)) return {};
+  double walked = 0;
+  for (size_t i = 1; i < line.size(); ++i) {
+    const double step = geoDistance(line[i - 1], line[i]);
+    if (walked + step >= distance && step > 0) {
+      GeoLine rest{between(line[i - 1], line[i], (distance - walked) / step)};
+      rest.insert(rest.end(), line.begin() + static_cast<std::ptrdiff_t>(i), line.end());
+      return rest;
+    }
+    walked += step;
+  }
+  return {};
 }
 
 }  // namespace cb

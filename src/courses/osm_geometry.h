@@ -23,8 +23,9 @@ double geoDistance(GeoPoint a, GeoPoint b);
 double lineLength(const GeoLine& line);
 
 // The position as the GPS record stores it: hemisphere, whole degrees and minutes, ten-thousandths
-// of a minute, rounded to nearest; altitude, satellites and differential 0. Empty for a point
-// that is not a finite position on the globe.
+// of a minute, rounded to nearest; altitude and differential 0, and the satellites of a 2D fix (a
+// point on a map is as good as one), so that the screens measure from it as from a fix. Empty for
+// a point that is not a finite position on the globe.
 GpsPosition toGpsPosition(GeoPoint point);
 
 // Whether point lies inside ring (even-odd rule); a ring of fewer than three points holds nothing.
@@ -34,6 +35,9 @@ bool insideRing(GeoPoint point, const GeoLine& ring);
 std::optional<GeoPoint> ringCentroid(const GeoLine& ring);
 // The shortest distance in meters from point to the ring's outline (0 inside the ring).
 double distanceToRing(GeoPoint point, const GeoLine& ring);
+// The shortest distance in meters between two shapes, each a line or a ring (a closed line, its
+// inside included): 0 where they touch, cross or one holds the other.
+double gapBetween(const GeoLine& a, const GeoLine& b);
 
 // Front and back of a green along the hole line (tee first). Front: where the line enters the
 // green; back: where it leaves, the line extended past its last node along its last segment when
@@ -51,5 +55,7 @@ std::optional<GeoPoint> pointAtDistance(const GeoLine& hole, GeoPoint center, do
 
 // The point distance meters along the line from its first node; nothing when it is shorter.
 std::optional<GeoPoint> pointAlong(const GeoLine& line, double distance);
+// The rest of the line from distance meters along it; empty when it is shorter.
+GeoLine lineFrom(const GeoLine& line, double distance);
 
 }  // namespace cb

@@ -129,33 +129,17 @@ void closeLocked(Receiver& r) {
   r.stats.failed = false;
 }
 
-// The multiplexer's NMEA port as the setting names it: "COMn:" is port n, a path is used as it
-// stands, a bare name is looked up beside the serial devices.
+// The multiplexer's NMEA port as the setting names it: "COMn:" is port n, else as a device the
+// golfer names.
 std::string multiplexerPort() {
-  char buffer[33] = {};
-  if (!readSetting(RegRoot::localMachine, kGpsMultiplexerKey, kGpsMultiplexerValue, buffer, 32))
-    return {};
-  std::string name;
-  if (buffer[0] != 0 && buffer[1] == 0) {  // UTF-16 text
-    std::u16string wide;
-    for (int i = 0; i + 1 < 32 && (buffer[i] || buffer[i + 1]); i += 2)
-      wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(buffer[i]) |
-                                           static_cast<uint8_t>(buffer[i + 1]) << 8));
-    name = wideToUtf8(wide);
-  } else {
-    name = buffer;
-  }
-  if (name.empty()) return {};
+  const std::string name = gpsMultiplexerName();
   if (name.size() >= 4 && name.compare(0, 3, "COM") == 0) {
     uint32_t port = 0;
     for (size_t i = 3; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
       port = port * 10 + static_cast<uint32_t>(name[i] - '0');
     return serialPortPath(port);
   }
-  if (name[0] == '/') return name;
-  if (name.find('/') != std::string::npos) return {};
-  const char* dir = std::getenv("CADDIEBRAIN_SERIAL_DIR");
-  return std::string(dir && *dir ? dir : "/dev") + "/" + name;
+  return serialDevicePath(name);
 }
 
 uint32_t nextRandom(Receiver& r) {
@@ -189,9 +173,10 @@ GpsPosition simulatedPosition() {
   return p;
 }
 
-int openGps(uint32_t kind, uint32_t port, uint32_t baudIndex) {
-  Receiver& r = receiver();
-  std::lock_guard<std::mutex> control(r.control);
+namespace {
+
+// Opens a receiver of the kind unless one is open; a serial one on device.
+int openLocked(Receiver& r, uint32_t kind, const std::string& device, uint32_t baudIndex) {
   bool failed;
   {
     std::lock_guard<std::mutex> guard(r.lock);
@@ -210,13 +195,10 @@ int openGps(uint32_t kind, uint32_t port, uint32_t baudIndex) {
   r.noSuspend = dwordSetting(kGpsNoSuspendValue) != 0;
 
   switch (kind) {
-    case kGpsSerial: {
-      if (port == 0) break;
-      std::string path = serialPortPath(port);
-      if (!path.empty() && openSerialPort(path, baudRateForIndex(baudIndex), &r.serial))
+    case kGpsSerial:
+      if (!device.empty() && openSerialPort(device, baudRateForIndex(baudIndex), &r.serial))
         startReader(r);
       break;
-    }
     case kGpsMultiplexer: {
       if (r.gpsd.open(gpsdServer())) {
         r.open = true;
@@ -236,6 +218,41 @@ int openGps(uint32_t kind, uint32_t port, uint32_t baudIndex) {
       break;
   }
   return r.open ? 1 : 0;
+}
+
+}  // namespace
+
+std::string gpsPortPath() {
+  return wideToUtf8(readTextSetting(kGpsPortPathValue, u"", kGpsPortPathBytes));
+}
+
+std::string gpsMultiplexerName() {
+  char buffer[33] = {};
+  if (!readSetting(RegRoot::localMachine, kGpsMultiplexerKey, kGpsMultiplexerValue, buffer, 32))
+    return {};
+  if (buffer[0] != 0 && buffer[1] == 0) {  // UTF-16 text
+    std::u16string wide;
+    for (int i = 0; i + 1 < 32 && (buffer[i] || buffer[i + 1]); i += 2)
+      wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(buffer[i]) |
+                                           static_cast<uint8_t>(buffer[i + 1]) << 8));
+    return wideToUtf8(wide);
+  }
+  return buffer;
+}
+
+int openGps(uint32_t kind, uint32_t port, uint32_t baudIndex) {
+  Receiver& r = receiver();
+  std::lock_guard<std::mutex> control(r.control);
+  std::string device;
+  if (kind == kGpsSerial)
+    device = port == kGpsPathPort ? serialDevicePath(gpsPortPath()) : serialPortPath(port);
+  return openLocked(r, kind, device, baudIndex);
+}
+
+int openGpsDevice(const std::string& device, uint32_t baudIndex) {
+  Receiver& r = receiver();
+  std::lock_guard<std::mutex> control(r.control);
+  return openLocked(r, kGpsSerial, serialDevicePath(device), baudIndex);
 }
 
 void closeGps() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "gps/gps_record.h"
 
@@ -16,6 +17,16 @@ enum GpsKind : uint32_t {
   kGpsMultiplexer = 2,  // "GPS multiplexer/integrated": gpsd, else the multiplexer's NMEA port
   kGpsSimulator = 3,
 };
+
+// A port number beyond any the machine lists: the receiver is the device the golfer typed, kept
+// in the text setting GpsPortPath ("/dev/rfcomm0", or a name beside the serial devices).
+inline constexpr uint32_t kGpsPathPort = 0xFFFF;
+inline constexpr const char* kGpsPortPathValue = "GpsPortPath";
+inline constexpr uint32_t kGpsPortPathBytes = 512;  // with the terminator, UTF-16
+std::string gpsPortPath();
+
+// The multiplexer's NMEA port as its setting names it ("COM3:", a device); empty when unset.
+std::string gpsMultiplexerName();
 
 struct GpsSettings {
   uint32_t device = 0;     // GpsDevice
@@ -29,6 +40,8 @@ GpsSettings readGpsSettings();
 // Opens a receiver of the given kind unless one is open. Returns whether one is open. The
 // simulator opens nothing (returns 0) yet makes polling deliver positions.
 int openGps(uint32_t kind, uint32_t port, uint32_t baudIndex);
+// Opens a serial receiver on a device the golfer names, as openGps does for a port.
+int openGpsDevice(const std::string& device, uint32_t baudIndex);
 // Stops the reader (waiting for it) and closes whatever is open.
 void closeGps();
 bool gpsIsOpen();

@@ -54,6 +54,11 @@ static_assert(offsetof(GpsPosition, altitude) == 12);
 static_assert(offsetof(GpsPosition, satellites) == 14);
 static_assert(offsetof(GpsPosition, differential) == 15);
 
+// A fix whose satellite count nobody gave (gpsd without a sky view, a point drawn on a map)
+// carries the fewest satellites such a fix needs, so that the screens read it as a fix.
+inline constexpr uint8_t kSatellitesOf2dFix = 3;
+inline constexpr uint8_t kSatellitesOf3dFix = 4;
+
 struct GpsHoleBlock {
   GpsPosition backOfGreen;
   GpsPosition centerOfGreen;

@@ -1,14 +1,18 @@
 #include "gps/gps_setup.h"
 
 #include "gps/distance.h"
+#include "gps/gps_receiver.h"
 #include "gps/gpsd_client.h"
 #include "gps/serial_ports.h"
 #include "platform/locale.h"
 #include "store/settings.h"
+#include "text/strings.h"
 
 namespace cb {
 
 namespace {
+
+constexpr int kMsgNotConfigured = 7238;
 
 std::u16string numberText(uint32_t value) { return utf8ToWide(std::to_string(value)); }
 
@@ -29,8 +33,14 @@ std::vector<GpsChoice> gpsPortChoices(uint32_t savedPort) {
     choices.push_back({numberText(entry.port) + u": " + utf8ToWide(name), entry.port});
     savedListed = savedListed || entry.port == savedPort;
   }
-  if (!savedListed && savedPort != 0) choices.push_back({numberText(savedPort) + u":", savedPort});
+  if (!savedListed && savedPort != 0 && savedPort != kGpsPathPort)
+    choices.push_back({numberText(savedPort) + u":", savedPort});
+  choices.push_back({u"Other device", kGpsPathPort});
   return choices;
+}
+
+std::string gpsPortDevice(uint32_t port) {
+  return port == kGpsPathPort ? gpsPortPath() : serialPortPath(port);
 }
 
 int gpsPortIndex(const std::vector<GpsChoice>& choices, uint32_t savedPort) {
@@ -39,7 +49,12 @@ int gpsPortIndex(const std::vector<GpsChoice>& choices, uint32_t savedPort) {
   return choices.empty() ? -1 : 0;
 }
 
-std::u16string gpsMultiplexerText() { return u"gpsd: " + utf8ToWide(gpsdServer()); }
+std::u16string gpsMultiplexerText() {
+  if (const std::string server = configuredGpsdServer(); !server.empty())
+    return u"gpsd: " + utf8ToWide(server);
+  if (const std::string port = gpsMultiplexerName(); !port.empty()) return utf8ToWide(port);
+  return loadText(kMsgNotConfigured);
+}
 
 std::u16string gpsTestText(const GpsPosition& position) {
   if (isEmptyPosition(position)) return u"No fix";
@@ -49,9 +64,12 @@ std::u16string gpsTestText(const GpsPosition& position) {
   return text;
 }
 
-void writeGpsSettings(uint32_t device, uint32_t port, bool keepOpen, bool noSuspend) {
+void writeGpsSettings(uint32_t device, uint32_t port, bool keepOpen, bool noSuspend,
+                      const std::u16string& typedDevice) {
   writeDwordSetting(kGpsDeviceValue, device);
   writeDwordSetting(kGpsPortValue, port);
+  // The typed device stays for the next time "Other device" is chosen.
+  if (port == kGpsPathPort) writeTextSetting(kGpsPortPathValue, typedDevice);
   writeDwordSetting(kGpsKeepOpenValue, keepOpen ? 1 : 0);
   writeDwordSetting(kGpsNoSuspendValue, noSuspend ? 1 : 0);
 }

@@ -20,19 +20,25 @@ struct GpsChoice {
 std::vector<GpsChoice> gpsDeviceChoices();
 
 // The machine's serial ports as "n: name", with the serial/by-id name in place of the device
-// name when there is one; a saved port that is not there any more is added as "n:".
+// name when there is one; a saved port that is not there any more is added as "n:". Last comes
+// "Other device" (kGpsPathPort), a device the golfer types.
 std::vector<GpsChoice> gpsPortChoices(uint32_t savedPort);
+// The device a port entry opens, as the screen shows it under the list: the port's device, or
+// for "Other device" the one typed before.
+std::string gpsPortDevice(uint32_t port);
 // The entry to select for the saved port: its own, else the first (-1 for an empty list).
 int gpsPortIndex(const std::vector<GpsChoice>& choices, uint32_t savedPort);
 
-// Where the multiplexer kind reads: gpsd's address.
+// Where the multiplexer kind reads: gpsd's address when one is set, else the multiplexer's port
+// when one is set, else "Not configured" (7238).
 std::u16string gpsMultiplexerText();
 
 // One line about a position a try of a receiver delivered: "7 satellites, 56°20.51N 2°48.2W",
 // the DGPS mark when differential; "No fix" for an empty position.
 std::u16string gpsTestText(const GpsPosition& position);
 
-// The settings the screen writes on Done.
-void writeGpsSettings(uint32_t device, uint32_t port, bool keepOpen, bool noSuspend);
+// The settings the screen writes on Done; the typed device (with port kGpsPathPort) too.
+void writeGpsSettings(uint32_t device, uint32_t port, bool keepOpen, bool noSuspend,
+                      const std::u16string& typedDevice = {});
 
 }  // namespace cb

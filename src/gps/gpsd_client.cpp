@@ -49,8 +49,11 @@ void setLongitude(GpsPosition* p, double degrees) {
 }
 
 std::string gpsdServer() {
-  return portSetting(kGpsdServerValue, "CADDIEBRAIN_GPSD", "localhost:2947");
+  const std::string configured = configuredGpsdServer();
+  return configured.empty() ? "localhost:2947" : configured;
 }
+
+std::string configuredGpsdServer() { return portSetting(kGpsdServerValue, "CADDIEBRAIN_GPSD", ""); }
 
 struct GpsdClient::State {
   gps_data_t data{};
@@ -120,8 +123,13 @@ int GpsdClient::position(GpsPosition* destination) {
   }
   if (!s.haveFix || Clock::now() - s.fixTime > kMaximumAge) return 0;
   const gps_fix_t& fix = s.data.fix;
-  if (s.satellitesKnown)
-    destination->satellites = static_cast<uint8_t>(std::clamp(s.data.satellites_used, 0, 255));
+  // Without a sky view (a receiver that sends no GSA or GSV) gpsd counts no satellites, yet its
+  // fix mode says there is a fix: that is what the screens need to show distances.
+  const int counted = s.satellitesKnown ? std::clamp(s.data.satellites_used, 0, 255) : 0;
+  if (counted != 0)
+    destination->satellites = static_cast<uint8_t>(counted);
+  else
+    destination->satellites = fix.mode >= MODE_3D ? kSatellitesOf3dFix : kSatellitesOf2dFix;
   // Like the NMEA reader, only the size of the altitude is kept.
   if (fix.mode >= MODE_3D && std::isfinite(fix.altHAE))
     destination->altitude = static_cast<uint16_t>(std::min(std::fabs(fix.altHAE), 65535.0));

@@ -14,6 +14,9 @@ namespace cb {
 // host), default "localhost:2947".
 inline constexpr const char* kGpsdServerValue = "GpsdServer";
 std::string gpsdServer();
+// The address the golfer (or the environment) gave; empty when gpsd is only tried where it
+// usually listens.
+std::string configuredGpsdServer();
 
 class GpsdClient {
  public:
@@ -29,8 +32,9 @@ class GpsdClient {
 
   // Takes in what gpsd has sent (never waits) and, when the latest fix is at most 7 s old and
   // has a latitude or longitude, fills destination as the handheld's driver would: fields gpsd
-  // has not given keep what destination held. Returns whether there is a position; 0 also when
-  // the connection has failed.
+  // has not given keep what destination held, except the satellites, which a fix without a count
+  // gives as the fewest its mode needs. Returns whether there is a position; 0 also when the
+  // connection has failed.
   int position(GpsPosition* destination);
   // Waits at most timeoutMs for gpsd to send something.
   bool wait(int timeoutMs);

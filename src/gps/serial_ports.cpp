@@ -41,7 +41,7 @@ bool realUart(const std::string& name) {
 std::vector<SerialPortEntry> listSerialPorts() {
   const std::string root = serialRoot();
   const bool system = root == "/dev";
-  static const char* const kPrefixes[] = {"ttyS", "ttyUSB", "ttyACM"};
+  static const char* const kPrefixes[] = {"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "rfcomm"};
   std::vector<SerialPortEntry> ports;
   std::error_code ec;
   for (const char* prefix : kPrefixes) {
@@ -82,6 +82,13 @@ std::string serialPortPath(uint32_t port) {
   if (port == 0) return {};
   auto ports = listSerialPorts();
   return port <= ports.size() ? ports[port - 1].path : std::string();
+}
+
+std::string serialDevicePath(const std::string& name) {
+  if (name.empty()) return {};
+  if (name[0] == '/') return name;
+  if (name.find('/') != std::string::npos) return {};
+  return serialRoot() + "/" + name;
 }
 
 uint32_t baudRateForIndex(uint32_t index) {

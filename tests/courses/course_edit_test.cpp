@@ -33,6 +33,23 @@ TEST(TeeNameGaps, EveryGapBeforeANamedTeeIsFilled) {
   }
 }
 
+TEST(CourseNames, SortWithoutTheirCase) {
+  const struct {
+    std::u16string a, b;
+    bool less;
+  } cases[] = {
+      {u"augusta", u"Birkdale", true},
+      {u"Zebra", u"augusta", false},
+      {u"St Andrews", u"st andrews", false},  // the same name: neither goes first
+      {u"st andrews", u"St Andrews", false},
+      {u"\u00c9tretat", u"\u00e9tretat x", true},  // accented capitals of the code page
+      {u"\u0160ibenik", u"\u0161ibenik", false},
+      {u"Oak", u"Oaks", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(courseNameLess(c.a, c.b), c.less) << wideToUtf8(c.a) << " < " << wideToUtf8(c.b);
+}
+
 TEST(RatingFields, TwoFieldsAreTenths) {
   struct Case {
     std::u16string whole, tenth;

@@ -33,7 +33,8 @@ class CourseListScreen : public test::CourseUiTest {
 };
 
 TEST_F(CourseListScreen, ListsByNameAndSelectsTheCourseAsked) {
-  makeCourse("Carnoustie");
+  makeCourse("Dornoch");
+  makeCourse("carnoustie");  // a lower-case name sorts among the others
   const uint32_t augusta = makeCourse("Augusta").id;
   const uint32_t birkdale = makeCourse("Birkdale").id;
   struct Case {
@@ -51,9 +52,10 @@ TEST_F(CourseListScreen, ListsByNameAndSelectsTheCourseAsked) {
   for (const Case& c : cases) {
     if (c.remembered) rememberNewCourse(c.remembered);
     withList(c.param, [&](Window* d) {
-      ASSERT_EQ(lvRowCount(d, list::list), 3);
+      ASSERT_EQ(lvRowCount(d, list::list), 4);
       EXPECT_EQ(lvCell(d, list::list, 0, 0), u"Augusta");
-      EXPECT_EQ(lvCell(d, list::list, 2, 0), u"Carnoustie");
+      EXPECT_EQ(lvCell(d, list::list, 2, 0), u"carnoustie");
+      EXPECT_EQ(lvCell(d, list::list, 3, 0), u"Dornoch");
       EXPECT_EQ(selectedName(d), c.selected) << c.param;
     });
     EXPECT_EQ(takeNewCourse(), 0u) << "the list took the arrival";

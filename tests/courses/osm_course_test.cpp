@@ -211,7 +211,9 @@ void expectSane(const GpsPosition& p, int latDegrees, int lonDegrees, const std:
   uint16_t latFraction = p.latMinuteFraction, lonFraction = p.lonMinuteFraction;
   EXPECT_LT(latFraction, 10000) << where;
   EXPECT_LT(lonFraction, 10000) << where;
-  EXPECT_EQ(p.reserved1 | p.reserved2 | p.satellites | p.differential, 0) << where;
+  EXPECT_EQ(p.reserved1 | p.reserved2 | p.differential, 0) << where;
+  // A mapped point reads as a fix, so that distances from it are figures, not "n/a".
+  EXPECT_EQ(p.satellites, kSatellitesOf2dFix) << where;
   uint16_t altitude = p.altitude;
   EXPECT_EQ(altitude, 0) << where;
 }
@@ -409,6 +411,38 @@ TEST_F(OsmImportTest, MissingTagsAreLeftEmptyAndReportedPerHole) {
   const GpsPosition tee = receiverAt(drawn[0].tee);
   EXPECT_NEAR(distanceBetween(holeBlock(gps, 0)->centerOfGreen, tee, true),
               meanRadiusMeters(drawn[0].centre, drawn[0].tee) / kYard, 1);
+}
+
+// Water a golfer must carry: a pond whose far edge is 35 m short of the green's front edge,
+// water across the fairway between the landing area and the green, a pond in front of a par 3's
+// tee. Each is stored with its own hole only, though hole 2's water and bunker lie within reach
+// of hole 1's line and green.
+TEST_F(OsmImportTest, WaterToCarryIsStoredWithItsHoleOnly) {
+  const CliRun run = cli({osmFixture("carries.osm"), "--unit", "meters"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  CourseRecord course;
+  GpsRecord gps;
+  readBack(&course, &gps);
+  const struct {
+    std::string labels;
+    int waterFromCentre;  // meters from the green's centre to the water's, as drawn
+  } holes[] = {{"Water;Bunker;;", 65}, {"Water;Bunker;;", 100}, {"Water;;;", 100}};
+  for (int h = 0; h < 3; ++h) {
+    const GpsHoleBlock& block = *holeBlock(gps, h);
+    std::string labels;
+    for (int object = kPointObject1; object <= kPointObject3; ++object)
+      labels += pointOf(block, object)->label + ";";
+    EXPECT_EQ(labels, holes[h].labels) << "hole " << h + 1;
+    EXPECT_NEAR(distanceBetween(block.centerOfGreen, block.object1, false),
+                holes[h].waterFromCentre, 1)
+        << "hole " << h + 1;
+  }
+  // Without a receiver the view measures the green from its centre: figures, not "n/a".
+  const GpsHoleBlock& first = *holeBlock(gps, 0);
+  const TeeBoxDistances shown = teeBoxDistances(storedLength(course, 0, 0), first.frontOfGreen,
+                                                first.centerOfGreen, first.backOfGreen, false);
+  EXPECT_EQ(shown.front, u"-16");
+  EXPECT_EQ(shown.back, u"+16");
 }
 
 TEST_F(OsmImportTest, SeveralCoursesAreListedAndOneIsPickedByName) {

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "gps/distance.h"
 #include "gps/serial_ports.h"
+#include "platform/locale.h"
 #include "store/settings.h"
 #include "support/fake_gpsd.h"
 #include "support/temp_store.h"
@@ -65,16 +68,16 @@ class SerialReceiverTest : public test::TempStoreTest {
 };
 
 TEST_F(SerialReceiverTest, PortListNamesThePty) {
-  // Ports in a stable order by kind and number, friendly names from serial/by-id.
-  ASSERT_EQ(symlink("/dev/null", ports_.file("ttyACM0").c_str()), 0);
-  ASSERT_EQ(symlink("/dev/null", ports_.file("ttyUSB10").c_str()), 0);
-  ASSERT_EQ(symlink("/dev/null", ports_.file("ttyUSBx").c_str()), 0);
+  // Ports in a stable order by kind and number, friendly names from serial/by-id; a board's own
+  // UARTs and Bluetooth receivers after the kinds listed before them, so no port changes number.
+  for (const char* name : {"rfcomm1", "ttyAMA0", "ttyACM0", "ttyUSB10", "ttyUSBx", "rfcommA"})
+    ASSERT_EQ(symlink("/dev/null", ports_.file(name).c_str()), 0) << name;
   std::filesystem::create_directories(ports_.file("serial/by-id"));
   ASSERT_EQ(
       symlink("../../ttyUSB0", ports_.file("serial/by-id/usb-u-blox_GPS_Receiver-if00").c_str()),
       0);
   auto ports = listSerialPorts();
-  ASSERT_EQ(ports.size(), 3u);
+  ASSERT_EQ(ports.size(), 5u);
   EXPECT_EQ(ports[0].port, 1u);
   EXPECT_EQ(ports[0].name, "ttyUSB0");
   EXPECT_EQ(ports[0].friendlyName, "usb-u-blox_GPS_Receiver-if00");
@@ -82,9 +85,32 @@ TEST_F(SerialReceiverTest, PortListNamesThePty) {
   EXPECT_EQ(ports[1].friendlyName, "");
   EXPECT_EQ(ports[2].name, "ttyACM0");
   EXPECT_EQ(ports[2].port, 3u);
+  EXPECT_EQ(ports[3].name, "ttyAMA0");
+  EXPECT_EQ(ports[4].name, "rfcomm1");
+  EXPECT_EQ(ports[4].port, 5u);
   EXPECT_EQ(serialPortPath(1), ports_.file("ttyUSB0"));
-  EXPECT_EQ(serialPortPath(4), "");
+  EXPECT_EQ(serialPortPath(6), "");
   EXPECT_EQ(serialPortPath(0), "");
+}
+
+TEST_F(SerialReceiverTest, ADeviceTheGolferTyped) {
+  // A bare name is looked for beside the serial devices, a path taken as it stands.
+  EXPECT_EQ(serialDevicePath("ttyUSB0"), ports_.file("ttyUSB0"));
+  EXPECT_EQ(serialDevicePath(slave_), slave_);
+  EXPECT_EQ(serialDevicePath("by-id/x"), "");
+  EXPECT_EQ(serialDevicePath(""), "");
+  // The typed device is the receiver of the reserved port number.
+  writeTextSetting(kGpsPortPathValue, u"/nowhere/gps");
+  EXPECT_EQ(openGps(kGpsSerial, kGpsPathPort, 0), 0);
+  ASSERT_EQ(writeTextSetting(kGpsPortPathValue, utf8ToWide(slave_)), 1);
+  ASSERT_EQ(openGps(kGpsSerial, kGpsPathPort, 0), 1);
+  sendAndWait(kSentence);
+  GpsPosition p{};
+  ASSERT_EQ(pollGps(&p), 1);
+  EXPECT_EQ(p.latDegrees, 48);
+  closeGps();
+  ASSERT_EQ(openGpsDevice("ttyUSB0", 0), 1);  // what the setup's Test opens before Done
+  closeGps();
 }
 
 TEST_F(SerialReceiverTest, SentenceSplitOverTwoReadsArrives) {
@@ -236,26 +262,34 @@ class GpsdReceiverTest : public test::TempStoreTest {
   void SetUp() override {
     test::TempStoreTest::SetUp();
     if (!test::FakeGpsd::available()) GTEST_SKIP() << "gpsfake is not installed";
-    ASSERT_TRUE(gpsd_.start(std::string(CB_TEST_DATA_DIR) + "/nmea_capture.log"))
-        << gpsd_.error();
   }
   void TearDown() override {
     closeGps();
     gpsd_.stop();
     test::TempStoreTest::TearDown();
   }
+  void play(const std::string& capture) { ASSERT_TRUE(gpsd_.start(capture)) << gpsd_.error(); }
+  // Polls as the screens would, each time once gpsd has sent something, until until(position).
+  static GpsPosition pollUntil(const std::function<bool(const GpsPosition&)>& until) {
+    GpsPosition p{};
+    int polls = 0;
+    while (!(pollGps(&p) == 1 && until(p)) && polls++ < 200) {
+      EXPECT_TRUE(waitForGpsReader([](const GpsReaderStats&) { return true; }, kWaitMs));
+      if (::testing::Test::HasFailure()) break;
+    }
+    return p;
+  }
 
   test::FakeGpsd gpsd_;
 };
 
 TEST_F(GpsdReceiverTest, PositionsAreConvertedAsTheDriverGivesThem) {
+  play(std::string(CB_TEST_DATA_DIR) + "/nmea_capture.log");
   ASSERT_EQ(openGps(kGpsMultiplexer, 0, 0), 1);
-  GpsPosition p{};
-  int polls = 0;
-  // Poll as the screens would, each time once gpsd has sent something, until the fix has
-  // satellites and height.
-  while (!(pollGps(&p) == 1 && p.satellites != 0 && p.altitude != 0) && polls++ < 200)
-    ASSERT_TRUE(waitForGpsReader([](const GpsReaderStats&) { return true; }, kWaitMs));
+  // Until the sky view has given the count (before it, the fix mode stands for it) and the fix
+  // has height.
+  const GpsPosition p =
+      pollUntil([](const GpsPosition& p) { return p.satellites == 8 && p.altitude != 0; });
   EXPECT_EQ(p.latHemisphere, kNorth);
   EXPECT_EQ(p.latDegrees, 48);
   EXPECT_EQ(p.latMinutes, 7);
@@ -267,6 +301,34 @@ TEST_F(GpsdReceiverTest, PositionsAreConvertedAsTheDriverGivesThem) {
   EXPECT_EQ(p.satellites, 8);
   EXPECT_EQ(p.altitude, 592);  // above the ellipsoid: 545.4 + 46.9
   EXPECT_EQ(p.differential, 1);
+}
+
+// A receiver that sends no sky view (no GSA, no GSV): gpsd has a 3D fix but counts no
+// satellites. The fix mode stands for the count, so distances are figures, not "n/a".
+TEST_F(GpsdReceiverTest, AFixWithoutASatelliteCountIsStillAFix) {
+  const auto sentence = [](const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+  };
+  test::TempDir dir;
+  std::string capture;
+  for (int second = 10; second < 13; ++second) {
+    const std::string time = "1235" + std::to_string(second) + ".00";
+    capture += sentence("GPRMC," + time + ",A,4807.038,N,01131.000,E,0.0,0.0,230394,,,A");
+    capture += sentence("GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  }
+  test::writeFile(dir.file("no_sky.log"), capture);
+  play(dir.file("no_sky.log"));
+  ASSERT_EQ(openGps(kGpsMultiplexer, 0, 0), 1);
+  const GpsPosition p = pollUntil([](const GpsPosition& p) { return p.altitude != 0; });
+  ASSERT_EQ(p.altitude, 592) << "no 3D fix came";
+  EXPECT_EQ(p.satellites, kSatellitesOf3dFix);
+  GpsPosition green = p;
+  green.latMinuteFraction = static_cast<uint16_t>(green.latMinuteFraction + 1000);
+  EXPECT_EQ(distanceText(green, p, false), u"185");
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 #include "gps/distance.h"
 #include "gps/gps_receiver.h"
 #include "gps/gps_view_state.h"
+#include "gps/gpsd_client.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "platform/locale.h"
 #include "rounds/hole_play.h"
 #include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
@@ -388,18 +390,24 @@ TEST_F(GpsScreens, DeviceSetupListsPortsTriesAndStores) {
     EXPECT_EQ(listText(d, setup::device, 2), u"GPS multiplexer/integrated");
     EXPECT_EQ(listSelected(d, setup::device), 0);
     EXPECT_FALSE(isItemEnabled(d, setup::port));
-    ASSERT_EQ(listCount(d, setup::port), 2);
+    ASSERT_EQ(listCount(d, setup::port), 3);
     EXPECT_EQ(listText(d, setup::port, 0), u"1: usb-u-blox_GPS-if00");
     EXPECT_EQ(listText(d, setup::port, 1), u"7:");
+    EXPECT_EQ(listText(d, setup::port, 2), u"Other device");
     EXPECT_EQ(listSelected(d, setup::port), 1);
     listSelect(d, setup::device, 2);
     sendCommand(d, setup::device, CBN_SELCHANGE);
     EXPECT_TRUE(isItemVisible(d, setup::multiplexer));
+    EXPECT_EQ(itemText(d, setup::multiplexer), u"Not configured");  // no gpsd address set
     EXPECT_FALSE(isItemVisible(d, setup::port));
     listSelect(d, setup::device, 1);
     sendCommand(d, setup::device, CBN_SELCHANGE);
     EXPECT_TRUE(isItemEnabled(d, setup::port));
     listSelect(d, setup::port, 0);
+    sendCommand(d, setup::port, CBN_SELCHANGE);
+    // The chosen port's device, shown; only "Other device" takes a typed one.
+    EXPECT_EQ(itemText(d, setup::path), utf8ToWide(ports.file("ttyUSB0")));
+    EXPECT_FALSE(isItemEnabled(d, setup::path));
     sendCommand(d, setup::test);
     send(kFix);
     sendMessage(d, WM_TIMER, setup::tick);
@@ -415,8 +423,10 @@ TEST_F(GpsScreens, DeviceSetupListsPortsTriesAndStores) {
   EXPECT_EQ(s.port, 1u);
   EXPECT_EQ(s.keepOpen, 0u);
   EXPECT_EQ(s.noSuspend, 1u);
-  // Cancel writes nothing.
+  // Cancel writes nothing. A gpsd address set is where the multiplexer kind reads.
+  writeTextSetting(kGpsdServerValue, u"gps.local:2947");
   script.push_back([](Window* d) {
+    EXPECT_EQ(itemText(d, setup::multiplexer), u"gpsd: gps.local:2947");
     listSelect(d, setup::device, 0);
     sendCommand(d, cmd::cancel);
   });

@@ -2,9 +2,9 @@
 // lists the courses found by name, marked when GPS data comes with them; "Download" fetches the
 // chosen one and stores it as a new course.
 #include <algorithm>
-#include <cctype>
 
 #include "courses/course_download.h"
+#include "courses/course_list.h"
 #include "courses/screens/course_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
@@ -79,11 +79,7 @@ void moveBar(Window* w, int value, int range) {
 bool stillOpen(Window* w) { return isWindow(w) && !dialogEnded(w); }
 
 bool lessByName(const CourseRow& a, const CourseRow& b) {
-  return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                      [](char x, char y) {
-                                        return std::tolower(static_cast<unsigned char>(x)) <
-                                               std::tolower(static_cast<unsigned char>(y));
-                                      });
+  return courseNameLess(toWide(a.name), toWide(b.name));
 }
 
 // A search that found nothing usable: the search screen shows why in its message line. Opened on

@@ -81,6 +81,7 @@ inline constexpr int keepOpen = 4175;
 inline constexpr int noSuspend = 4176;
 inline constexpr int test = 4177;        // button: try the chosen receiver
 inline constexpr int testResult = 4178;  // what the try found
+inline constexpr int path = 4179;        // the chosen port's device; typed for "Other device"
 inline constexpr int tick = 1;
 }  // namespace ids::gpsSetup
 

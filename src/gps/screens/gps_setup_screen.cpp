@@ -1,5 +1,6 @@
-// The device setup (dialog 245): which receiver, on which serial port, whether it stays open
-// and keeps the machine awake, and a try of the chosen receiver before the golfer commits.
+// The device setup (dialog 245): which receiver, on which serial port (or a device the golfer
+// types: a Bluetooth receiver bound elsewhere, a port the list does not know), whether it stays
+// open and keeps the machine awake, and a try of the chosen receiver before the golfer commits.
 #include "gps/gps_receiver.h"
 #include "gps/gps_setup.h"
 #include "gps/screens/gps_screen_common.h"
@@ -8,6 +9,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "platform/locale.h"
 #include "platform/power.h"
 #include "rounds/round_list.h"
 #include "text/message_box.h"
@@ -24,10 +26,11 @@ constexpr ControlTemplate kPortrait[] = {
     {id::portLabel, Ctl::text, u"Port:", kBold, 8, 60, 224, 18},
     {id::port, Ctl::spinner, nullptr, 0, 8, 80, 224, 24},
     {id::multiplexer, Ctl::text, u"", kOverlaps | kHidden, 8, 80, 224, 24},
-    {id::keepOpen, Ctl::check, u"Keep connection open", 0, 8, 114, 224, 22},
-    {id::noSuspend, Ctl::check, u"Keep device powered on", 0, 8, 140, 224, 22},
-    {id::test, Ctl::button, u"Test", 0, 8, 172, 80, 24},
-    {id::testResult, Ctl::text, u"", kMultiLine, 8, 202, 224, 40},
+    {id::path, Ctl::edit, nullptr, 0, 8, 108, 224, 22},
+    {id::keepOpen, Ctl::check, u"Keep connection open", 0, 8, 138, 224, 22},
+    {id::noSuspend, Ctl::check, u"Keep device powered on", 0, 8, 164, 224, 22},
+    {id::test, Ctl::button, u"Test", 0, 8, 194, 80, 24},
+    {id::testResult, Ctl::text, u"", kMultiLine, 8, 224, 224, 40},
 };
 constexpr ControlTemplate kLandscape[] = {
     {id::deviceLabel, Ctl::text, u"Device:", kBold, 8, 8, 60, 22},
@@ -35,16 +38,19 @@ constexpr ControlTemplate kLandscape[] = {
     {id::portLabel, Ctl::text, u"Port:", kBold, 8, 38, 60, 22},
     {id::port, Ctl::spinner, nullptr, 0, 72, 36, 240, 24},
     {id::multiplexer, Ctl::text, u"", kOverlaps | kHidden, 72, 36, 240, 24},
-    {id::keepOpen, Ctl::check, u"Keep connection open", 0, 8, 68, 220, 22},
-    {id::noSuspend, Ctl::check, u"Keep device powered on", 0, 8, 94, 220, 22},
-    {id::test, Ctl::button, u"Test", 0, 8, 126, 80, 24},
-    {id::testResult, Ctl::text, u"", kMultiLine, 96, 126, 216, 40},
+    {id::path, Ctl::edit, nullptr, 0, 72, 64, 240, 22},
+    {id::keepOpen, Ctl::check, u"Keep connection open", 0, 8, 94, 220, 22},
+    {id::noSuspend, Ctl::check, u"Keep device powered on", 0, 8, 120, 220, 22},
+    {id::test, Ctl::button, u"Test", 0, 8, 150, 80, 24},
+    {id::testResult, Ctl::text, u"", kMultiLine, 96, 150, 216, 40},
 };
 constexpr DialogTemplate kPortraitTemplate{dlg::gpsSetup, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::gpsSetup), kLandscape};
 
 struct SetupState {
-  bool tried = false;  // a receiver of the golfer's choosing was opened here
+  bool tried = false;    // a receiver of the golfer's choosing was opened here
+  std::u16string typed;  // the device typed for "Other device", kept while another is shown
+  bool typing = false;   // the path field holds what the golfer types
 };
 
 uint32_t selectedValue(Window* w, int list) {
@@ -52,21 +58,35 @@ uint32_t selectedValue(Window* w, int list) {
   return row >= 0 ? static_cast<uint32_t>(listData(w, list, row)) : 0;
 }
 
+// Under the port list the device it opens; for "Other device" the field takes what is typed.
+void showPath(Window* w) {
+  SetupState& state = *stateOf<SetupState>(w);
+  if (state.typing) state.typed = itemText(w, id::path);
+  const uint32_t port = selectedValue(w, id::port);
+  state.typing = port == kGpsPathPort;
+  setItemText(w, id::path, state.typing ? state.typed : utf8ToWide(gpsPortDevice(port)));
+  enableItem(w, id::path, state.typing && selectedValue(w, id::device) == kGpsSerial);
+}
+
 // The port list only matters to a direct connection; the multiplexer says where it reads.
 void showDevice(Window* w) {
   const uint32_t device = selectedValue(w, id::device);
   if (device == kGpsMultiplexer) {
     hideItem(w, id::port);
+    hideItem(w, id::path);
     showItem(w, id::multiplexer);
   } else {
     hideItem(w, id::multiplexer);
     showItem(w, id::port);
+    showItem(w, id::path);
     enableItem(w, id::port, device == kGpsSerial);
   }
+  showPath(w);
 }
 
 void fill(Window* w, intptr_t) {
-  makeState<SetupState>(w);
+  makeState<SetupState>(w).typed = utf8ToWide(gpsPortPath());
+  limitText(w, id::path, kGpsPortPathBytes / 2 - 1);
   const GpsSettings settings = readGpsSettings();
   for (const GpsChoice& c : gpsDeviceChoices()) listAdd(w, id::device, c.text, c.value);
   listSelect(w, id::device, settings.device < 4 ? static_cast<int>(settings.device) : 0);
@@ -84,7 +104,8 @@ bool take(Window* w) {
       listSelected(w, id::port) >= 0 ? selectedValue(w, id::port) : readGpsSettings().port;
   const uint32_t device =
       listSelected(w, id::device) >= 0 ? selectedValue(w, id::device) : readGpsSettings().device;
-  writeGpsSettings(device, port, isChecked(w, id::keepOpen), isChecked(w, id::noSuspend));
+  writeGpsSettings(device, port, isChecked(w, id::keepOpen), isChecked(w, id::noSuspend),
+                   itemText(w, id::path));
   updateKeepAwake();  // a round in play is kept awake, or let sleep, from now on
   return true;
 }
@@ -102,7 +123,11 @@ void test(Window* w) {
   stateOf<SetupState>(w)->tried = true;
   closeGps();
   const uint32_t device = selectedValue(w, id::device);
-  const int opened = openGps(device, selectedValue(w, id::port), readGpsSettings().baudIndex);
+  const uint32_t port = selectedValue(w, id::port);
+  const uint32_t baud = readGpsSettings().baudIndex;
+  const int opened = device == kGpsSerial && port == kGpsPathPort
+                         ? openGpsDevice(wideToUtf8(itemText(w, id::path)), baud)
+                         : openGps(device, port, baud);
   if (device == kGpsNone || (!opened && device != kGpsSimulator)) {
     killTimer(w, id::tick);
     setItemText(w, id::testResult, loadText(device == kGpsNone ? 7084 : 7083));
@@ -137,6 +162,9 @@ intptr_t gpsSetupProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
       switch (commandId(wParam)) {
         case id::device:
           if (commandCode(wParam) == CBN_SELCHANGE) showDevice(w);
+          return 1;
+        case id::port:
+          if (commandCode(wParam) == CBN_SELCHANGE) showPath(w);
           return 1;
         case id::test:
           test(w);

@@ -129,6 +129,8 @@ class Course:
             ring = polygon(p, bx, by, 6, 4, h_green)
             if kind == "pond":
                 self.m.multipolygon([polygon(p, bx, by, 14, 9, h_green, 8)], {"natural": "water"})
+            elif kind == "ditch":  # water across the hole, 50 m wide
+                self.m.way(polygon(p, bx, by, 8, 25, h_green, 8), {"golf": "water_hazard"}, closed=True)
             elif kind == "water":
                 self.m.way(polygon(p, bx, by, 14, 9, h_green, 8), {"golf": "water_hazard"}, closed=True)
             else:
@@ -237,6 +239,24 @@ def two_courses():
     m.write("two_courses.osm")
 
 
+def carries():
+    """Water a golfer must carry, which the import stores with its hole and no other."""
+    m = Map()
+    c = Course(m, Plane(52.3, 4.6), "Waterside", {},
+               [(-80, -80), (220, -80), (220, 480), (-80, 480)])
+    # a pond on the line whose far edge lies 35 m short of the green's front edge (the green
+    # reaches 16 m either side of its centre, the pond 14 m), and a greenside bunker
+    c.hole(1, (0, 0), 330, 0, {"par": "4", "handicap": "1"},
+           hazards=[("pond", 0, -(16 + 35 + 14)), ("bunker", -24, 0)])
+    # water across the fairway 100 m short of the green, reaching to 35 m from hole 1's line,
+    # and a greenside bunker 36 m from hole 1's green: both are hole 2's
+    c.hole(2, (60, 0), 366, 0, {"par": "4", "handicap": "2"},
+           hazards=[("ditch", 0, -100), ("bunker", -20, 0)])
+    # a par 3 over a pond in front of the tee
+    c.hole(3, (140, 0), 150, 0, {"par": "3", "handicap": "3"}, hazards=[("pond", 0, -100)])
+    m.write("carries.osm")
+
+
 def no_course():
     m = Map()
     # a hole alone, without its course area
@@ -249,4 +269,5 @@ if __name__ == "__main__":
     links18()
     pampas9()
     two_courses()
+    carries()
     no_course()
