@@ -46,16 +46,16 @@ TEST(Bars, MenusHoldTheirItemsInOrder) {
       "Round[5269 Scorecard|5198 Players|5204 Games|5206 Round Timer|5203 Preferences|5197 "
       "Pause Round]";
   EXPECT_EQ(flatten(menu::hole),
-            "1293 Back|5202 GPS|5291 Shot Tracking|5290 Score Details|5292 Game Points|5293 Game "
-            "Standings|" +
+            "1293 Back|5202 GPS|5201 Distance Calculator|5291 Shot Tracking|5290 Score "
+            "Details|5292 Game Points|5293 Game Standings|" +
                 hole + "|" + round);
   EXPECT_EQ(flatten(menu::holeTeeBox),
             "1293 Back|5291 Shot Tracking|5290 Score Details|5292 Game Points|5293 Game "
-            "Standings|5202 Tee Box Distance|" +
+            "Standings|5202 Tee Box Distance|5201 Distance Calculator|" +
                 hole + "|" + round);
   EXPECT_EQ(flatten(menu::gps),
             "5194 Start Shot Tracking|4042 Drive|5350 Fairway 1|5351 Fairway 2|4043 Approach|4046 "
-            "Chip|More[4022 Survey|4047 Device Setup]");
+            "Chip|5201 Distance Calculator|More[4022 Survey|4047 Device Setup]");
   EXPECT_EQ(flatten(menu::holeNotes), "5324 Hole xx|5305 Course|5303 Round|5304 Player");
   EXPECT_EQ(flatten(menu::gamesInPlay), "1127 Add|1128 Details|1129 Delete");
   EXPECT_EQ(narrow(findMenu(menu::choosePlayer)->title), "");

@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <string>
 
 #include "courses/course_edit.h"
+#include "courses/screens/course_screens.h"
 #include "demo/demo_store.h"
 #include "games/game_record.h"
 #include "kit/commands.h"
@@ -279,6 +281,36 @@ TEST_F(KeysTest, ANewRoundFromTheRoundListWithKeysOnly) {
   const int hole = currentHole();
   test::typeKeys(u"4");
   EXPECT_EQ(storedGross(round, 0, hole), 4);
+}
+
+TEST_F(KeysTest, ADoubleTapOnACourseInThePickerOpensItsDetails) {
+  test::leftSoftKey();  // "New Round"
+  Window* picker = mainView();
+  ASSERT_EQ(screenOf(picker)->name, std::string("new_round"));
+  test::pressKey(Qt::Key_Down);  // the second course
+  const std::u16string chosen = listText(picker, ids::newRound::course,
+                                         listSelected(picker, ids::newRound::course));
+  QWidget* spinner = test::keyboardWidget();
+  ASSERT_NE(spinner, nullptr);
+  std::string opened;
+  std::u16string shown;
+  onNextDialog([&](Window* d) {
+    opened = screenOf(d)->name;
+    shown = itemText(d, ids::courseEditor::name);
+    EXPECT_TRUE(test::chooseMenu(u"Cancel"));
+  });
+  // Two taps: the first opens the list, the second (on the list now over it) means Details.
+  const QPoint middle = spinner->rect().center();
+  QTest::mouseClick(spinner, Qt::LeftButton, {}, middle);
+  processEvents();
+  QWidget* under = QApplication::widgetAt(spinner->mapToGlobal(middle));
+  QTest::mouseClick(under ? under : spinner, Qt::LeftButton, {},
+                    under ? under->mapFromGlobal(spinner->mapToGlobal(middle)) : middle);
+  processEvents();
+  EXPECT_EQ(opened, "course_editor");
+  EXPECT_EQ(shown, chosen);
+  EXPECT_EQ(mainView(), picker);
+  EXPECT_EQ(focusedControl(), ids::newRound::course) << test::describeFocus();
 }
 
 TEST_F(KeysTest, AGolferAddedFromTheRoundListWithKeysOnly) {

@@ -1,8 +1,11 @@
 // A monkey on every registered screen: seeded and bounded, it opens each screen offscreen in
 // both orientations over a sample store and presses random keys, soft keys, menu commands and
-// controls, types into fields and answers every question at random. A screen must never crash
-// or trip the sanitizers, and must leave the layer whole: no dialog left open over the view, a
-// live main view, every modal screen's result returned.
+// controls, types into fields and answers every question at random. Its keys go to the
+// application as the window system delivers them (to the focused widget, through every event
+// filter); on each screen it also opens the real menu and presses every key at both ends of it
+// and of every list. A screen must never crash or trip the sanitizers, must leave the layer
+// whole (no dialog left open over the view, a live main view, every modal screen's result
+// returned), and when a modal screen closes the keyboard is back on the screen underneath.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "demo/demo_store.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
+#include "support/keys.h"
 
 namespace cb {
 namespace {
@@ -60,6 +64,7 @@ class Monkey {
   // One random thing a golfer could do to the dialog.
   void act(Window* d) {
     const ScreenDef* screen = screenOf(d);
+    checkFocusAfterModal(d);
     ++actions_;
     seen_.insert(templateNumber(d));
     std::vector<int> ids;
@@ -67,13 +72,23 @@ class Monkey {
       if (const DialogTemplate* t = chooseTemplate(screen->templates))
         for (const ControlTemplate& c : t->controls) ids.push_back(c.id);
     const int id = ids.empty() ? 0 : ids[pick(int(ids.size()))];
-    switch (pick(10)) {
+    switch (pick(11)) {
       case 0: {
-        static constexpr int kKeys[] = {VK_F1,   VK_F2, VK_RETURN, VK_TBACK, VK_UP,
-                                        VK_DOWN, VK_LEFT, VK_RIGHT, VK_ACTION};
-        sendKey(d, kKeys[pick(int(std::size(kKeys)))]);
+        static constexpr int kKeys[] = {
+            Qt::Key_F1,   Qt::Key_F2,      Qt::Key_Return,   Qt::Key_Escape, Qt::Key_Up,
+            Qt::Key_Down, Qt::Key_Left,    Qt::Key_Right,    Qt::Key_Home,   Qt::Key_End,
+            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_P,     Qt::Key_Space,  Qt::Key_7};
+        test::pressKey(kKeys[pick(int(std::size(kKeys)))]);
         break;
       }
+      case 10:
+        if (pick(4) == 0) {
+          if (pick(2))
+            menuEnds(d);
+          else if (id)
+            listEnds(d, id);
+        }
+        break;
       case 1:
       case 2:
         pressMenuKey(d);
@@ -122,7 +137,57 @@ class Monkey {
     if (isWindow(d) && !dialogEnded(d)) sendCommand(d, cmd::cancel);
     if (isWindow(d) && !dialogEnded(d)) endDialog(d, 0);
     --depth_;
+    closed_ = screenOf(d) ? screenOf(d)->name : "a dialog";
   }
+
+  // The real menu, opened with the right soft key: every key at both ends of every level,
+  // into each submenu and back, then closed.
+  void menuEnds(Window* d) {
+    if (menuEntries(d).empty()) return;
+    MenuHook hook = currentMenuHook_;
+    setMenuHook(nullptr);
+    test::rightSoftKey();
+    for (int level = 0; level < 3 && test::menuOpen(); ++level) {
+      for (int key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_PageUp, Qt::Key_Up})
+        test::pressKey(key);
+      const std::u16string top = test::currentMenuRow();
+      test::pressKey(Qt::Key_Up);
+      EXPECT_EQ(test::currentMenuRow(), top) << "Up at the first row moved";
+      for (int key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Down})
+        test::pressKey(key);
+      const std::u16string bottom = test::currentMenuRow();
+      test::pressKey(Qt::Key_Down);
+      EXPECT_EQ(test::currentMenuRow(), bottom) << "Down at the last row moved";
+      test::pressKey(Qt::Key_Right);  // into a submenu when the row is one
+    }
+    while (test::menuOpen()) test::pressKey(Qt::Key_Escape);
+    setMenuHook(hook);
+  }
+
+  // A list or spinner with the keyboard: every key at both of its ends.
+  void listEnds(Window* d, int id) {
+    if (!isItemEnabled(d, id) || !isItemVisible(d, id) ||
+        (listCount(d, id) == 0 && lvRowCount(d, id) == 0))
+      return;
+    focusItem(d, id);
+    for (int key : {Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Down,
+                    Qt::Key_PageDown})
+      if (isWindow(d) && topDialog() == d) test::pressKey(key);
+  }
+
+  // After a modal screen closes, the next key goes to the screen underneath: the keyboard must
+  // be on it, not nowhere.
+  void checkFocusAfterModal(Window* d) {
+    if (closed_.empty()) return;
+    const std::string closed = std::move(closed_);
+    closed_.clear();
+    processEvents();
+    if (topDialog() != d || test::menuOpen()) return;
+    EXPECT_EQ(test::keyboardDialog(), d)
+        << "after " << closed << " closed, the keyboard is not on " << screenOf(d)->name << ": "
+        << test::describeFocus();
+  }
+  MenuHook currentMenuHook_;
 
   void playView(Window* view) {
     topLevel_ = false;  // screens the view opens get a short turn each
@@ -149,7 +214,8 @@ class Monkey {
   bool topLevel_ = false;
   int budget_ = 0;
   int actions_ = 0;
-  std::set<int> seen_;  // template numbers acted on
+  std::set<int> seen_;   // template numbers acted on
+  std::string closed_;  // the modal screen that has just closed
 };
 
 // The screens are played in shards, each a test of its own, so that no one test grows with the
@@ -175,7 +241,10 @@ TEST_P(MonkeyTest, NoScreenBreaksUnderRandomInput) {
   const int shard = GetParam();
   Monkey monkey(kSeed + uint32_t(shard));
   setMessageBoxHook([&](const MessageBoxCall& call) { return monkey.answer(call.flags); });
-  setMenuHook([&](Window*, const std::vector<MenuEntry>& e) { return monkey.menuChoice(e); });
+  monkey.currentMenuHook_ = [&](Window*, const std::vector<MenuEntry>& e) {
+    return monkey.menuChoice(e);
+  };
+  setMenuHook(monkey.currentMenuHook_);
   setDialogHook([&](Window* d) { monkey.playModal(d); });
 
   std::vector<const ScreenDef*> screens;

@@ -92,9 +92,11 @@ class CardsWalk : public test::UiTest {
     UiTest::SetUp();
     ASSERT_EQ(fillSampleStore(), 1);
     setMenuHook(nullptr);                         // the golfer's menu, walked with the keys
-    setRoundScorecardPage(ScorecardPage::front);  // as a run of the program starts
     roundId = sampleRounds().fivePlayers;
     ASSERT_TRUE(resumeRound(roundId));
+    // The front page, whichever nine the round was resumed on (the hole view turns the card
+    // to the nine of the hole it shows).
+    setRoundScorecardPage(ScorecardPage::front);
     ASSERT_EQ(templateNumber(mainView()), dlg::holeView5);  // five players
     processEvents();
   }

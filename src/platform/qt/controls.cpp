@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -176,6 +178,54 @@ class PictureWidget : public QWidget {
   int id_;
 };
 
+// A spinner list. Its first tap opens the list; a second tap soon after, on the spinner or on
+// the list it opened, is a double tap: the list closes and the dialog hears NM_DBLCLK.
+class SpinnerBox : public QComboBox {
+ public:
+  SpinnerBox(Window* w, int id, QWidget* parent) : QComboBox(parent), w_(w), id_(id) {
+    view()->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && secondTap()) return;
+    tapped_.start();
+    QComboBox::mousePressEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && secondTap()) return;
+    QComboBox::mouseDoubleClickEvent(e);
+  }
+  void showPopup() override {
+    QComboBox::showPopup();
+    // Taps outside the list's rows land on its frame.
+    if (QWidget* frame = view()->parentWidget(); frame && frame != watchedFrame_) {
+      frame->installEventFilter(this);
+      watchedFrame_ = frame;
+    }
+  }
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if ((obj == view()->viewport() || obj == watchedFrame_) &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && secondTap())
+      return true;
+    return QComboBox::eventFilter(obj, e);
+  }
+
+ private:
+  bool secondTap() {
+    if (!tapped_.isValid() || tapped_.elapsed() > QApplication::doubleClickInterval()) return false;
+    tapped_.invalidate();
+    hidePopup();
+    if (isLiveWindow(w_)) sendNotify(w_, id_, NM_DBLCLK, currentIndex());
+    return true;
+  }
+  Window* w_;
+  int id_;
+  QElapsedTimer tapped_;
+  QPointer<QWidget> watchedFrame_;
+};
+
 class FrameWidget : public QWidget {
  public:
   FrameWidget(Color c, QWidget* parent) : QWidget(parent), colour_(toColor(c)) {}
@@ -262,7 +312,7 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
       break;
     }
     case Ctl::spinner: {
-      auto* b = new QComboBox(parent);
+      auto* b = new SpinnerBox(w, id, parent);
       QObject::connect(b, &QComboBox::activated, b,
                        [w, id] { sendMessage(w, WM_COMMAND, makeCommand(id, CBN_SELCHANGE), 0); });
       out = b;

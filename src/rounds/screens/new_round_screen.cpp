@@ -130,8 +130,16 @@ struct PickerState {
   NewCourseListener previous;
 };
 
-intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
+intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
+    case WM_NOTIFY:
+      // A double tap on a course is "Details".
+      if (const auto* n = reinterpret_cast<const Notify*>(lParam);
+          n->id == id::course && n->code == NM_DBLCLK) {
+        editCourse(w, true);
+        return 1;
+      }
+      return 0;
     case WM_INITDIALOG:
       fillCourses(w, 0);
       fillStart(w);
