@@ -18,6 +18,7 @@
 #include "courses/screens/course_screens.h"
 #include "demo/demo_store.h"
 #include "games/game_record.h"
+#include "games/screens/game_setup_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
@@ -346,17 +347,46 @@ TEST_F(KeysTest, AGolferAddedFromTheRoundListWithKeysOnly) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(KeysTest, TheGamesAndTheirStandingsFromTheHoleViewWithKeysOnly) {
+TEST_F(KeysTest, AGameAddedAndItsStandingsFromTheHoleViewWithKeysOnly) {
   resumeWithKeys(sampleRounds().fourPlayers);
   const int before = gamesInUse(currentRound(), currentGameSet());
-  std::string list, afterList;
+  std::string list, setup, afterSetup;
+  int typeFocused = 0;
   onNextDialog([&](Window* games) {
     list = screenOf(games)->name;
-    test::leftSoftKey();  // "Done"
+    onNextDialog([&](Window* d) {
+      setup = screenOf(d)->name;
+      typeFocused = focusedControl();
+      test::pressKey(Qt::Key_Down);  // a kind of game
+      for (int guard = 0; guard < 8 && focusedControl() != ids::gameSetup::wagerWhole; ++guard)
+        test::pressKey(Qt::Key_Tab);
+      EXPECT_EQ(focusedControl(), ids::gameSetup::wagerWhole) << test::describeFocus();
+      test::typeKeys(u"2");  // two a hole
+      test::leftSoftKey();   // "Done" with the rest as offered
+      if (isWindow(d) && !dialogEnded(d)) {
+        std::string asked;
+        for (const MessageBoxCall& b : boxes) asked += wideToUtf8(b.text) + " / ";
+        ADD_FAILURE() << "game setup stayed open; type row " << listSelected(d, ids::gameSetup::type)
+                      << "; asked: " << asked;
+        endDialog(d, 0);
+      }
+    });
+    EXPECT_TRUE(test::chooseMenu(u"Add"));
+    afterSetup = screenWithKeyboard();
+    test::leftSoftKey();
   });
   ASSERT_TRUE(test::chooseMenu(u"Round/Games"));
   EXPECT_EQ(list, "games_in_play");
-  EXPECT_EQ(gamesInUse(currentRound(), currentGameSet()), before);
+  EXPECT_EQ(setup, "game_setup");
+  EXPECT_EQ(typeFocused, ids::gameSetup::type);
+  EXPECT_EQ(afterSetup, "games_in_play");
+  EXPECT_EQ(gamesInUse(currentRound(), currentGameSet()), before + 1);
+  GameSet stored;
+  RoundRecord round{};
+  ASSERT_EQ(loadRound(currentRound().id, round), 1);
+  ASSERT_EQ(loadGameSet(round, stored), 1);
+  ASSERT_EQ(gamesInUse(round, stored), before + 1);
+  EXPECT_EQ(stored.entries[size_t(before)].wager, 2u);
   EXPECT_EQ(focusedControl(), hole::strokes1) << test::describeFocus();
 
   std::string standings;
@@ -365,7 +395,7 @@ TEST_F(KeysTest, TheGamesAndTheirStandingsFromTheHoleViewWithKeysOnly) {
     test::leftSoftKey();
   });
   ASSERT_TRUE(test::chooseMenu(u"Game Standings"));
-  EXPECT_EQ(standings, before > 0 ? "game_standings" : "");
+  EXPECT_EQ(standings, "game_standings");
   EXPECT_EQ(focusedControl(), hole::strokes1) << test::describeFocus();
 }
 
