@@ -86,10 +86,13 @@ std::u16string noteText(NoteKind kind, int hole, const NoteHolders& holders) {
   return text ? toWide(*text) : std::u16string{};
 }
 
+size_t storedNoteLength(std::u16string_view text) { return withCrLf(toNarrow(text)).size(); }
+
 int replaceNote(uint32_t* reference, std::u16string_view text) {
   if (reference == nullptr) return 0;
   const uint32_t old = *reference;
   const std::string narrow = withCrLf(toNarrow(text));
+  if (narrow.size() > kMaxNoteLength) return 0;  // the sync could never carry it
   if (CbBeginBatch() != 1) return 0;
   // The old record may be missing (an unreadable reference): the new one takes its id all the same.
   if (old != 0) CbDeleteRecord(kNoteDb, old);

@@ -31,6 +31,7 @@ constexpr int kMsgHoleNotesTitle = 7094;    // "Hole %d Notes"
 constexpr int kMsgCourseNotesTitle = 7033;  // "Course Notes"
 constexpr int kMsgRoundNotesTitle = 7137;   // "Round Notes"
 constexpr int kMsgPlayerNotesTitle = 7127;  // "Player Notes"
+constexpr int kMsgNoteTooLong = 7276;       // "This note is too long to keep: ..."
 
 // The records that hold note references. The course and round are the callers' working copies.
 struct NoteHolders {
@@ -38,6 +39,13 @@ struct NoteHolders {
   RoundRecord* round = nullptr;
   uint32_t playerId = 0;
 };
+
+// The most a note's text may take, its closing zero included, as the desktop sync carries it:
+// a longer note could never be backed up, so the store refuses it.
+inline constexpr size_t kMaxNoteBytes = size_t(1) << 20;
+// How many characters of text would be stored (line feeds become CR LF), and the most it may be.
+size_t storedNoteLength(std::u16string_view text);
+inline constexpr size_t kMaxNoteLength = kMaxNoteBytes - 1;
 
 // The stored bytes of a note (id, text, zero) and the text of stored bytes.
 std::string noteBytes(uint32_t id, std::string_view narrowText);
@@ -52,7 +60,8 @@ std::u16string noteText(NoteKind kind, int hole, const NoteHolders& holders);
 
 // Replaces the note *reference names with text (bare line feeds become CR LF), under the same id
 // when there is one, else a fresh one; an empty text deletes it and the reference becomes 0.
-// Happens in one transaction: on failure the old record and *reference stay. Returns 1 on success.
+// Happens in one transaction: on failure the old record and *reference stay. Returns 1 on success;
+// 0 too for a text longer than kMaxNoteLength, which is never stored.
 int replaceNote(uint32_t* reference, std::u16string_view text);
 // Saves the note shown for a kind and writes the reference back into its holder (the course, the
 // round or the player record), saving the holder. Returns 1 when all of it landed.

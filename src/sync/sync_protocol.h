@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "notes/note_record.h"
 #include "platform/byte_order.h"
 
 namespace cb {
@@ -45,7 +46,7 @@ constexpr uint32_t kSyncMoreShotsSize = 440;
 constexpr uint32_t kSyncDbIdSize = 8;
 
 // A note's text travels with its length (terminating zero included); longer ones are refused.
-constexpr uint32_t kMaxNoteTextBytes = 1u << 20;
+constexpr uint32_t kMaxNoteTextBytes = uint32_t(kMaxNoteBytes);
 // A game set is a 6-byte head and 64 bytes per entry, at most 255 entries.
 constexpr uint32_t kGameSetHeadSize = 6;
 constexpr uint32_t kGameEntrySize = 64;

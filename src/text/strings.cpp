@@ -201,6 +201,9 @@ constexpr Entry kStrings[] = {
     {7275,
      u"This desktop offers no way to keep the screen and the computer awake: neither a screen "
      u"saver nor the login manager answers. The device cannot be kept powered on here."},
+    {7276,
+     u"This note is too long to keep: it has %d characters and a note can hold %d.\n\nPlease "
+     u"shorten it by %d characters."},
     {7500, u"Birdies-"},
     {7501, u"Pars"},
     {7502, u"Bogeys+"},

@@ -117,6 +117,22 @@ TEST_F(NoteStore, AFailedSaveKeepsTheOldNoteAndReference) {
   EXPECT_EQ(*readNote(id), "old");
 }
 
+// The store keeps no note the desktop sync could not carry: one character under the limit is
+// kept, the limit itself (the closing zero makes one more) is refused and the old note stays.
+TEST_F(NoteStore, ANoteLongerThanTheSyncCarriesIsRefused) {
+  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"old"), 1);
+  const uint32_t id = round.noteId;
+  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, std::u16string(kMaxNoteLength + 1, u'x')), 0);
+  EXPECT_EQ(round.noteId, id);
+  EXPECT_EQ(*readNote(id), "old");
+  // Line breaks count as the two characters they are stored as.
+  std::u16string lines(kMaxNoteLength / 2, u'\n');
+  EXPECT_EQ(storedNoteLength(lines), kMaxNoteLength / 2 * 2);
+  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, lines + u"xy"), 0);  // one over
+  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, std::u16string(kMaxNoteLength, u'x')), 1);
+  EXPECT_EQ(readNote(round.noteId)->size(), kMaxNoteLength);
+}
+
 TEST_F(NoteStore, ACourseNotStoredYetKeepsItsReferenceInMemory) {
   CourseRecord editing = blankCourse();
   NoteHolders editor{&editing, nullptr, 0};

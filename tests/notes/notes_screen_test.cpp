@@ -25,6 +25,7 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/keys.h"
 
 namespace cb {
 namespace {
@@ -139,6 +140,30 @@ TEST_F(NotesScreen, EachKindIsSavedEditedAndDeleted) {
     EXPECT_EQ(CbRecordCount(kNoteDb), 0u);
   }
   EXPECT_EQ(playerNote(kOwnerId), 0u);
+}
+
+// A note too long to back up is refused on Done, saying by how much; the screen stays with the
+// text to be shortened, and the shortened note is kept.
+TEST_F(NotesScreen, ANoteTooLongToBackUpIsRefusedSayingByHowMuch) {
+  const std::u16string tooLong(kMaxNoteLength + 5, u'x');
+  int stillOpen = -1;
+  EXPECT_EQ(fromHoleView(0,
+                         [&](Window* d) {
+                           sendCommand(d, cmd::roundNote);
+                           setItemText(d, id::text, tooLong);
+                           test::leftSoftKey();  // "Done"
+                           stillOpen = isWindow(d) && !dialogEnded(d);
+                           EXPECT_EQ(test::keyboardDialog(), d);
+                           setItemText(d, id::text, tooLong.substr(10));
+                           test::leftSoftKey();
+                         }),
+            1);
+  EXPECT_EQ(stillOpen, 1);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front().number, kMsgNoteTooLong);
+  EXPECT_NE(boxes.front().text.find(u"shorten it by 5 characters"), std::u16string::npos);
+  ASSERT_NE(storedRound().noteId, 0u);
+  EXPECT_EQ(stored(storedRound().noteId)->size(), kMaxNoteLength - 5);
 }
 
 TEST_F(NotesScreen, TypedLinesAreKeptAndANoteTypedThenErasedLeavesNothing) {

@@ -4,7 +4,6 @@
 // setting on is kept awake, through the screen saver or else logind, and let go of when it is put
 // away; with the setting off nothing is asked; a desktop with neither is named once on the GPS
 // setup screen, where the golfer ticks the box with the keys.
-#define QT_NO_KEYWORDS  // "slots" is the round's, not Qt's
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

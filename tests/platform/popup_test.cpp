@@ -390,9 +390,9 @@ TEST_F(PopupTest, HelpOpensInTheWindowAtItsTopicAndBackReturnsTheKeyboard) {
   EXPECT_EQ(frame()->focusWidget(), browser);
 
   // Links within the file are followed here; a site outside is not.
-  emit browser->anchorClicked(QUrl(QStringLiteral("#round")));
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("#round")));
   EXPECT_EQ(browser->source().fragment(), QStringLiteral("round"));
-  emit browser->anchorClicked(QUrl(QStringLiteral("https://example.com/")));
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("https://example.com/")));
   EXPECT_EQ(browser->source().fragment(), QStringLiteral("round"));
 
   // The view follows the window round; Return is not the screen's Action while it is up.

@@ -3,7 +3,6 @@
 // each step the test looks at where the keyboard is. Then the window at the sizes a desktop and
 // a phone give it: the handheld screen whole, centred and scaled, with everything it shows
 // inside it.
-#define QT_NO_KEYWORDS  // the records have fields named as Qt's keywords
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -11,7 +11,6 @@
 #include "store/settings.h"
 #include "support/keys.h"
 
-#undef slots  // Qt's keyword, which keys.h brings, is the round's player slots here
 
 namespace cb {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "notes/note_record.h"
 #include "platform/byte_order.h"
+#include "players/player_record.h"
 #include "platform/database.h"
 #include "store/store.h"
 #include "support/temp_store.h"
@@ -87,6 +88,32 @@ TEST_F(DesktopBackupTest, BackupRestoreBackupGivesTheSameBytes) {
   RunResult replace = desktop("--data " + q(empty) + " backup " + q(second), out);
   ASSERT_EQ(replace.status, 0) << replace.output;
   EXPECT_EQ(folderContents(first), folderContents(second));
+}
+
+// A note longer than the sync carries, left by an older store, is named and left out; the rest
+// of the store is backed up all the same.
+TEST_F(DesktopBackupTest, AnOversizedNoteIsNamedAndLeftOutOfAWholeBackup) {
+  fs::create_directories(handheld);
+  openStore(handheld);
+  addSamplePlayer("Amy Alder", "AMY", true);
+  const uint32_t bob = addSamplePlayer("Bob Birch", "BOB", false);
+  const uint32_t huge = addNote(std::string(1536 * 1024, 'x'));
+  PlayerRecord p{};
+  ASSERT_EQ(loadPlayer(bob, p), 1);
+  p.noteId = huge;
+  ASSERT_EQ(updatePlayer(p), 1);
+  addSampleCourse("Links", 1, true, true);
+  closeStore();
+
+  const std::string folder = work.file("backup");
+  RunResult backup = desktop("--data " + q(handheld) + " backup " + q(folder), out);
+  ASSERT_EQ(backup.status, 0) << backup.output;
+  EXPECT_NE(backup.output.find("left out of the backup: note " + std::to_string(huge) + " (" +
+                               std::to_string(1536 * 1024) + " characters"),
+            std::string::npos)
+      << backup.output;
+  for (const char* line : {"players: 3", "courses: 1"})
+    EXPECT_NE(backup.output.find(line), std::string::npos) << line << "\n" << backup.output;
 }
 
 TEST_F(DesktopBackupTest, FailuresLeaveNothingHalfDone) {

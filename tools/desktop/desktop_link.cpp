@@ -1,5 +1,6 @@
 #include "desktop_link.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,6 +10,8 @@ namespace cb::desktop {
 
 namespace {
 constexpr size_t kFlushAt = 64 * 1024;
+// A note longer than this is no note an older store could hold: the peer is broken.
+constexpr uint32_t kMaxOversizedNoteBytes = 256u << 20;
 }
 
 bool DesktopLink::fail(const std::string& what) {
@@ -97,7 +100,8 @@ std::optional<std::vector<Bytes>> DesktopLink::allRecords(int32_t command, uint3
   }
 }
 
-std::optional<std::optional<Bytes>> DesktopLink::note(uint32_t id) {
+std::optional<std::optional<Bytes>> DesktopLink::note(uint32_t id, uint32_t* tooLong) {
+  if (tooLong) *tooLong = 0;
   if (!ok()) return std::nullopt;
   queueU32(kSendOneNotes);
   queueU32(id);
@@ -105,8 +109,19 @@ std::optional<std::optional<Bytes>> DesktopLink::note(uint32_t id) {
   if (!length) return std::nullopt;
   if (*length == 0) return std::optional<Bytes>();
   if (*length > kMaxNoteTextBytes) {
-    fail("the handheld sent a note longer than 1 MB");
-    return std::nullopt;
+    if (!tooLong || *length > kMaxOversizedNoteBytes) {
+      fail("the handheld sent a note longer than 1 MB");
+      return std::nullopt;
+    }
+    // Read past it in pieces: the exchange goes on with the next record.
+    Bytes piece(64 * 1024);
+    for (uint32_t left = *length; left > 0;) {
+      const uint32_t n = std::min<uint32_t>(left, uint32_t(piece.size()));
+      if (!recvExact(piece.data(), n)) return std::nullopt;
+      left -= n;
+    }
+    *tooLong = *length;
+    return std::optional<Bytes>();
   }
   Bytes text(*length);
   if (!recvExact(text.data(), text.size())) return std::nullopt;

@@ -27,7 +27,9 @@ class DesktopLink {
   // SEND_ALL_*: every record of the list, in store order.
   std::optional<std::vector<Bytes>> allRecords(int32_t command, uint32_t size);
   // SEND_ONE_*: nothing inside the optional when the handheld has no such record.
-  std::optional<std::optional<Bytes>> note(uint32_t id);  // the text with its zero
+  // The text with its zero. A note longer than the sync carries (from an older store) is read
+  // past and answered as none, with *length set to its length (0 otherwise).
+  std::optional<std::optional<Bytes>> note(uint32_t id, uint32_t* tooLong = nullptr);
   std::optional<std::optional<Bytes>> moreShots(uint32_t id);
   std::optional<std::optional<Bytes>> gps(uint32_t id);
   std::optional<std::optional<Bytes>> gameSet(uint32_t id);

@@ -253,6 +253,8 @@ int runDesktop(const DesktopOptions& options, std::ostream& out, std::ostream& e
                     "; no backup was written");
     }
     if (!writeBackup(options.folder, image, &error)) return failed(error);
+    for (const std::string& what : image.leftOut)
+      out << "left out of the backup: " << what << std::endl;
   }
   out << options.command << " complete: " << options.folder << std::endl;
   return 0;

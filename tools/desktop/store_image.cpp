@@ -246,9 +246,14 @@ bool fetchImage(DesktopLink& link, StoreImage& image, const Progress& progress) 
   }
   progress("shot records: " + std::to_string(image.moreShots.size()));
   for (uint32_t n : notes.ids) {
-    auto text = link.note(n);
+    uint32_t tooLong = 0;
+    auto text = link.note(n, &tooLong);
     if (!text) return false;
     if (*text) image.notes.push_back({n, std::move(**text)});
+    if (tooLong)
+      image.leftOut.push_back("note " + std::to_string(n) + " (" + std::to_string(tooLong - 1) +
+                              " characters; a note can carry at most " +
+                              std::to_string(kMaxNoteTextBytes - 1) + ")");
   }
   progress("notes: " + std::to_string(image.notes.size()));
   return link.ok();

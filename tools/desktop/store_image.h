@@ -23,6 +23,7 @@ struct StoreImage {
   std::vector<Bytes> players, courses, rounds;  // store order
   std::vector<Bytes> gps, moreShots, gameSets;  // in the order first referenced
   std::vector<NoteImage> notes;
+  std::vector<std::string> leftOut;  // what could not be carried, named for the golfer
 };
 
 // A record's byte image as its packed struct (zero-filled when the image is short).

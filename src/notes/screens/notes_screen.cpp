@@ -11,6 +11,7 @@
 #include "notes/screens/note_screens.h"
 #include "rounds/round_record.h"
 #include "store/store.h"
+#include "text/message_box.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -97,18 +98,26 @@ void loadNote(Window* w, NotesState& s, NoteKind kind, int hole) {
   focusItem(w, id::text);
 }
 
-// Store failures are not reported: the golfer can do nothing about them here.
-void saveShownNote(Window* w, NotesState& s) {
+// Other store failures are not reported: the golfer can do nothing about them here. A note too
+// long to back up is refused, saying by how much, and stays on the screen to be shortened.
+bool saveShownNote(Window* w, NotesState& s) {
   const std::u16string text = itemText(w, id::text);
-  if (text == s.shown) return;
+  if (text == s.shown) return true;
+  if (const size_t length = storedNoteLength(text); length > kMaxNoteLength) {
+    messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgNoteTooLong,
+               {int(length), int(kMaxNoteLength), int(length - kMaxNoteLength)});
+    focusItem(w, id::text);
+    return false;
+  }
   saveNote(s.kind, s.hole, s.request.holders, text);
   s.shown = text;
+  return true;
 }
 
 void switchTo(Window* w, NoteKind kind, int hole) {
   NotesState& s = *stateOf<NotesState>(w);
   if (!offered(s.request.from, kind)) return;
-  saveShownNote(w, s);
+  if (!saveShownNote(w, s)) return;
   loadNote(w, s, kind, hole);
 }
 
@@ -147,8 +156,7 @@ bool command(Window* w, int command) {
   }
   switch (command) {
     case cmd::ok:
-      saveShownNote(w, s);
-      endDialog(w, 1);
+      if (saveShownNote(w, s)) endDialog(w, 1);
       return true;
     case cmd::cancel:
       endDialog(w, 0);
