@@ -3,6 +3,7 @@
 // misbehave on purpose.
 #include "course_server.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +181,34 @@ int closedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   ::close(fd);
   return ntohs(address.sin_port);
+}
+
+// A connection to 127.0.0.1:port; -1 when it cannot be made.
+int connectTo(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Sends request in one piece and reads the answer until the server closes the connection.
+std::string rawExchange(int port, const std::string& request) {
+  const int fd = connectTo(port);
+  EXPECT_GE(fd, 0);
+  if (fd < 0) return {};
+  EXPECT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(request.size()));
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+  ::close(fd);
+  return answer;
 }
 
 // --- The fixture: a store, a folder of course files and the course server on it --------------
@@ -393,6 +424,12 @@ TEST_F(CourseServerTest, RequestsOtherThanTheTwoExchangesAreRefused) {
   auto refused = client.Post(search.c_str(), chunked, "5\r\ngps=y\r\n0\r\n\r\n", form.c_str());
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 411);
+  // Two lengths: which one ends the body is left open, so neither is taken.
+  EXPECT_EQ(rawExchange(port_, "POST " + search +
+                                   " HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n"
+                                   "Content-Length: 0\r\n\r\ngps=y")
+                .substr(0, 12),
+            "HTTP/1.1 400");
 
   // One log line per request, with the status (each written once its answer went: stopping the
   // server waits for them).
@@ -400,7 +437,7 @@ TEST_F(CourseServerTest, RequestsOtherThanTheTwoExchangesAreRefused) {
   const std::vector<std::string> lines = log();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find(" 127.0.0.1:") != l.npos; }),
-            static_cast<long>(std::size(cases)) + 1);
+            static_cast<long>(std::size(cases)) + 2);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     return l.find(" GET /coursesDb/findcoursesWinMob.asp 405 ") != l.npos;
   }));
@@ -409,20 +446,9 @@ TEST_F(CourseServerTest, RequestsOtherThanTheTwoExchangesAreRefused) {
 TEST_F(CourseServerTest, PathWithoutItsLeadingSlashIsServed) {
   write("a.gdx", {"Alpha", "", "", ""});
   serve();
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port_));
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const std::string request = std::string("POST ") + kSearchPath +
-                              " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
-                              "Content-Length: 5\r\n\r\ngps=y";
-  ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
-  std::string answer;
-  char buffer[4096];
-  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
-  ::close(fd);
+  const std::string answer = rawExchange(port_, std::string("POST ") + kSearchPath +
+                                                    " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                                    "Content-Length: 5\r\n\r\ngps=y");
   EXPECT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK");
   EXPECT_NE(
       answer.find("\r\n\r\ncount=1\n" + std::to_string(courseIdOfFileName("a.gdx")) + ",Alpha,n\n"),
@@ -691,6 +717,295 @@ TEST_F(CourseServerTest, TheProgramServesAFolder) {
   child.pid = 0;
   EXPECT_TRUE(WIFEXITED(ended));
   EXPECT_EQ(WEXITSTATUS(ended), 0);
+}
+
+// --- Many, slow and kept connections ---------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The built server program on a folder, its standard error kept; killed when it goes.
+struct ServerProcess {
+  explicit ServerProcess(const std::string& folder) {
+    int err[2];
+    EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    const std::string program = std::string(CB_BIN_DIR) + "/caddiebrain-courseserver";
+    const char* argv[] = {program.c_str(), "--courses", folder.c_str(), "--port", "0", nullptr};
+    EXPECT_EQ(
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ),
+        0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(err[1]);
+    log = fdopen(err[0], "r");
+    char line[512];
+    constexpr const char* kListening = "listening on 127.0.0.1 port ";
+    while (port == 0 && std::fgets(line, sizeof line, log) != nullptr) {
+      if (const char* at = std::strstr(line, kListening)) port = std::atoi(at + strlen(kListening));
+    }
+  }
+  ~ServerProcess() {
+    if (pid > 0) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
+    if (log != nullptr) std::fclose(log);
+  }
+  // Whether it ended within the time; its wait status in *status.
+  bool endsWithin(double seconds, int* status) {
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < seconds) {
+      if (::waitpid(pid, status, WNOHANG) == pid) {
+        pid = 0;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  pid_t pid = 0;
+  int port = 0;
+  FILE* log = nullptr;
+};
+
+// Connections that send a request's first line and then one header line every period, as an
+// attacker that holds connections open would; each notices when the server closes it.
+class Drippers {
+ public:
+  Drippers(int port, int count, std::chrono::milliseconds period) {
+    for (int i = 0; i < count; ++i) {
+      const int fd = connectTo(port);
+      EXPECT_GE(fd, 0);
+      fds_.push_back(fd);
+      send(fd, std::string("POST /") + kSearchPath + " HTTP/1.1\r\n");
+    }
+    closed_.assign(fds_.size(), false);
+    thread_ = std::thread([this, period] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      for (int line = 0; !done_; ++line) {
+        if (stopped_.wait_for(lock, period, [this] { return done_; })) break;
+        for (size_t i = 0; i < fds_.size(); ++i)
+          if (!closed_[i]) send(fds_[i], "X-Drip-" + std::to_string(line) + ": 1\r\n");
+      }
+    });
+  }
+  ~Drippers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    stopped_.notify_all();
+    thread_.join();
+    for (int fd : fds_) ::close(fd);
+  }
+  // How many the server has closed (or answered, which it does only to close) so far.
+  size_t closedByServer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < fds_.size(); ++i) {
+      char byte;
+      const ssize_t n = ::recv(fds_[i], &byte, 1, MSG_DONTWAIT);
+      if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) closed_[i] = true;
+    }
+    return static_cast<size_t>(std::count(closed_.begin(), closed_.end(), true));
+  }
+
+ private:
+  static void send(int fd, const std::string& text) {
+    ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+  }
+  std::vector<int> fds_;
+  std::vector<bool> closed_;
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+TEST_F(CourseServerTest, SlowClientsHoldNeitherTheSearchesNorTheEnd) {
+  write("a.gdx", {"Alpha", "", "", ""});
+  ServerProcess server(courses_.path());
+  ASSERT_GT(server.port, 0);
+  pointAt("http://127.0.0.1:" + std::to_string(server.port));
+  {
+    // More slow connections than the workers the server once had, each dripping a header line
+    // a second: a search still takes a moment, and a request that has not arrived whole after
+    // a few seconds is dropped.
+    Drippers drippers(server.port, 12, std::chrono::milliseconds(1000));
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < 6) {
+      const Clock::time_point asked = Clock::now();
+      SearchOutcome found = search();
+      EXPECT_TRUE(found.connected);
+      EXPECT_EQ(namesOf(found.rows), std::vector<std::string>{"Alpha"});
+      EXPECT_LT(secondsSince(asked), 1.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    while (drippers.closedByServer() < 12 && secondsSince(start) < 9)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(drippers.closedByServer(), 12u);
+  }
+  // SIGTERM while connections drip ends it at once (within a generous bound; it takes a tenth
+  // of a second).
+  Drippers drippers(server.port, 12, std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(::kill(server.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(server.endsWithin(2.0, &status));
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(CourseServerTest, BusyWorkersRefuseAtOnceAndFreeWorkersServe) {
+  write("a.gdx", {"Alpha", "", "", ""});
+  server_.setWorkers(2);
+  serve();
+  auto drippers = std::make_unique<Drippers>(port_, 2, std::chrono::milliseconds(500));
+  // Both workers hold a slow connection: the next one is refused at once, not left waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Clock::time_point asked = Clock::now();
+  const std::string refused = rawExchange(
+      port_, "POST /" + std::string(kSearchPath) + " HTTP/1.1\r\nContent-Length: 5\r\n\r\ngps=y");
+  EXPECT_LT(secondsSince(asked), 2.0);
+  EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 503");
+  EXPECT_FALSE(search().connected);
+  // Once they go, the workers serve again.
+  drippers.reset();
+  const Clock::time_point start = Clock::now();
+  SearchOutcome found;
+  while (!(found = search()).connected && secondsSince(start) < 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(namesOf(found.rows), std::vector<std::string>{"Alpha"});
+  const std::vector<std::string> lines = log();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find(" 503 busy") != l.npos; }));
+}
+
+TEST_F(CourseServerTest, SecondServerOnATakenPortRefusesToStart) {
+  ServerProcess first(courses_.path());
+  ASSERT_GT(first.port, 0);
+  const std::string port = std::to_string(first.port);
+  // Bounded, in case it did start.
+  const test::ProgramRun second = test::runShell(
+      "timeout 10 " + test::shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-courseserver") +
+      " --courses " + test::shellQuoted(courses_.path()) + " --port " + port);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("port " + port + " is already in use"), std::string::npos)
+      << second.err;
+}
+
+// Reads one answer of a kept connection: its head, then a body of its Content-Length.
+std::string readAnswer(int fd) {
+  std::string answer;
+  char buffer[4096];
+  size_t end = std::string::npos;
+  size_t length = 0;
+  for (;;) {
+    if (end == std::string::npos && (end = answer.find("\r\n\r\n")) != std::string::npos) {
+      const size_t at = answer.find("Content-Length: ");
+      if (at == std::string::npos || at > end) return answer;
+      length = std::strtoul(answer.c_str() + at + 16, nullptr, 10);
+    }
+    if (end != std::string::npos && answer.size() >= end + 4 + length) return answer;
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return answer;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+TEST_F(CourseServerTest, KeptConnectionAnswersWithoutDelay) {
+  write("a.gdx", {"Alpha", "", "", ""});
+  serve();
+  const int fd = connectTo(port_);
+  ASSERT_GE(fd, 0);
+  const std::string request = "POST /" + std::string(kSearchPath) +
+                              " HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\ngps=y";
+  // The answers after the first on one connection: a delayed acknowledgement held each of them
+  // back some 40 ms; without it they take a millisecond or two. 20 ms each is generous.
+  constexpr int kRequests = 20;
+  Clock::time_point start;
+  for (int i = 0; i < kRequests; ++i) {
+    if (i == 1) start = Clock::now();
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    const std::string answer = readAnswer(fd);
+    ASSERT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK") << i;
+    EXPECT_NE(answer.find("\r\n\r\ncount=1\n"), std::string::npos);
+  }
+  EXPECT_LT(secondsSince(start), 0.020 * (kRequests - 1));
+  ::close(fd);
+}
+
+TEST_F(CourseServerTest, SearchesUseTheOldIndexWhileTheNewOneIsBuilt) {
+  write("a.gdx", {"Alpha", "", "", ""});
+  // The log of the second index build waits for the test: the build is under way meanwhile.
+  Gate gate;
+  std::mutex mutex;
+  std::condition_variable changed;
+  int builds = 0;
+  server_.setRefreshInterval(std::chrono::milliseconds(0));
+  server_.setLog([&](const std::string& line) {
+    if (line.find(" index: ") == std::string::npos) return;
+    int build = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      build = ++builds;
+    }
+    changed.notify_all();
+    if (build == 2) gate.wait();
+  });
+  port_ = server_.start(courses_.path(), defaultCourseTextKey());
+  ASSERT_GT(port_, 0);
+  pointAt("http://127.0.0.1:" + std::to_string(port_));
+  write("b.gdx", {"Bravo", "", "", ""});
+  std::string rebuilt;
+  std::thread builder([&] {
+    httplib::Client client("127.0.0.1", port_);
+    auto answer =
+        client.Post("/" + std::string(kSearchPath), "gps=y", "application/x-www-form-urlencoded");
+    if (answer) rebuilt = answer->body;
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return builds == 2; }));
+  }
+  setenv(kCourseTimeoutVariable, "3", 1);
+  SearchOutcome during = search();
+  gate.release();
+  builder.join();
+  EXPECT_TRUE(during.connected);
+  EXPECT_EQ(namesOf(during.rows), std::vector<std::string>{"Alpha"});
+  EXPECT_EQ(rebuilt.substr(0, 8), "count=2\n");
+  EXPECT_EQ(namesOf(search().rows), (std::vector<std::string>{"Alpha", "Bravo"}));
+}
+
+TEST_F(CourseServerTest, SearchCutAtTheMostRowsSaysSo) {
+  const size_t count = kMaxSearchRows + 3;
+  for (size_t i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Course %04zu", i);
+    write(std::string(name) + ".gdx", {name, "", "", ""});
+  }
+  serve();
+  httplib::Client client("127.0.0.1", port_);
+  auto answer =
+      client.Post("/" + std::string(kSearchPath), "gps=y", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(answer);
+  const std::string head = "count=1000 of " + std::to_string(count) + "\n";
+  EXPECT_EQ(answer->body.substr(0, head.size()), head);
+  EXPECT_EQ(std::count(answer->body.begin(), answer->body.end(), '\n'), 1001);
+  // The program reads the rows as ever.
+  SearchOutcome found = search();
+  EXPECT_TRUE(found.connected);
+  ASSERT_EQ(found.rows.size(), kMaxSearchRows);
+  EXPECT_EQ(found.rows.back().name, "Course 0999");
+  // And the log says what was left out.
+  server_.stop();
+  const std::vector<std::string> lines = log();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(" 200 rows=1000 of " + std::to_string(count) + " matched, cut") != l.npos;
+  }));
 }
 
 }  // namespace

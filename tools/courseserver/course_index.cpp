@@ -278,8 +278,12 @@ std::string searchAnswer(const CourseIndex& index, const CourseQuery& query, siz
     const std::string fa = folded(a->name), fb = folded(b->name);
     return fa != fb ? fa < fb : a->id < b->id;
   });
+  const size_t matched = found.size();
   if (found.size() > kMaxSearchRows) found.resize(kMaxSearchRows);
-  std::string answer = "count=" + std::to_string(found.size()) + "\n";
+  // The first line is the server's own: a cut answer says there how many matched.
+  std::string answer = "count=" + std::to_string(found.size());
+  if (matched > found.size()) answer += " of " + std::to_string(matched);
+  answer += "\n";
   for (const IndexedCourse* course : found) {
     answer += std::to_string(course->id) + "," + course->name + "," +
               (query.gps && course->gps ? "y" : "n") + "\n";

@@ -77,7 +77,8 @@ bool courseMatches(const IndexedCourse& course, const CourseQuery& query);
 
 // The search answer: a first line "count=N", then a line "ID,NAME,F" for each matching course
 // (F "y" for a course with GPS data when the query asked with gps=y, else "n"), by name, at most
-// kMaxSearchRows of them, each ended by a line feed.
+// kMaxSearchRows of them, each ended by a line feed. When more matched, the first line says how
+// many: "count=1000 of 1234" (the program skips that line).
 std::string searchAnswer(const CourseIndex& index, const CourseQuery& query, size_t* rows);
 
 // The download answer: the two marker bytes (a carriage return and a line feed, as an
