@@ -2,6 +2,8 @@
 // itself holds everything (a copy of that one file is a whole store), and a file that is not a
 // store of ours is named and left exactly as it was.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -69,6 +71,32 @@ TEST_F(StoreFileFormsTest, EachFormLeavesTheWholeStoreInItsFile) {
     EXPECT_EQ(copy.of("Caddiebrain Courses V2").size(), c.courses);
     EXPECT_EQ(copy.of("Caddiebrain GPS V2").size(), c.courses);
     EXPECT_FALSE(fs::exists(data + "/caddiebrain.db-wal"));
+  }
+}
+
+// Asked to stop by a signal, as a logout or the service manager asks, the program closes as its
+// window would: the store whole in its one file, the write-ahead log merged, status 0.
+TEST_F(StoreFileFormsTest, AStopSignalClosesTheStoreAsClosingTheWindowDoes) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::map<std::string, std::string> vars = env;
+    vars["CADDIEBRAIN_PASS_FIRST_SCREEN"] = "1";
+    test::HandheldProcess program(data, std::vector<std::string>{},
+                                  dir.file("err" + std::to_string(signal)), vars);
+    // The round list is up once the program says so; every wait is bounded.
+    bool up = false;
+    for (int tries = 0; tries < 600 && !up; ++tries) {
+      up = program.said().find("start: ") != std::string::npos;
+      if (!up) poll(nullptr, 0, 50);
+    }
+    ASSERT_TRUE(up) << program.said();
+    program.signal(signal);
+    EXPECT_EQ(program.finish(), 0) << program.said();
+    EXPECT_FALSE(fs::exists(data + "/caddiebrain.db-wal"));
+    test::StoreCopy copy = test::copyOfStoreFile(data + "/caddiebrain.db");
+    ASSERT_TRUE(copy.opened);
+    EXPECT_EQ(copy.integrity, "ok");
+    EXPECT_EQ(copy.of("Caddiebrain Players V2").count(1), 1u);
   }
 }
 

@@ -2,8 +2,11 @@
 // normal start with its fixed order of start-up and shutdown.
 #include "shell/screens/application.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +138,32 @@ void passFirstScreen(Window* about) {
   endDialog(about, 1);
 }
 
+// A stop asked from outside (a logout, the service manager, kill) ends the program as closing
+// its window does: what the view holds is saved and the store closed whole, its write-ahead log
+// merged. The handler only writes a byte; the window's loop does the rest.
+int gStopPipe[2] = {-1, -1};
+
+void onWindowStopSignal(int) {
+  const int saved = errno;
+  if (gStopPipe[1] >= 0) (void)!write(gStopPipe[1], "s", 1);
+  errno = saved;
+}
+
+void stopOnSignals() {
+  if (gStopPipe[0] < 0 && pipe2(gStopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  watchFd(gStopPipe[0], [] {
+    char drained[16];
+    while (read(gStopPipe[0], drained, sizeof drained) > 0) {
+    }
+    if (!closingDown()) destroyMainWindow();
+  });
+  struct sigaction stop {};
+  stop.sa_handler = onWindowStopSignal;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &stop, nullptr);
+}
+
 int normalStart(int& argc, char** argv, bool withHelp) {
   InstanceClaim claim = claimInstance(&gInstance);
   if (claim == InstanceClaim::otherRunning &&
@@ -166,6 +195,7 @@ int normalStart(int& argc, char** argv, bool withHelp) {
   loadRoundOptions();
   lowerInputPanel();
   if (gInstance.listenFd >= 0) watchFd(gInstance.listenFd, instanceReadable);
+  stopOnSignals();
   if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN"))
     setDialogHook(exitAtFirstScreen);
   else if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN"))
