@@ -83,7 +83,8 @@ enum class StoreProblem {
   missing,       // read-only: there is no store file (or an empty one)
   notOurs,       // a file that is not a database, or another program's database
   newerVersion,  // ours, but written by a later format than this program knows
-  unusable,      // ours, but it cannot be opened or set up (locked, disk full, damaged)
+  unusable,      // ours, but it cannot be opened or set up (disk full, damaged)
+  busy,          // another process holds it locked, longer than we wait
 };
 StoreProblem storeProblem();
 // The problem as a sentence that names the file; empty when there is none.

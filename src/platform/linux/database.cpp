@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -189,6 +190,14 @@ bool setMark(sqlite3* db) {
   return execSql(db, mark);
 }
 
+// Set when SQLite answered that another process holds the store locked (after the busy wait):
+// the problem to name is then "busy", whatever step it stopped.
+std::atomic<bool> gBusy{false};
+
+void noteResult(int rc) {
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) gBusy = true;
+}
+
 sqlite3* fail(StoreProblem problem, sqlite3* db = nullptr) {
   gProblem = problem;
   if (db != nullptr) sqlite3_close(db);
@@ -199,6 +208,7 @@ sqlite3* openConnection(const std::string& folder, StoreAccess access) {
   std::string path = folder + "/caddiebrain.db";
   gProblemPath = path;
   gProblem = StoreProblem::none;
+  gBusy = false;
   const bool writing = access == StoreAccess::readWrite;
   if (writing && !makeFolders(folder)) return fail(StoreProblem::cannotMake);
   // The program creates the file itself, so that it is the owner's alone from the start.
@@ -323,13 +333,16 @@ std::string storeFilePath() { return dataFolder() + "/caddiebrain.db"; }
 
 StoreProblem storeProblem() {
   std::lock_guard lock(gMutex);
+  if (gBusy && (gProblem == StoreProblem::none || gProblem == StoreProblem::unusable))
+    return StoreProblem::busy;
   return gProblem;
 }
 
 std::string storeProblemText() {
+  const StoreProblem problem = storeProblem();
   std::lock_guard lock(gMutex);
   const std::string& path = gProblemPath;
-  switch (gProblem) {
+  switch (problem) {
     case StoreProblem::none:
       return {};
     case StoreProblem::cannotMake:
@@ -341,7 +354,10 @@ std::string storeProblemText() {
     case StoreProblem::newerVersion:
       return path + " was written by a newer Caddiebrain; it was left as it is";
     case StoreProblem::unusable:
-      return "cannot open the store " + path + " (locked, damaged, or the disk is full)";
+      return "cannot open the store " + path + " (damaged, or the disk is full)";
+    case StoreProblem::busy:
+      return "the store " + path +
+             " is busy: another program has it locked; try again when it has finished";
   }
   return {};
 }
@@ -371,12 +387,16 @@ CachedStatement::~CachedStatement() {
 }
 
 bool execSql(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  noteResult(rc);
+  return rc == SQLITE_OK;
 }
 
 Statement::Statement(sqlite3* db, std::string_view sql) {
-  if (db == nullptr || sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_,
-                                          nullptr) != SQLITE_OK) {
+  int rc = SQLITE_MISUSE;
+  if (db == nullptr || (rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()),
+                                                &stmt_, nullptr)) != SQLITE_OK) {
+    noteResult(rc);
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
   }
@@ -417,7 +437,11 @@ Statement& Statement::bindBlob(int index, const void* data, size_t size) {
   return *this;
 }
 
-int Statement::step() { return stmt_ != nullptr ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+int Statement::step() {
+  const int rc = stmt_ != nullptr ? sqlite3_step(stmt_) : SQLITE_MISUSE;
+  noteResult(rc);
+  return rc;
+}
 
 bool Statement::run() {
   int rc;

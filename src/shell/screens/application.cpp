@@ -179,7 +179,8 @@ int normalStart(int& argc, char** argv, bool withHelp) {
   if (claim == InstanceClaim::failed || !CbOpenGolfDatabases(&created)) {
     // A file that is not ours, or is too new, is named; anything else is the usual message.
     StoreProblem problem = storeProblem();
-    if (problem == StoreProblem::notOurs || problem == StoreProblem::newerVersion) {
+    if (problem == StoreProblem::notOurs || problem == StoreProblem::newerVersion ||
+        problem == StoreProblem::busy) {
       messageBoxText(nullptr, MB_ICONSTOP, utf8ToWide(storeProblemText()), u"Caddiebrain");
     } else {
       messageBox(nullptr, MB_ICONSTOP, 7044);
