@@ -30,6 +30,10 @@ struct OsmMap {
   std::vector<OsmArea> courses;  // leisure=golf_course
   std::vector<OsmArea> greens, tees, bunkers, water;
   std::vector<OsmWay> holes;  // golf=hole, nodes with locations
+  // The objects tagged leisure=golf_course, whether or not they made an area (a way not closed,
+  // a relation missing members), and of them the nodes (a course mapped as a point).
+  int mappedCourses = 0;
+  int courseNodes = 0;
 };
 
 // The tag's value, empty when the tag is absent.

@@ -311,7 +311,16 @@ int importOsm(const std::string& path, const std::string& wanted, bool meters) {
   }
   const std::vector<std::string> names = osmCourseNames(*map);
   if (names.empty()) {
-    fail(path + ": no golf course (leisure=golf_course area) in the file");
+    // A course tagged but not drawn as an area is there, only unusable: say what it lacks.
+    if (map->mappedCourses == 0) {
+      fail(path + ": no golf course (leisure=golf_course area) in the file");
+    } else if (map->courseNodes == map->mappedCourses) {
+      fail(path + ": the golf course is mapped as a point, not as an area with an outline");
+    } else {
+      fail(path +
+           ": the golf course's outline is not a closed area (a way not closed, or a relation "
+           "with members missing from the file)");
+    }
     return 1;
   }
   size_t which = 0;
