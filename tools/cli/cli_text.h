@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cb::cli {
 
 // "caddiebrain-cli: message" on standard error.
 void fail(const std::string& message);
+// UTF-8 text as the text output shows it: each control character (C0, DEL and C1), which would
+// split a line or its columns or reach the terminal as an escape sequence, becomes a space. Every
+// name or label from the store goes through it; JSON output escapes them instead (jsonString).
+std::string printable(std::string_view text);
 // A JSON string of UTF-8 text, quotes included.
 std::string jsonString(const std::string& text);
 // Seconds since 1900-01-01 as "YYYY-MM-DD".

@@ -59,15 +59,8 @@ bool parseSearch(const std::vector<std::string>& words, CourseSearch* search) {
 
 // --- Writing the answer -------------------------------------------------------------------------
 
-// Record text (Windows-1252) as UTF-8 on one line of tab-separated columns: control characters
-// would split the line or the columns, so each becomes a space.
-std::string column(std::string_view narrow) {
-  std::string text = narrowToUtf8(narrow);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  }
-  return text;
-}
+// Record text (Windows-1252) as UTF-8 for a tab-separated line.
+std::string column(std::string_view narrow) { return printable(narrowToUtf8(narrow)); }
 
 std::string field(const char* text, size_t size) { return narrowToUtf8(fieldText(text, size)); }
 
