@@ -1,7 +1,12 @@
 #include "courses/osm_course.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -353,9 +358,29 @@ std::string_view tagOf(const OsmTags& tags, std::string_view key) {
 
 std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem) {
   // libosmium reports a broken file by throwing; nothing of it leaves this function.
+  // Opened once, here: a FIFO or a device is refused (it would block or never end), and every
+  // pass reads the file that was checked, through its descriptor, whatever the path names later.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    *problem = "not a regular file";
+    return std::nullopt;
+  }
   try {
-    osmium::io::File file{path};
-    if (file.format() == osmium::io::file_format::unknown) file = osmium::io::File{path, "osm"};
+    const osmium::io::File named{path};
+    osmium::io::File file{"/proc/self/fd/" + std::to_string(fd), "osm"};
+    if (named.format() != osmium::io::file_format::unknown) {
+      file.set_format(named.format());
+      file.set_compression(named.compression());
+    }
     const auto pass = [&file](osmium::osm_entity_bits::type kinds, auto&... handlers) {
       osmium::io::Reader reader{file, kinds, osmium::io::read_meta::no};
       osmium::apply(reader, handlers...);

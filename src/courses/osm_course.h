@@ -41,7 +41,8 @@ std::string_view tagOf(const OsmTags& tags, std::string_view key);
 
 // Reads an OpenStreetMap file (XML or PBF, also compressed, told apart by its name; a name the
 // reader does not know is read as XML). Closed ways and multipolygon relations become areas.
-// Nothing when the file cannot be read or is broken; *problem then says why.
+// Nothing when the file cannot be read, is not a regular file (a FIFO, a device) or is broken;
+// *problem then says why.
 std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem);
 
 // --- Tag values -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "courses/osm_course.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -490,11 +491,20 @@ TEST_F(OsmImportTest, FilesWithoutACourseOrBrokenStoreNothing) {
   test::writeFile(files.file("cut.osm"), xml.substr(0, xml.size() / 2));
   test::writeFile(files.file("cut.osm.pbf"), pbf.substr(0, pbf.size() - 40));
   test::writeFile(files.file("notes.osm"), "just some notes\n");
+  // A FIFO would hold the reader for ever and a device never end: refused as not a file.
+  ASSERT_EQ(mkfifo(files.file("pipe.osm").c_str(), 0600), 0);
   // A PBF file's strings are sized: a tag key or a course name holding a NUL.
-  const std::string cases[] = {
-      files.file("cut.osm"),       files.file("cut.osm.pbf"),      files.file("notes.osm"),
-      files.file("missing.osm"),   osmFixture("nul_key.osm.pbf"),  osmFixture("nul_name.osm.pbf"),
-      osmFixture("no_course.osm"), osmFixture("open_outline.osm"), osmFixture("point_course.osm")};
+  const std::string cases[] = {files.file("cut.osm"),
+                               files.file("cut.osm.pbf"),
+                               files.file("notes.osm"),
+                               files.file("missing.osm"),
+                               osmFixture("nul_key.osm.pbf"),
+                               osmFixture("nul_name.osm.pbf"),
+                               osmFixture("no_course.osm"),
+                               osmFixture("open_outline.osm"),
+                               osmFixture("point_course.osm"),
+                               files.file("pipe.osm"),
+                               "/dev/zero"};
   for (const std::string& path : cases) {
     const CliRun run = cli({path});
     EXPECT_EQ(run.status, 1) << path;
@@ -503,6 +513,7 @@ TEST_F(OsmImportTest, FilesWithoutACourseOrBrokenStoreNothing) {
     expectNothingStored();
   }
   EXPECT_NE(cli({osmFixture("nul_key.osm.pbf")}).err.find("NUL"), std::string::npos);
+  EXPECT_NE(cli({"/dev/zero"}).err.find("not a regular file"), std::string::npos);
   // "No golf course" only when none is tagged; a course that is there says what it lacks.
   const std::pair<const char*, const char*> said[] = {
       {"no_course.osm", "no golf course"},

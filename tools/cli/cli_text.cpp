@@ -1,6 +1,13 @@
 #include "cli_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "text/times.h"
 
@@ -81,6 +88,34 @@ std::string padded(const std::string& text, size_t width) {
 std::string padLeft(const std::string& text, size_t width) {
   const size_t n = characters(text);
   return n >= width ? text : std::string(width - n, ' ') + text;
+}
+
+bool writeFileWhole(const std::string& path, const std::string& text, std::string* why) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  // mkstemp makes the file readable by its owner only; what is written is an ordinary file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    *why = std::strerror(errno);
+    ::unlink(temporary.c_str());
+  }
+  return ok;
 }
 
 }  // namespace cb::cli

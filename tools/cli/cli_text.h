@@ -1,5 +1,5 @@
 // What every command of the tool shares to write its answer: the one-line failure on standard
-// error, JSON strings, dates and columns of text.
+// error, JSON strings, dates, columns of text and files written whole.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +21,11 @@ std::string isoDate(uint32_t seconds);
 // Text in a column of characters (not bytes: names may hold accented letters).
 std::string padded(const std::string& text, size_t width);   // left-aligned
 std::string padLeft(const std::string& text, size_t width);  // right-aligned
+
+// Writes the whole of text to a new file beside path and renames it over path, so that a failure
+// leaves either the old file or none, never half of one. The new file is one this creates itself
+// under a name of its own (O_EXCL): a link planted beside path is never followed. False, with
+// *why, when it cannot.
+bool writeFileWhole(const std::string& path, const std::string& text, std::string* why);
 
 }  // namespace cb::cli

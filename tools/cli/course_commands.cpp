@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli_text.h"
@@ -116,6 +118,18 @@ bool hasPoints(const GpsRecord& gps) {
     }
   }
   return false;
+}
+
+// $CADDIEBRAIN_COURSE_KEY unset or empty, or a key as courseTextKey reads one: 32 hex digits or
+// 16 characters.
+bool courseKeyFromEnvironmentUsable() {
+  const char* text = std::getenv("CADDIEBRAIN_COURSE_KEY");
+  if (text == nullptr || *text == 0) return true;
+  const std::string_view key = text;
+  if (key.size() == kCourseKeySize) return true;
+  return key.size() == 2 * kCourseKeySize && std::all_of(key.begin(), key.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+         });
 }
 
 // --- The commands -------------------------------------------------------------------------------
@@ -233,36 +247,6 @@ int importFiles(const std::vector<std::string>& files) {
          (told != 0 ? messageLine(told, name) : std::string("not a file that can be read")));
   }
   return status;
-}
-
-// Writes the whole of text to a new file beside path and renames it over path, so that a
-// failure leaves either the old file or none, never half a course.
-bool writeFileWhole(const std::string& path, const std::string& text, std::string* why) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file readable by its owner only; an exported course is an ordinary file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    *why = std::strerror(errno);
-    ::unlink(temporary.c_str());
-  }
-  return ok;
 }
 
 int exportCourse(uint32_t id, const std::string& path, bool enciphered) {
@@ -422,6 +406,16 @@ std::optional<CoursesCommand> parseCoursesCommand(const std::vector<std::string>
 }
 
 int runCoursesCommand(const CoursesCommand& command) {
+  // The course key deciphers imported and downloaded courses and enciphers exported ones: one
+  // given but malformed is refused as a malformed --key of the course server is, never
+  // replaced by the program's own without a word.
+  const bool keyed = command.action == CoursesAction::import ||
+                     command.action == CoursesAction::download ||
+                     (command.action == CoursesAction::exportFile && command.enciphered);
+  if (keyed && !courseKeyFromEnvironmentUsable()) {
+    fail("CADDIEBRAIN_COURSE_KEY takes 32 hex digits (or 16 characters)");
+    return 2;
+  }
   int status = 1;
   switch (command.action) {
     case CoursesAction::list:
