@@ -17,6 +17,8 @@
 #include <osmium/relations/manager_util.hpp>
 #include <osmium/tags/tags_filter.hpp>
 #include <osmium/visitor.hpp>
+#include <protozero/exception.hpp>
+#include <protozero/pbf_reader.hpp>
 #include <stdexcept>
 
 #include "platform/locale.h"
@@ -195,6 +197,42 @@ class WayLocations : public osmium::handler::Handler {
  private:
   const NodePass& nodes_;
 };
+
+// libosmium compares each PBF blob's type with strncmp on the type's bytes, which are a null
+// pointer when the blob header has no type at all (undefined behaviour). Such a header is refused
+// here first; anything else about the framing is left to libosmium, which reports it.
+void checkPbfFraming(int fd) {
+  constexpr uint32_t kLargestHeader = 64 * 1024;  // libosmium's own bound
+  off_t at = 0;
+  for (;;) {
+    unsigned char size[4];
+    if (::pread(fd, size, sizeof size, at) != static_cast<ssize_t>(sizeof size)) return;
+    const uint32_t length = uint32_t{size[0]} << 24 | uint32_t{size[1]} << 16 |
+                            uint32_t{size[2]} << 8 | uint32_t{size[3]};
+    if (length == 0 || length > kLargestHeader) return;
+    std::string header(length, '\0');
+    if (::pread(fd, header.data(), length, at + 4) != static_cast<ssize_t>(length)) return;
+    bool typed = false;
+    int64_t dataSize = -1;
+    try {
+      protozero::pbf_reader fields{header};
+      while (fields.next()) {
+        if (fields.tag() == 1 && fields.wire_type() == protozero::pbf_wire_type::length_delimited) {
+          typed = !fields.get_view().empty();
+        } else if (fields.tag() == 3 && fields.wire_type() == protozero::pbf_wire_type::varint) {
+          dataSize = fields.get_int32();
+        } else {
+          fields.skip();
+        }
+      }
+    } catch (const protozero::exception&) {
+      return;
+    }
+    if (!typed) throw std::runtime_error("a PBF blob header without a type");
+    if (dataSize <= 0) return;
+    at += 4 + static_cast<off_t>(length) + static_cast<off_t>(dataSize);
+  }
+}
 
 osmium::TagsFilter areaFilter() {
   osmium::TagsFilter filter{false};
@@ -381,6 +419,7 @@ std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem)
       file.set_format(named.format());
       file.set_compression(named.compression());
     }
+    if (file.format() == osmium::io::file_format::pbf) checkPbfFraming(fd);
     const auto pass = [&file](osmium::osm_entity_bits::type kinds, auto&... handlers) {
       osmium::io::Reader reader{file, kinds, osmium::io::read_meta::no};
       osmium::apply(reader, handlers...);

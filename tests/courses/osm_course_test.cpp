@@ -493,7 +493,8 @@ TEST_F(OsmImportTest, FilesWithoutACourseOrBrokenStoreNothing) {
   test::writeFile(files.file("notes.osm"), "just some notes\n");
   // A FIFO would hold the reader for ever and a device never end: refused as not a file.
   ASSERT_EQ(mkfifo(files.file("pipe.osm").c_str(), 0600), 0);
-  // A PBF file's strings are sized: a tag key or a course name holding a NUL.
+  // A PBF file's strings are sized: a tag key or a course name holding a NUL. A PBF blob header
+  // may lack its type.
   const std::string cases[] = {files.file("cut.osm"),
                                files.file("cut.osm.pbf"),
                                files.file("notes.osm"),
@@ -504,7 +505,8 @@ TEST_F(OsmImportTest, FilesWithoutACourseOrBrokenStoreNothing) {
                                osmFixture("open_outline.osm"),
                                osmFixture("point_course.osm"),
                                files.file("pipe.osm"),
-                               "/dev/zero"};
+                               "/dev/zero",
+                               osmFixture("untyped_blob.osm.pbf")};
   for (const std::string& path : cases) {
     const CliRun run = cli({path});
     EXPECT_EQ(run.status, 1) << path;

@@ -322,11 +322,11 @@ def packed(number, values):
 
 def blob(kind, data):
     body = field(2, len(data)) + field(3, zlib.compress(data))
-    header = field(1, kind) + field(3, len(body))
+    header = (field(1, kind) if kind else b"") + field(3, len(body))
     return struct.pack(">I", len(header)) + header + body
 
 
-def pbf(path, nodes, ways):
+def pbf(path, nodes, ways, header_type=b"OSMHeader"):
     """nodes: (id, lat, lon, tags); ways: (id, refs, tags); tags as (bytes, bytes) pairs."""
     strings = [b""]
 
@@ -349,7 +349,7 @@ def pbf(path, nodes, ways):
     block = field(1, table) + field(2, group)
     header = field(4, b"OsmSchema-V0.6") + field(16, b"make_fixtures.py")
     with open(path, "wb") as f:
-        f.write(blob(b"OSMHeader", header) + blob(b"OSMData", block))
+        f.write(blob(header_type, header) + blob(b"OSMData", block))
 
 
 def nul_tags():
@@ -367,6 +367,8 @@ def nul_tags():
     course = (10, [1, 2, 3, 4, 1], [(b"leisure", b"golf_course"), (b"name", b"Links")])
     hole = (11, [5, 6], [(b"golf", b"hole"), (b"ref", b"1"), (b"par", b"4")])
     pbf("hand_written.osm.pbf", nodes, [course, hole])
+    # and with a blob header that has no type
+    pbf("untyped_blob.osm.pbf", nodes, [course, hole], header_type=b"")
 
 
 if __name__ == "__main__":
