@@ -1,9 +1,13 @@
-// The OpenStreetMap importer's own parsing and geometry on arbitrary input: the tag values (lengths
-// with units, hole numbers, pars) and a course built from arbitrary point lists and tags, down to
-// the positions and texts of the records. Reading the file itself is libosmium's.
+// The OpenStreetMap importer on arbitrary input: the tag values (lengths with units, hole numbers,
+// pars), a course built from arbitrary point lists and tags, down to the positions and texts of
+// the records, and whole files, XML and PBF, read and built as the command does.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -99,7 +103,7 @@ void checkRecords(const OsmCourse& built) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const uint8_t mode = data[0] % 3;
+  const uint8_t mode = data[0] % 5;
   Bytes in(data + 1, size - 1);
   const std::string_view whole(reinterpret_cast<const char*>(data + 1), size - 1);
 
@@ -128,6 +132,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::optional<GeoPoint> p = pointAtDistance(hole, centre, distance))
       check(toGpsPosition(*p));
     if (std::optional<GeoPoint> p = pointAlong(hole, distance)) check(toGpsPosition(*p));
+    return 0;
+  }
+
+  if (mode == 3 || mode == 4) {  // a whole file, read as the command reads it
+    static const std::string base =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/osm_course_fuzz." +
+        std::to_string(::getpid());
+    const std::string path = base + (mode == 3 ? ".osm" : ".osm.pbf");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return 0;
+    const bool written = std::fwrite(whole.data(), 1, whole.size(), file) == whole.size();
+    if (std::fclose(file) != 0 || !written) return 0;
+    std::string problem;
+    std::optional<OsmMap> map = readOsmFile(path, &problem);
+    std::remove(path.c_str());
+    if (!map) return 0;
+    for (size_t i = 0; i < osmCourseNames(*map).size(); ++i) {
+      std::optional<OsmCourse> built = buildOsmCourse(*map, i, OsmUnit::yards);
+      if (!built) __builtin_trap();
+      checkRecords(*built);
+    }
     return 0;
   }
 

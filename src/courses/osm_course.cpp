@@ -1,19 +1,25 @@
 #include "courses/osm_course.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <osmium/area/assembler.hpp>
 #include <osmium/area/multipolygon_manager.hpp>
 #include <osmium/handler.hpp>
-#include <osmium/handler/node_locations_for_ways.hpp>
-#include <osmium/index/map/sparse_mem_array.hpp>
 #include <osmium/io/any_input.hpp>
 #include <osmium/relations/manager_util.hpp>
 #include <osmium/tags/tags_filter.hpp>
 #include <osmium/visitor.hpp>
+#include <protozero/exception.hpp>
+#include <protozero/pbf_reader.hpp>
+#include <stdexcept>
 
 #include "platform/locale.h"
 
@@ -102,56 +108,131 @@ bool multipolygonType(const osmium::TagList& tags) {
   return std::strcmp(type, "multipolygon") == 0 || std::strcmp(type, "boundary") == 0;
 }
 
-// The nodes of the hole ways and of the ways that make up the areas we read: two passes over
-// the file, relations then ways, that keep nothing but ids.
-std::vector<osmium::object_id_type> nodesNeeded(const osmium::io::File& file) {
-  std::vector<osmium::object_id_type> memberWays;
-  {
-    osmium::io::Reader reader{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
-    while (osmium::memory::Buffer buffer = reader.read()) {
-      for (const osmium::Relation& relation : buffer.select<osmium::Relation>()) {
-        if (!multipolygonType(relation.tags()) || kindOf(relation.tags()) == AreaKind::none)
-          continue;
-        for (const osmium::RelationMember& member : relation.members()) {
-          if (member.type() == osmium::item_type::way) memberWays.push_back(member.ref());
-        }
-      }
-    }
-    reader.close();
+// libosmium keeps a tag list as key and value strings one after the other, each ended by a NUL,
+// and finds every string after the first by looking for the NUL before it. A PBF file sizes its
+// strings, so a key or value there may hold a NUL of its own: the list then has an odd count of
+// strings and every walk over it runs past its end. The list is whole when its strings pair up
+// and the last one ends where the list does; each object's list is checked before anything reads
+// it.
+void checkTags(const osmium::OSMObject& object) {
+  const osmium::TagList& list = object.tags();
+  const char* p = reinterpret_cast<const char*>(list.data()) + sizeof(osmium::TagList);
+  const char* end = reinterpret_cast<const char*>(list.data()) + list.byte_size();
+  size_t strings = 0;
+  while (p < end) {
+    const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
+    if (nul == nullptr) break;
+    p = static_cast<const char*>(nul) + 1;
+    ++strings;
   }
-  std::sort(memberWays.begin(), memberWays.end());
-  std::vector<osmium::object_id_type> nodes;
-  osmium::io::Reader reader{file, osmium::osm_entity_bits::way, osmium::io::read_meta::no};
-  while (osmium::memory::Buffer buffer = reader.read()) {
-    for (const osmium::Way& way : buffer.select<osmium::Way>()) {
-      const bool wanted = std::strcmp(way.tags().get_value_by_key("golf", ""), "hole") == 0 ||
-                          kindOf(way.tags()) != AreaKind::none ||
-                          std::binary_search(memberWays.begin(), memberWays.end(), way.id());
-      if (!wanted) continue;
-      for (const osmium::NodeRef& node : way.nodes()) nodes.push_back(node.ref());
-    }
+  if (p != end || strings % 2 != 0) {
+    throw std::runtime_error(std::string(osmium::item_type_to_name(object.type())) + " " +
+                             std::to_string(object.id()) + " has a tag holding a NUL character");
   }
-  reader.close();
-  std::sort(nodes.begin(), nodes.end());
-  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-  return nodes;
 }
 
-// Node locations for the ways, kept for the needed nodes only.
-template <typename Locations>
-class NeededLocations : public osmium::handler::Handler {
- public:
-  NeededLocations(Locations& locations, const std::vector<osmium::object_id_type>& needed)
-      : locations_(locations), needed_(needed) {}
-  void node(const osmium::Node& node) {
-    if (std::binary_search(needed_.begin(), needed_.end(), node.id())) locations_.node(node);
+// What the first pass learns: the relations that make areas, and how the golf courses are mapped.
+struct RelationPass : osmium::handler::Handler {
+  std::vector<osmium::object_id_type> memberWays;  // of the areas we read
+  int courseRelations = 0;
+  void relation(const osmium::Relation& relation) {
+    checkTags(relation);
+    if (!multipolygonType(relation.tags())) return;
+    const AreaKind kind = kindOf(relation.tags());
+    if (kind == AreaKind::none) return;
+    if (kind == AreaKind::course) ++courseRelations;
+    for (const osmium::RelationMember& member : relation.members()) {
+      if (member.type() == osmium::item_type::way) memberWays.push_back(member.ref());
+    }
   }
-  void way(osmium::Way& way) { locations_.way(way); }
+};
+
+// The ways a course is made of (hole ways, areas, the members of area relations): the nodes
+// they need, in order.
+struct WayPass : osmium::handler::Handler {
+  const std::vector<osmium::object_id_type>* memberWays = nullptr;
+  std::vector<osmium::object_id_type> nodes;
+  int courseWays = 0;
+  void way(const osmium::Way& way) {
+    checkTags(way);
+    const AreaKind kind = kindOf(way.tags());
+    if (kind == AreaKind::course) ++courseWays;
+    const bool wanted = std::strcmp(way.tags().get_value_by_key("golf", ""), "hole") == 0 ||
+                        kind != AreaKind::none ||
+                        std::binary_search(memberWays->begin(), memberWays->end(), way.id());
+    if (!wanted) return;
+    for (const osmium::NodeRef& node : way.nodes()) nodes.push_back(node.ref());
+  }
+};
+
+// The locations of the needed nodes, wherever in the file the nodes come (an Overpass answer
+// puts them after the ways). Every node's tags are checked on the way.
+struct NodePass : osmium::handler::Handler {
+  const std::vector<osmium::object_id_type>* needed = nullptr;
+  std::vector<osmium::Location> locations;  // beside *needed
+  int courseNodes = 0;
+  void node(const osmium::Node& node) {
+    checkTags(node);
+    if (kindOf(node.tags()) == AreaKind::course) ++courseNodes;
+    const auto found = std::lower_bound(needed->begin(), needed->end(), node.id());
+    if (found != needed->end() && *found == node.id())
+      locations[static_cast<size_t>(found - needed->begin())] = node.location();
+  }
+};
+
+// Gives a way's nodes their locations; a node missing from an extract cut at its edge keeps an
+// invalid one.
+class WayLocations : public osmium::handler::Handler {
+ public:
+  explicit WayLocations(const NodePass& nodes) : nodes_(nodes) {}
+  void way(osmium::Way& way) {
+    const std::vector<osmium::object_id_type>& needed = *nodes_.needed;
+    for (osmium::NodeRef& node : way.nodes()) {
+      const auto found = std::lower_bound(needed.begin(), needed.end(), node.ref());
+      if (found != needed.end() && *found == node.ref())
+        node.set_location(nodes_.locations[static_cast<size_t>(found - needed.begin())]);
+    }
+  }
 
  private:
-  Locations& locations_;
-  const std::vector<osmium::object_id_type>& needed_;
+  const NodePass& nodes_;
 };
+
+// libosmium compares each PBF blob's type with strncmp on the type's bytes, which are a null
+// pointer when the blob header has no type at all (undefined behaviour). Such a header is refused
+// here first; anything else about the framing is left to libosmium, which reports it.
+void checkPbfFraming(int fd) {
+  constexpr uint32_t kLargestHeader = 64 * 1024;  // libosmium's own bound
+  off_t at = 0;
+  for (;;) {
+    unsigned char size[4];
+    if (::pread(fd, size, sizeof size, at) != static_cast<ssize_t>(sizeof size)) return;
+    const uint32_t length = uint32_t{size[0]} << 24 | uint32_t{size[1]} << 16 |
+                            uint32_t{size[2]} << 8 | uint32_t{size[3]};
+    if (length == 0 || length > kLargestHeader) return;
+    std::string header(length, '\0');
+    if (::pread(fd, header.data(), length, at + 4) != static_cast<ssize_t>(length)) return;
+    bool typed = false;
+    int64_t dataSize = -1;
+    try {
+      protozero::pbf_reader fields{header};
+      while (fields.next()) {
+        if (fields.tag() == 1 && fields.wire_type() == protozero::pbf_wire_type::length_delimited) {
+          typed = !fields.get_view().empty();
+        } else if (fields.tag() == 3 && fields.wire_type() == protozero::pbf_wire_type::varint) {
+          dataSize = fields.get_int32();
+        } else {
+          fields.skip();
+        }
+      }
+    } catch (const protozero::exception&) {
+      return;
+    }
+    if (!typed) throw std::runtime_error("a PBF blob header without a type");
+    if (dataSize <= 0) return;
+    at += 4 + static_cast<off_t>(length) + static_cast<off_t>(dataSize);
+  }
+}
 
 osmium::TagsFilter areaFilter() {
   osmium::TagsFilter filter{false};
@@ -201,8 +282,14 @@ std::vector<const OsmArea*> onCourse(const std::vector<OsmArea>& areas, const Os
   return found;
 }
 
+// Map text into a record field: a control character (a TAB, a line break or an ESC in a name)
+// is stored as a space, as no field of a course holds one.
 void setText(const std::string& utf8, char* field, size_t size) {
-  toNarrow(utf8ToWide(utf8), field, size);
+  std::u16string text = utf8ToWide(utf8);
+  for (char16_t& c : text) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) c = u' ';
+  }
+  toNarrow(text, field, size);
 }
 
 // The green of a hole: the one its line ends in, else the nearest to the line's end within a
@@ -309,30 +396,63 @@ std::string_view tagOf(const OsmTags& tags, std::string_view key) {
 
 std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem) {
   // libosmium reports a broken file by throwing; nothing of it leaves this function.
+  // Opened once, here: a FIFO or a device is refused (it would block or never end), and every
+  // pass reads the file that was checked, through its descriptor, whatever the path names later.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    *problem = "not a regular file";
+    return std::nullopt;
+  }
   try {
-    osmium::io::File file{path};
-    if (file.format() == osmium::io::file_format::unknown) file = osmium::io::File{path, "osm"};
+    const osmium::io::File named{path};
+    osmium::io::File file{"/proc/self/fd/" + std::to_string(fd), "osm"};
+    if (named.format() != osmium::io::file_format::unknown) {
+      file.set_format(named.format());
+      file.set_compression(named.compression());
+    }
+    if (file.format() == osmium::io::file_format::pbf) checkPbfFraming(fd);
+    const auto pass = [&file](osmium::osm_entity_bits::type kinds, auto&... handlers) {
+      osmium::io::Reader reader{file, kinds, osmium::io::read_meta::no};
+      osmium::apply(reader, handlers...);
+      reader.close();
+    };
+    // Four passes, so that the order of the file does not matter and only the nodes of the ways
+    // a course is made of get their locations kept (a region's extract holds far more nodes than
+    // memory should): relations, the ways they and the course need, those ways' nodes, and the
+    // ways again, now with locations, to make the areas.
     osmium::area::Assembler::config_type config;
     osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
-    osmium::relations::read_relations(file, multipolygons);
+    RelationPass relations;  // checks each relation's tags before the manager reads them
+    pass(osmium::osm_entity_bits::relation, relations, multipolygons);
+    multipolygons.prepare_for_lookup();
+    std::sort(relations.memberWays.begin(), relations.memberWays.end());
+    WayPass ways;
+    ways.memberWays = &relations.memberWays;
+    pass(osmium::osm_entity_bits::way, ways);
+    std::sort(ways.nodes.begin(), ways.nodes.end());
+    ways.nodes.erase(std::unique(ways.nodes.begin(), ways.nodes.end()), ways.nodes.end());
+    NodePass nodes;
+    nodes.needed = &ways.nodes;
+    nodes.locations.resize(ways.nodes.size());
+    pass(osmium::osm_entity_bits::node, nodes);
 
-    // Only the nodes of the ways a course is made of get their locations kept: a whole
-    // region's extract holds far more nodes than memory should.
-    const std::vector<osmium::object_id_type> needed = nodesNeeded(file);
-    using Index =
-        osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type, osmium::Location>;
-    Index positive, negative;  // editors give unsaved objects negative ids
-    osmium::handler::NodeLocationsForWays<Index, Index> all{positive, negative};
-    all.ignore_errors();
-    NeededLocations locations{all, needed};
     OsmMap map;
-    MapHandler handler{&map};
-    osmium::io::Reader reader{file, osmium::io::read_meta::no};
-    osmium::apply(reader, locations, handler,
-                  multipolygons.handler([&handler](osmium::memory::Buffer&& buffer) {
-                    osmium::apply(buffer, handler);
-                  }));
-    reader.close();
+    map.mappedCourses = relations.courseRelations + ways.courseWays + nodes.courseNodes;
+    map.courseNodes = nodes.courseNodes;
+    MapHandler handler{&map};  // every tag list has been checked by now
+    WayLocations locations{nodes};
+    pass(osmium::osm_entity_bits::way, locations, handler,
+         multipolygons.handler(
+             [&handler](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, handler); }));
     return map;
   } catch (const std::exception& e) {
     *problem = e.what();

@@ -30,6 +30,10 @@ struct OsmMap {
   std::vector<OsmArea> courses;  // leisure=golf_course
   std::vector<OsmArea> greens, tees, bunkers, water;
   std::vector<OsmWay> holes;  // golf=hole, nodes with locations
+  // The objects tagged leisure=golf_course, whether or not they made an area (a way not closed,
+  // a relation missing members), and of them the nodes (a course mapped as a point).
+  int mappedCourses = 0;
+  int courseNodes = 0;
 };
 
 // The tag's value, empty when the tag is absent.
@@ -37,7 +41,8 @@ std::string_view tagOf(const OsmTags& tags, std::string_view key);
 
 // Reads an OpenStreetMap file (XML or PBF, also compressed, told apart by its name; a name the
 // reader does not know is read as XML). Closed ways and multipolygon relations become areas.
-// Nothing when the file cannot be read or is broken; *problem then says why.
+// Nothing when the file cannot be read, is not a regular file (a FIFO, a device) or is broken;
+// *problem then says why.
 std::optional<OsmMap> readOsmFile(const std::string& path, std::string* problem);
 
 // --- Tag values -------------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include "courses/osm_course.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -353,7 +355,9 @@ INSTANTIATE_TEST_SUITE_P(BothReadersBothUnits, LinksImportTest,
                          ::testing::Values(LinksCase{"links18.osm", false},
                                            LinksCase{"links18.osm.pbf", false},
                                            LinksCase{"links18.osm", true},
-                                           LinksCase{"links18.osm.pbf", true}));
+                                           LinksCase{"links18.osm.pbf", true},
+                                           // nodes after the ways, as Overpass answers
+                                           LinksCase{"links18_ways_first.osm", false}));
 
 TEST_F(OsmImportTest, MissingTagsAreLeftEmptyAndReportedPerHole) {
   const CliRun run = cli({osmFixture("pampas9.osm")});
@@ -487,9 +491,22 @@ TEST_F(OsmImportTest, FilesWithoutACourseOrBrokenStoreNothing) {
   test::writeFile(files.file("cut.osm"), xml.substr(0, xml.size() / 2));
   test::writeFile(files.file("cut.osm.pbf"), pbf.substr(0, pbf.size() - 40));
   test::writeFile(files.file("notes.osm"), "just some notes\n");
-  const std::string cases[] = {files.file("cut.osm"), files.file("cut.osm.pbf"),
-                               files.file("notes.osm"), files.file("missing.osm"),
-                               osmFixture("no_course.osm")};
+  // A FIFO would hold the reader for ever and a device never end: refused as not a file.
+  ASSERT_EQ(mkfifo(files.file("pipe.osm").c_str(), 0600), 0);
+  // A PBF file's strings are sized: a tag key or a course name holding a NUL. A PBF blob header
+  // may lack its type.
+  const std::string cases[] = {files.file("cut.osm"),
+                               files.file("cut.osm.pbf"),
+                               files.file("notes.osm"),
+                               files.file("missing.osm"),
+                               osmFixture("nul_key.osm.pbf"),
+                               osmFixture("nul_name.osm.pbf"),
+                               osmFixture("no_course.osm"),
+                               osmFixture("open_outline.osm"),
+                               osmFixture("point_course.osm"),
+                               files.file("pipe.osm"),
+                               "/dev/zero",
+                               osmFixture("untyped_blob.osm.pbf")};
   for (const std::string& path : cases) {
     const CliRun run = cli({path});
     EXPECT_EQ(run.status, 1) << path;
@@ -497,7 +514,23 @@ TEST_F(OsmImportTest, FilesWithoutACourseOrBrokenStoreNothing) {
     EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
     expectNothingStored();
   }
-  EXPECT_NE(cli({osmFixture("no_course.osm")}).err.find("no golf course"), std::string::npos);
+  EXPECT_NE(cli({osmFixture("nul_key.osm.pbf")}).err.find("NUL"), std::string::npos);
+  EXPECT_NE(cli({"/dev/zero"}).err.find("not a regular file"), std::string::npos);
+  // "No golf course" only when none is tagged; a course that is there says what it lacks.
+  const std::pair<const char*, const char*> said[] = {
+      {"no_course.osm", "no golf course"},
+      {"open_outline.osm", "outline is not a closed area"},
+      {"point_course.osm", "mapped as a point"},
+  };
+  for (const auto& [file, words] : said) {
+    const std::string err = cli({osmFixture(file)}).err;
+    EXPECT_NE(err.find(words), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  // The NUL files differ from this one only in the NUL: the hand-made PBF itself is read.
+  const CliRun whole = cli({osmFixture("hand_written.osm.pbf")});
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(CbRecordIds(kCourseDb).size(), 1u);
 }
 
 TEST_F(OsmImportTest, CommandLinesItRefuses) {

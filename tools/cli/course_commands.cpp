@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli_text.h"
@@ -59,15 +61,8 @@ bool parseSearch(const std::vector<std::string>& words, CourseSearch* search) {
 
 // --- Writing the answer -------------------------------------------------------------------------
 
-// Record text (Windows-1252) as UTF-8 on one line of tab-separated columns: control characters
-// would split the line or the columns, so each becomes a space.
-std::string column(std::string_view narrow) {
-  std::string text = narrowToUtf8(narrow);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  }
-  return text;
-}
+// Record text (Windows-1252) as UTF-8 for a tab-separated line.
+std::string column(std::string_view narrow) { return printable(narrowToUtf8(narrow)); }
 
 std::string field(const char* text, size_t size) { return narrowToUtf8(fieldText(text, size)); }
 
@@ -123,6 +118,18 @@ bool hasPoints(const GpsRecord& gps) {
     }
   }
   return false;
+}
+
+// $CADDIEBRAIN_COURSE_KEY unset or empty, or a key as courseTextKey reads one: 32 hex digits or
+// 16 characters.
+bool courseKeyFromEnvironmentUsable() {
+  const char* text = std::getenv("CADDIEBRAIN_COURSE_KEY");
+  if (text == nullptr || *text == 0) return true;
+  const std::string_view key = text;
+  if (key.size() == kCourseKeySize) return true;
+  return key.size() == 2 * kCourseKeySize && std::all_of(key.begin(), key.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+         });
 }
 
 // --- The commands -------------------------------------------------------------------------------
@@ -242,36 +249,6 @@ int importFiles(const std::vector<std::string>& files) {
   return status;
 }
 
-// Writes the whole of text to a new file beside path and renames it over path, so that a
-// failure leaves either the old file or none, never half a course.
-bool writeFileWhole(const std::string& path, const std::string& text, std::string* why) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file readable by its owner only; an exported course is an ordinary file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    *why = std::strerror(errno);
-    ::unlink(temporary.c_str());
-  }
-  return ok;
-}
-
 int exportCourse(uint32_t id, const std::string& path, bool enciphered) {
   if (!openStore(StoreAccess::readOnly)) return 1;
   CourseRecord course{};
@@ -311,7 +288,16 @@ int importOsm(const std::string& path, const std::string& wanted, bool meters) {
   }
   const std::vector<std::string> names = osmCourseNames(*map);
   if (names.empty()) {
-    fail(path + ": no golf course (leisure=golf_course area) in the file");
+    // A course tagged but not drawn as an area is there, only unusable: say what it lacks.
+    if (map->mappedCourses == 0) {
+      fail(path + ": no golf course (leisure=golf_course area) in the file");
+    } else if (map->courseNodes == map->mappedCourses) {
+      fail(path + ": the golf course is mapped as a point, not as an area with an outline");
+    } else {
+      fail(path +
+           ": the golf course's outline is not a closed area (a way not closed, or a relation "
+           "with members missing from the file)");
+    }
     return 1;
   }
   size_t which = 0;
@@ -420,6 +406,16 @@ std::optional<CoursesCommand> parseCoursesCommand(const std::vector<std::string>
 }
 
 int runCoursesCommand(const CoursesCommand& command) {
+  // The course key deciphers imported and downloaded courses and enciphers exported ones: one
+  // given but malformed is refused as a malformed --key of the course server is, never
+  // replaced by the program's own without a word.
+  const bool keyed = command.action == CoursesAction::import ||
+                     command.action == CoursesAction::download ||
+                     (command.action == CoursesAction::exportFile && command.enciphered);
+  if (keyed && !courseKeyFromEnvironmentUsable()) {
+    fail("CADDIEBRAIN_COURSE_KEY takes 32 hex digits (or 16 characters)");
+    return 2;
+  }
   int status = 1;
   switch (command.action) {
     case CoursesAction::list:

@@ -36,6 +36,7 @@ using namespace cb;
 using cli::fail;
 using cli::jsonString;
 using cli::padded;
+using cli::printable;
 
 constexpr const char* kUsage =
     "usage: caddiebrain-cli [--data DIR] rounds\n"
@@ -107,13 +108,14 @@ int listRounds() {
       players += playerName(round, s);
     }
     std::printf("%u\t%s\t%s\t%s\n", id, dateText(round.startTime).c_str(),
-                courseNameOf(round.courseId, nullptr).c_str(), players.c_str());
+                printable(courseNameOf(round.courseId, nullptr)).c_str(),
+                printable(players).c_str());
   }
   return status;
 }
 
 std::string money(int64_t hundredths, const std::u16string& currency) {
-  return utf8(moneyTotalText(hundredths, currency));
+  return printable(utf8(moneyTotalText(hundredths, currency)));
 }
 
 void printText(const LoadedRound& r, const std::u16string& currency) {
@@ -121,13 +123,13 @@ void printText(const LoadedRound& r, const std::u16string& currency) {
   bool stableford = (round.roundFlags & kStablefordFlag) != 0;
   int final = finalHoleOfRound(round);
   std::printf("Round %u  %s  %s\n\n", round.id, dateText(round.startTime).c_str(),
-              r.courseName.c_str());
+              printable(r.courseName).c_str());
   std::printf("%-8s %5s %6s %6s %6s %14s\n", "Player", "Hcp", "Gross",
               stableford ? "Points" : "Net", "Putts", "Winnings");
   for (int s = 0; s < kSlotCount; ++s) {
     if (round.slots[s].playerId == 0) continue;
     PlayerResult p = playerResult(round, r.course, r.set, s);
-    std::printf("%s %5d %6d %6d %6d %14s\n", padded(playerName(round, s), 8).c_str(),
+    std::printf("%s %5d %6d %6d %6d %14s\n", padded(printable(playerName(round, s)), 8).c_str(),
                 p.courseHandicap, p.gross, stableford ? p.points : p.net, p.putts,
                 money(p.winnings, currency).c_str());
   }
@@ -136,13 +138,13 @@ void printText(const LoadedRound& r, const std::u16string& currency) {
   std::printf("\nGames (through hole %d)\n", final + 1);
   for (int i = 0; i < count; ++i) {
     const GameEntry& game = r.set.entries[static_cast<size_t>(i)];
-    std::printf("%d. %s  %s\n", i + 1, utf8(gameDisplayName(round, game)).c_str(),
-                utf8(stakeText(game, currency)).c_str());
+    std::printf("%d. %s  %s\n", i + 1, printable(utf8(gameDisplayName(round, game))).c_str(),
+                printable(utf8(stakeText(game, currency))).c_str());
     for (int s = 0; s < kSlotCount; ++s) {
       if (game.players[s] == 0) continue;
       Standing st = standing(round, r.course, game, s, final);
       std::printf("   %s total %5lld  standing %7s  %14s\n",
-                  padded(playerName(round, s), 8).c_str(),
+                  padded(printable(playerName(round, s)), 8).c_str(),
                   static_cast<long long>(runningTotal(round, r.course, game, s, final)),
                   utf8(standingText(st, u'e')).c_str(),
                   money(gameMoney(round, r.course, game, s, final), currency).c_str());

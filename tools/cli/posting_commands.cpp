@@ -22,6 +22,7 @@ namespace {
 using cli::fail;
 using cli::isoDate;
 using cli::jsonString;
+using cli::printable;
 
 struct PostArgs {
   std::string round, slot;
@@ -87,7 +88,8 @@ std::string jsonNumber(double value) {
 
 std::string jsonNumber(std::optional<double> value) { return value ? jsonNumber(*value) : "null"; }
 
-std::string utf8(const std::u16string& text) { return wideToUtf8(text); }
+// Text for the text output; JSON takes wideToUtf8 and escapes.
+std::string utf8(const std::u16string& text) { return printable(wideToUtf8(text)); }
 
 // The round the command names, with its course; false (having said why) when either cannot be
 // used, as the screens never open for such a round.
@@ -137,14 +139,14 @@ int post(const PostArgs& args, bool json) {
     fail("the player in slot " + args.slot + " of round " + args.round + " cannot be read");
     return 1;
   }
-  const std::string methodName = utf8(escMethodName(method));
+  const std::string methodName = wideToUtf8(escMethodName(method));
   if (json) {
     std::string out =
         "{\"round\": " + std::to_string(round.id) + ", \"slot\": " + std::to_string(*slot) +
-        ", \"date\": " + jsonDate(f->date) + ", \"course\": " + jsonString(utf8(f->course)) +
+        ", \"date\": " + jsonDate(f->date) + ", \"course\": " + jsonString(wideToUtf8(f->course)) +
         ", \"rating\": " + jsonText(f->ratingText) +
         ", \"slope\": " + (f->slope != 0 ? std::to_string(f->slope) : "null") +
-        ", \"handicap\": " + jsonString(utf8(f->handicapText)) +
+        ", \"handicap\": " + jsonString(wideToUtf8(f->handicapText)) +
         ", \"courseHandicap\": " + std::to_string(f->courseHandicap) +
         ", \"method\": " + jsonString(methodName) + ", \"gross\": " + std::to_string(f->gross) +
         ", \"adjusted\": " + std::to_string(f->adjusted) + "}\n";
@@ -188,7 +190,7 @@ int history(const HistoryArgs& args, bool json) {
         ", \"avePuttsGir\": " + jsonNumber(h.averageGirPutts()) + ", \"rows\": [";
     for (size_t i = 0; i < rows.size(); ++i) {
       out += (i == 0 ? "" : ", ") + std::string("{\"label\": ") +
-             jsonString(utf8(loadText(rows[i].label))) +
+             jsonString(wideToUtf8(loadText(rows[i].label))) +
              ", \"count\": " + std::to_string(rows[i].count) +
              ", \"outOf\": " + std::to_string(rows[i].outOf) + "}";
     }

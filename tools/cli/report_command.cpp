@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <utility>
@@ -457,23 +455,9 @@ int reportCommand(const std::string& player, const std::string& htmlFile) {
   page += "</body>\n</html>\n";
 
   // Written beside and moved into place: a failed write never leaves half a page.
-  const std::string partial = htmlFile + ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << page;
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      fail("cannot write " + htmlFile);
-      return 1;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, htmlFile, ec);
-  if (ec) {
-    std::filesystem::remove(partial, ec);
-    fail("cannot write " + htmlFile);
+  std::string why;
+  if (!writeFileWhole(htmlFile, page, &why)) {
+    fail("cannot write " + htmlFile + ": " + why);
     return 1;
   }
   return 0;

@@ -21,9 +21,10 @@
 namespace cb::cli {
 namespace {
 
-std::string utf8(std::u16string_view text) { return wideToUtf8(text); }
+// Text for the text output; JSON takes the text as it is and escapes it.
+std::string utf8(std::u16string_view text) { return printable(wideToUtf8(text)); }
 
-std::string json(std::u16string_view text) { return jsonString(utf8(text)); }
+std::string json(std::u16string_view text) { return jsonString(wideToUtf8(text)); }
 
 std::string json(int value) { return std::to_string(value); }
 std::string json(bool value) { return value ? "true" : "false"; }
@@ -213,7 +214,7 @@ std::vector<std::string> cardCells(F&& hole, int out, int in, int total) {
 }
 
 void printScorecardText(const Loaded& r, const std::vector<MoneyLine>& money) {
-  std::printf("Round %u  %s%s\n", r.round.id, r.courseName.c_str(),
+  std::printf("Round %u  %s%s\n", r.round.id, printable(r.courseName).c_str(),
               (r.round.roundFlags & kStablefordFlag) != 0 ? "  (Stableford)" : "");
   auto blankZero = [](int v) { return v == 0 ? std::string() : std::to_string(v); };
   for (int slot : playerSlots(r.round)) {
@@ -313,7 +314,8 @@ void printStatRows(const char* title, const StatView& view) {
 void printStatsText(const Loaded& r, int slot, const StatView& totals, const StatView& putts,
                     const AveragesView& averages) {
   const PlayerCard card = playerCard(r.round, r.course, slot);
-  std::printf("Round %u  %s  %s\n", r.round.id, r.courseName.c_str(), utf8(card.fullName).c_str());
+  std::printf("Round %u  %s  %s\n", r.round.id, printable(r.courseName).c_str(),
+              utf8(card.fullName).c_str());
   printStatRows("Totals", totals);
   printStatRows("Putts", putts);
   std::string head = "  " + padded("Averages", 18) + padLeft(utf8(kAveragesParLabel), 4);

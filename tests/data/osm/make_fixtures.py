@@ -7,6 +7,8 @@ with a .truth file per course listing the drawn positions the tests measure agai
     /tmp/osm_to_pbf links18.osm links18.osm.pbf
 """
 import math
+import struct
+import zlib
 
 M_PER_DEG = 111320.0
 
@@ -15,14 +17,17 @@ class Map:
     def __init__(self):
         self.nodes, self.ways, self.relations = [], [], []
         self.next_id = 1000
+        self.node_tags = {}
 
     def new_id(self):
         self.next_id += 1
         return self.next_id
 
-    def node(self, lat, lon):
+    def node(self, lat, lon, tags=None):
         i = self.new_id()
         self.nodes.append((i, lat, lon))
+        if tags:
+            self.node_tags[i] = tags
         return i
 
     def way(self, points, tags, closed=False):
@@ -37,16 +42,23 @@ class Map:
         members = [self.way(r, {}, closed=True) for r in rings]
         self.relations.append((self.new_id(), members, dict(tags, type="multipolygon")))
 
-    def write(self, path):
+    def write(self, path, ways_first=False):
         esc = lambda s: s.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;")
         tag = lambda tags: "".join(f'    <tag k="{esc(k)}" v="{esc(v)}"/>\n' for k, v in tags.items())
         with open(path, "w", encoding="utf-8") as f:
             f.write('<?xml version="1.0" encoding="UTF-8"?>\n<osm version="0.6" generator="make_fixtures.py">\n')
+            nodes = ""
             for i, lat, lon in self.nodes:
-                f.write(f'  <node id="{i}" version="1" lat="{lat:.7f}" lon="{lon:.7f}"/>\n')
+                nodes += f'  <node id="{i}" version="1" lat="{lat:.7f}" lon="{lon:.7f}"'
+                tags = self.node_tags.get(i)
+                nodes += f'>\n{tag(tags)}  </node>\n' if tags else "/>\n"
+            if not ways_first:
+                f.write(nodes)
             for i, ids, tags in self.ways:
                 f.write(f'  <way id="{i}" version="1">\n')
                 f.write("".join(f'    <nd ref="{n}"/>\n' for n in ids) + tag(tags) + "  </way>\n")
+            if ways_first:  # as an Overpass answer has it
+                f.write(nodes)
             for i, members, tags in self.relations:
                 f.write(f'  <relation id="{i}" version="1">\n')
                 f.write("".join(f'    <member type="way" ref="{m}" role="outer"/>\n' for m in members))
@@ -197,6 +209,7 @@ def links18():
                tee_tags={"name": "yellow"} if i == 0 else None,
                hazards=hazards)
     m.write("links18.osm")
+    m.write("links18_ways_first.osm", ways_first=True)
     c.write_truth("links18.truth")
 
 
@@ -265,9 +278,104 @@ def no_course():
     m.write("no_course.osm")
 
 
+def unusable_courses():
+    # a course whose outline way was left open, with a hole on it
+    m = Map()
+    p = Plane(10.0, 10.0)
+    m.way([p.at(-50, -50), p.at(50, -50), p.at(50, 400), p.at(-50, 400)],
+          {"leisure": "golf_course", "name": "Open Fields"})
+    m.way([p.at(0, 0), p.at(0, 300)], {"golf": "hole", "ref": "1", "par": "4"})
+    m.write("open_outline.osm")
+    # a course mapped as a single node
+    m = Map()
+    m.node(*p.at(0, 0), {"leisure": "golf_course", "name": "Point Golf"})
+    m.write("point_course.osm")
+
+
+# --- PBF written by hand, for what no writer puts out: strings holding a NUL -----------------
+
+def varint(n):
+    out = b""
+    while True:
+        b = n & 0x7F
+        n >>= 7
+        if n:
+            out += bytes([b | 0x80])
+        else:
+            return out + bytes([b])
+
+
+def zigzag(n):
+    return (n << 1) ^ (n >> 63)
+
+
+def field(number, value):
+    """A protobuf field: ints as varints, bytes as length-delimited."""
+    if isinstance(value, int):
+        return varint(number << 3) + varint(value)
+    return varint(number << 3 | 2) + varint(len(value)) + value
+
+
+def packed(number, values):
+    return field(number, b"".join(varint(v) for v in values))
+
+
+def blob(kind, data):
+    body = field(2, len(data)) + field(3, zlib.compress(data))
+    header = (field(1, kind) if kind else b"") + field(3, len(body))
+    return struct.pack(">I", len(header)) + header + body
+
+
+def pbf(path, nodes, ways, header_type=b"OSMHeader"):
+    """nodes: (id, lat, lon, tags); ways: (id, refs, tags); tags as (bytes, bytes) pairs."""
+    strings = [b""]
+
+    def index(s):
+        if s not in strings:
+            strings.append(s)
+        return strings.index(s)
+
+    def tagged(tags):
+        return (packed(2, [index(k) for k, _ in tags]) + packed(3, [index(v) for _, v in tags]))
+
+    group = b""
+    for i, lat, lon, tags in nodes:
+        group += field(1, field(1, zigzag(i)) + tagged(tags) +
+                       field(8, zigzag(round(lat * 1e7))) + field(9, zigzag(round(lon * 1e7))))
+    for i, refs, tags in ways:
+        deltas = [zigzag(r - q) for q, r in zip([0] + refs, refs)]
+        group += field(3, field(1, i) + tagged(tags) + packed(8, deltas))
+    table = b"".join(field(1, s) for s in strings)
+    block = field(1, table) + field(2, group)
+    header = field(4, b"OsmSchema-V0.6") + field(16, b"make_fixtures.py")
+    with open(path, "wb") as f:
+        f.write(blob(header_type, header) + blob(b"OSMData", block))
+
+
+def nul_tags():
+    """A small course twice: its name holding a NUL, and a hole way's tag key holding one."""
+    p = Plane(10.0, 10.0)
+    corners = [p.at(-50, -50), p.at(50, -50), p.at(50, 400), p.at(-50, 400)]
+    line = [p.at(0, 0), p.at(0, 300)]
+    nodes = [(1 + k, lat, lon, []) for k, (lat, lon) in enumerate(corners + line)]
+    for path, name, ref_key in (("nul_name.osm.pbf", b"Links\0Club", b"ref"),
+                                ("nul_key.osm.pbf", b"Links", b"re\0f")):
+        course = (10, [1, 2, 3, 4, 1], [(b"leisure", b"golf_course"), (b"name", name)])
+        hole = (11, [5, 6], [(b"golf", b"hole"), (ref_key, b"1"), (b"par", b"4")])
+        pbf(path, nodes, [course, hole])
+    # the same course whole, so that the tests know the writer makes a file the reader takes
+    course = (10, [1, 2, 3, 4, 1], [(b"leisure", b"golf_course"), (b"name", b"Links")])
+    hole = (11, [5, 6], [(b"golf", b"hole"), (b"ref", b"1"), (b"par", b"4")])
+    pbf("hand_written.osm.pbf", nodes, [course, hole])
+    # and with a blob header that has no type
+    pbf("untyped_blob.osm.pbf", nodes, [course, hole], header_type=b"")
+
+
 if __name__ == "__main__":
     links18()
     pampas9()
     two_courses()
     carries()
     no_course()
+    unusable_courses()
+    nul_tags()
