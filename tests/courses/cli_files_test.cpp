@@ -11,22 +11,16 @@
 
 #include "store/store.h"
 #include "support/run_program.h"
+#include "courses/cli_store.h"
 #include "support/temp_store.h"
 
 namespace cb {
 namespace {
 
 using CliRun = test::ProgramRun;
-using test::runCli;
 
-class CliFilesTest : public test::TempStoreTest {
+class CliFilesTest : public test::CliStoreTest {
  protected:
-  CliRun cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--data", dir().path()});
-    CliRun run = runCli(arguments);
-    reopen();
-    return run;
-  }
   test::TempDir files_;
 };
 

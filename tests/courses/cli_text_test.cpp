@@ -15,23 +15,15 @@
 #include "store/store.h"
 #include "support/json_reader.h"
 #include "support/run_program.h"
+#include "courses/cli_store.h"
 #include "support/temp_store.h"
 
 namespace cb {
 namespace {
 
 using CliRun = test::ProgramRun;
-using test::runCli;
 
-class CliTextTest : public test::TempStoreTest {
- protected:
-  CliRun cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--data", dir().path()});
-    CliRun run = runCli(arguments);
-    reopen();
-    return run;
-  }
-};
+using CliTextTest = test::CliStoreTest;
 
 // The characters a line of text output may hold besides printable ones.
 bool onlyLineBreaksAndTabs(const std::string& text) {

@@ -27,12 +27,16 @@ class CourseUiTest : public UiTest {
     takeNewCourse();
     setDialogHook([this](Window* d) {
       if (script.empty()) {
+        if (strictScript) ADD_FAILURE() << "no step for dialog " << templateNumber(d);
         endDialog(d, 0);
         return;
       }
       auto step = std::move(script.front());
       script.pop_front();
       step(d);
+      // A step cut short by a failed assertion leaves its screen open: it is closed, so that the
+      // test ends instead of waiting for keys that never come.
+      if (HasFatalFailure() && isWindow(d) && !dialogEnded(d)) endDialog(d, 0);
     });
   }
 
@@ -71,6 +75,7 @@ class CourseUiTest : public UiTest {
   }
 
   std::deque<std::function<void(Window*)>> script;
+  bool strictScript = false;  // a screen opening with the script run out is a failure
 };
 
 }  // namespace cb::test

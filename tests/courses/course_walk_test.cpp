@@ -23,15 +23,7 @@ class CourseWalk : public test::CourseUiTest {
   void SetUp() override {
     CourseUiTest::SetUp();
     setMenuHook(nullptr);  // the soft-key menu as the golfer sees it
-    // Each step ends its screen; one cut short by a failed assertion is closed here, so that
-    // the walk ends instead of waiting for keys that never come.
-    setDialogHook([this](Window* d) {
-      ASSERT_FALSE(script.empty()) << "no step for dialog " << templateNumber(d);
-      auto step = std::move(script.front());
-      script.pop_front();
-      step(d);
-      if (HasFatalFailure() && isWindow(d) && !dialogEnded(d)) endDialog(d, 0);
-    });
+    strictScript = true;   // every screen that opens is one the walk expects
   }
   // Where the keyboard is: the dialog and its control.
   static std::pair<Window*, int> keyboard() {
