@@ -3,6 +3,10 @@
 // and their references in the course, round or player they belong to.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -143,14 +147,18 @@ TEST_F(NotesScreen, EachKindIsSavedEditedAndDeleted) {
 }
 
 // A note too long to back up is refused on Done, saying by how much; the screen stays with the
-// text to be shortened, and the shortened note is kept.
+// text to be shortened, and the shortened note is kept. The text is pasted, one long word, as a
+// golfer's paste of a link or a code might be: the screen takes it at once.
 TEST_F(NotesScreen, ANoteTooLongToBackUpIsRefusedSayingByHowMuch) {
   const std::u16string tooLong(kMaxNoteLength + 5, u'x');
   int stillOpen = -1;
   EXPECT_EQ(fromHoleView(0,
                          [&](Window* d) {
                            sendCommand(d, cmd::roundNote);
-                           setItemText(d, id::text, tooLong);
+                           QGuiApplication::clipboard()->setText(
+                               QString::fromStdU16String(tooLong));
+                           test::pressKey(Qt::Key_V, Qt::ControlModifier);
+                           EXPECT_EQ(itemText(d, id::text).size(), tooLong.size());
                            test::leftSoftKey();  // "Done"
                            stillOpen = isWindow(d) && !dialogEnded(d);
                            EXPECT_EQ(test::keyboardDialog(), d);

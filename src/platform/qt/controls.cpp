@@ -89,6 +89,37 @@ class LineEdit : public QLineEdit {
   int id_;
 };
 
+// Multi-line edits. Qt's usual wrapping (at a word, else anywhere) looks for a word boundary
+// from every line of a run that has none, which takes minutes over a long paste without spaces;
+// such text is wrapped anywhere instead, which is linear.
+class TextEdit : public QPlainTextEdit {
+ public:
+  explicit TextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    QObject::connect(this, &QPlainTextEdit::textChanged, this,
+                     [this] { wrapFor(document()->toRawText()); });
+  }
+  void setText(const QString& text) {
+    wrapFor(text);  // before the text is laid out
+    setPlainText(text);
+  }
+
+ private:
+  static constexpr qsizetype kLongestWord = 1000;
+  static bool hasLongRun(const QString& text) {
+    qsizetype run = 0;
+    for (QChar ch : text) {
+      run = ch.isSpace() || ch == QChar::ParagraphSeparator ? 0 : run + 1;
+      if (run > kLongestWord) return true;
+    }
+    return false;
+  }
+  void wrapFor(const QString& text) {
+    const auto mode =
+        hasLongRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode) setWordWrapMode(mode);
+  }
+};
+
 // The self-drawn toggle: black with white text when on, white with a black border when off.
 class PushButtonWidget : public QWidget {
  public:
@@ -271,7 +302,8 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
     case Ctl::edit:
     case Ctl::field:
       if (t.style & kMultiLine) {
-        auto* e = new QPlainTextEdit(text, parent);
+        auto* e = new TextEdit(parent);
+        e->setText(text);
         e->setReadOnly(t.style & kReadOnly);
         out = e;
       } else {
@@ -419,8 +451,8 @@ void setItemText(Window* w, int id, std::u16string_view text) {
     l->setText(q);
   else if (auto* e = qobject_cast<QLineEdit*>(wd))
     e->setText(q);
-  else if (auto* m = qobject_cast<QPlainTextEdit*>(wd))
-    m->setPlainText(q);
+  else if (auto* m = dynamic_cast<TextEdit*>(wd))
+    m->setText(q);
   else if (auto* b = qobject_cast<QAbstractButton*>(wd))
     b->setText(q);
   else {
