@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/game_scoring.h"
 #include "games/game_standing.h"
 #include "platform/database.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 
 namespace {

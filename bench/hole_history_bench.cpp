@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "courses/course_record.h"
 #include "platform/database.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "stats/hole_history.h"
 #include "store/store.h"
 

@@ -10,22 +10,22 @@
 #include <filesystem>
 #include <string>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "games/game_scoring.h"
 #include "kit/dialogs.h"
+#include "kit/message_box.h"
 #include "kit/registry.h"
 #include "platform/database.h"
 #include "platform/window.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "shell/screens/main_window.h"
 #include "shell/screens/ui_start.h"
 #include "store/settings.h"
 #include "store/store.h"
-#include "text/message_box.h"
 
 namespace {
 

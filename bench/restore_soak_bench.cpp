@@ -30,15 +30,15 @@
 #include <thread>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
-#include "gps/gps_record.h"
-#include "notes/note_record.h"
 #include "platform/database.h"
-#include "players/player_record.h"
 #include "program_runs.h"
-#include "rounds/round_record.h"
-#include "shots/shot_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/gps_record.h"
+#include "records/note_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
+#include "records/shot_record.h"
 #include "store/store.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "courses/course_list.h"
-#include "courses/course_record.h"
 #include "courses/course_text.h"
-#include "gps/gps_record.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 namespace {

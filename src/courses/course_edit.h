@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "platform/ask.h"
+#include "records/course_record.h"
 
 namespace cb {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "courses/course_record.h"
 #include "courses/rc4.h"
-#include "gps/gps_record.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "courses/course_record.h"
 #include "courses/course_text.h"
-#include "gps/gps_record.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

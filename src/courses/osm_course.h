@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "courses/osm_geometry.h"
-#include "gps/gps_record.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

@@ -1,9 +1,9 @@
 #include "games/game_money.h"
 
-#include "courses/course_record.h"
 #include "games/game_scoring.h"
 #include "games/game_types.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "games/game_record.h"
 #include "games/game_rules.h"
+#include "records/game_record.h"
 
 namespace cb {
 

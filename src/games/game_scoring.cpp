@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "games/game_rules.h"
 #include "games/game_types.h"
 #include "players/handicap.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

@@ -6,7 +6,7 @@
 #include "games/game_money.h"
 #include "games/game_scoring.h"
 #include "games/game_types.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/numbers.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "games/game_record.h"
 #include "platform/ask.h"
+#include "records/game_record.h"
 
 namespace cb {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "games/game_scoring.h"
 #include "games/game_types.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

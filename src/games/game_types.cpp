@@ -1,9 +1,9 @@
 #include "games/game_types.h"
 
-#include "games/game_record.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "text/strings.h"
 
 namespace cb {

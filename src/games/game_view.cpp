@@ -1,14 +1,14 @@
 #include "games/game_view.h"
 
-#include "courses/course_record.h"
 #include "games/game_money.h"
 #include "games/game_rules.h"
 #include "games/game_scoring.h"
 #include "games/game_standing.h"
 #include "games/game_types.h"
 #include "games/game_view_request.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "text/strings.h"
 

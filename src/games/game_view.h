@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "games/game_record.h"
+#include "records/game_record.h"
 
 namespace cb {
 

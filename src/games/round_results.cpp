@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "courses/course_record.h"
 #include "games/game_money.h"
 #include "players/handicap.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "gps/distance.h"
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

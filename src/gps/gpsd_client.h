@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

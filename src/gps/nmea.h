@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "games/game_record.h"
-#include "notes/note_record.h"
 #include "platform/byte_order.h"
 #include "platform/locale.h"
+#include "records/game_record.h"
+#include "records/note_record.h"
 #include "store/store.h"
 
 namespace cb {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "text/message_box.h"
+#include "kit/message_box.h"
 
 namespace cb {
 namespace {

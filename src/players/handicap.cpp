@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/settings.h"
 
 namespace cb {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "games/game_record.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "text/strings.h"
 

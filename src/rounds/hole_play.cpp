@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/game_standing.h"
 #include "games/game_types.h"
 #include "players/handicap.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "text/strings.h"
 
 namespace cb {

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "games/game_record.h"
-#include "rounds/round_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

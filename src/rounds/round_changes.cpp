@@ -1,10 +1,10 @@
 #include "rounds/round_changes.h"
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
 #include "players/handicap.h"
 #include "players/player_rules.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 
 namespace cb {

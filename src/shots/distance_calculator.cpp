@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "courses/course_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "shots/shot_handover.h"
 
 namespace cb {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "courses/course_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "shots/shot_handover.h"
 
 namespace cb {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shots/shot_record.h"
+#include "records/shot_record.h"
 
 namespace cb {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "courses/course_record.h"
-#include "rounds/round_record.h"
-#include "shots/shot_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
+#include "records/shot_record.h"
 #include "store/store.h"
 #include "text/numbers.h"
 

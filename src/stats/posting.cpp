@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "courses/course_record.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/numbers.h"

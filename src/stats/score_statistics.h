@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shots/shot_record.h"
+#include "records/shot_record.h"
 
 namespace cb {
 

@@ -3,14 +3,14 @@
 #include <optional>
 #include <utility>
 
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "store/store.h"
 #include "text/numbers.h"
 #include "text/strings.h"

@@ -12,14 +12,14 @@
 #include <iterator>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "gps/gps_record.h"
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "platform/sockets.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
-#include "shots/shot_record.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
+#include "records/shot_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sync/sync_protocol.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "notes/note_record.h"
 #include "platform/byte_order.h"
+#include "records/note_record.h"
 
 namespace cb {
 

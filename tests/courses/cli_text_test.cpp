@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "support/json_reader.h"
 #include "support/run_program.h"

@@ -13,10 +13,10 @@
 
 #include "course_server.h"
 #include "courses/course_import.h"
-#include "courses/course_record.h"
 #include "courses/course_text.h"
 #include "courses/course_text_writer.h"
-#include "gps/gps_record.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
 #include "store/store.h"
 #include "support/json_reader.h"
 #include "support/run_program.h"

@@ -7,8 +7,8 @@
 #include "courses/course_edit.h"
 #include "courses/course_ui.h"
 #include "kit/registry.h"
-#include "notes/note_record.h"
 #include "notes/screens/note_screens.h"
+#include "records/note_record.h"
 #include "store/store.h"
 
 namespace cb {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "courses/course_text.h"
-#include "gps/gps_record.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -4,10 +4,10 @@
 
 #include "courses/course_edit.h"
 #include "courses/course_ui.h"
-#include "gps/gps_record.h"
-#include "notes/note_record.h"
 #include "platform/database.h"
-#include "rounds/round_record.h"
+#include "records/gps_record.h"
+#include "records/note_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 
 namespace cb {

@@ -1,4 +1,4 @@
-#include "courses/course_record.h"
+#include "records/course_record.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gps/gps_record.h"
-#include "notes/note_record.h"
 #include "platform/locale.h"
-#include "rounds/round_record.h"
+#include "records/gps_record.h"
+#include "records/note_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

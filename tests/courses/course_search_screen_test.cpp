@@ -17,7 +17,6 @@
 
 #include "course_server.h"
 #include "courses/course_list.h"
-#include "courses/course_record.h"
 #include "courses/course_search_lists.h"
 #include "courses/course_text_writer.h"
 #include "courses/screens/course_screens.h"
@@ -25,6 +24,7 @@
 #include "kit/dialogs.h"
 #include "kit/views.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "courses/course_list.h"
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "shell/ui_fixture.h"
 
 namespace cb::test {

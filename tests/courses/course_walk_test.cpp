@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "courses/course_record.h"
 #include "courses/course_ui.h"
+#include "records/course_record.h"
 #include "store/store.h"
 #include "support/keys.h"
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "courses/osm_geometry.h"
 #include "gps/distance.h"
-#include "gps/gps_record.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
 #include "store/store.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"

@@ -8,8 +8,8 @@
 
 #include "demo/demo_store.h"
 #include "platform/locale.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 #include "text/times.h"

@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 
 namespace cb::test {
 

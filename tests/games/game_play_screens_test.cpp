@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "games/game_fixture.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/game_scoring.h"
 #include "games/game_standing.h"
 #include "games/game_types.h"
@@ -21,9 +19,11 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
 

@@ -1,4 +1,4 @@
-#include "games/game_record.h"
+#include "records/game_record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/database.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -8,7 +8,7 @@
 
 #include "games/game_fixture.h"
 #include "games/round_results.h"
-#include "players/player_record.h"
+#include "records/player_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

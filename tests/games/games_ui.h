@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "games/game_setup.h"
 #include "games/screens/game_setup_screens.h"
 #include "kit/commands.h"
@@ -17,9 +15,11 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/views.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "courses/course_record.h"
 #include "games/game_fixture.h"
 #include "games/game_money.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
 #include "store/store.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"

@@ -16,9 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "gps/gps_receiver.h"
-#include "gps/gps_record.h"
 #include "gps/gps_view_state.h"
 #include "gps/screens/gps_screens.h"
 #include "infrared/beam_session.h"
@@ -26,8 +24,10 @@
 #include "kit/dialogs.h"
 #include "platform/database.h"
 #include "platform/sockets.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"

@@ -1,10 +1,10 @@
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "courses/course_record.h"
+#include "records/course_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -14,7 +14,6 @@
 #include <functional>
 #include <string>
 
-#include "courses/course_record.h"
 #include "gps/distance.h"
 #include "gps/gps_receiver.h"
 #include "gps/gps_view_state.h"
@@ -23,8 +22,9 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "shots/shot_handover.h"
 #include "store/settings.h"

@@ -12,16 +12,16 @@
 #include <functional>
 #include <string>
 
-#include "courses/course_record.h"
 #include "gps/gps_receiver.h"
-#include "gps/gps_record.h"
 #include "gps/gps_view_state.h"
 #include "gps/screens/gps_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
+#include "records/gps_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "support/keys.h"

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <thread>
 
-#include "games/game_record.h"
 #include "infrared/beam_session.h"
-#include "notes/note_record.h"
 #include "platform/database.h"
 #include "platform/locale.h"
+#include "records/game_record.h"
+#include "records/note_record.h"
 #include "store/store.h"
 #include "support/recording_ask.h"
 #include "support/temp_store.h"

@@ -1,13 +1,13 @@
-#include "notes/note_record.h"
+#include "records/note_record.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "courses/course_record.h"
 #include "platform/database.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -6,26 +6,25 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
-
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/views.h"
-#include "notes/note_record.h"
 #include "notes/screens/note_screens.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/note_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -152,20 +151,20 @@ TEST_F(NotesScreen, EachKindIsSavedEditedAndDeleted) {
 TEST_F(NotesScreen, ANoteTooLongToBackUpIsRefusedSayingByHowMuch) {
   const std::u16string tooLong(kMaxNoteLength + 5, u'x');
   int stillOpen = -1;
-  EXPECT_EQ(fromHoleView(0,
-                         [&](Window* d) {
-                           sendCommand(d, cmd::roundNote);
-                           QGuiApplication::clipboard()->setText(
-                               QString::fromStdU16String(tooLong));
-                           test::pressKey(Qt::Key_V, Qt::ControlModifier);
-                           EXPECT_EQ(itemText(d, id::text).size(), tooLong.size());
-                           test::leftSoftKey();  // "Done"
-                           stillOpen = isWindow(d) && !dialogEnded(d);
-                           EXPECT_EQ(test::keyboardDialog(), d);
-                           setItemText(d, id::text, tooLong.substr(10));
-                           test::leftSoftKey();
-                         }),
-            1);
+  EXPECT_EQ(
+      fromHoleView(0,
+                   [&](Window* d) {
+                     sendCommand(d, cmd::roundNote);
+                     QGuiApplication::clipboard()->setText(QString::fromStdU16String(tooLong));
+                     test::pressKey(Qt::Key_V, Qt::ControlModifier);
+                     EXPECT_EQ(itemText(d, id::text).size(), tooLong.size());
+                     test::leftSoftKey();  // "Done"
+                     stillOpen = isWindow(d) && !dialogEnded(d);
+                     EXPECT_EQ(test::keyboardDialog(), d);
+                     setItemText(d, id::text, tooLong.substr(10));
+                     test::leftSoftKey();
+                   }),
+      1);
   EXPECT_EQ(stillOpen, 1);
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.front().number, kMsgNoteTooLong);

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "gps/screens/gps_screens.h"
 #include "kit/dialogs.h"
 #include "platform/power.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "support/keys.h"

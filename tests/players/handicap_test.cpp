@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "demo/demo_store.h"
-#include "games/game_record.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"

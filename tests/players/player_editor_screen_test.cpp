@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "players_ui.h"
-#include "shots/shot_record.h"
+#include "records/shot_record.h"
 
 namespace cb {
 namespace {

@@ -1,4 +1,4 @@
-#include "players/player_record.h"
+#include "records/player_record.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "notes/note_record.h"
 #include "platform/locale.h"
+#include "records/note_record.h"
 #include "store/owner.h"
 #include "store/store.h"
 #include "support/temp_store.h"

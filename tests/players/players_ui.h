@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/views.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
 #include "players/screens/player_screens.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"

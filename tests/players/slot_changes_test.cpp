@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "players/handicap.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/round_changes.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "stats/posting.h"
 #include "store/store.h"
 #include "support/temp_store.h"

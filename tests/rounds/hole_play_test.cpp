@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "courses/course_record.h"
 #include "games/game_fixture.h"
-#include "games/game_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -7,8 +7,8 @@
 
 #include "kit/commands.h"
 #include "kit/dialogs.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/screens/round_screens.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "games/game_record.h"
-#include "rounds/round_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -1,11 +1,11 @@
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "games/game_record.h"
-#include "notes/note_record.h"
+#include "records/game_record.h"
+#include "records/note_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"

@@ -4,7 +4,7 @@
 #include "platform/registry.h"
 #include "shell/command_line.h"
 #include "text/keypad.h"
-#include "text/message_box.h"
+#include "kit/message_box.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 #include "text/times.h"

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "games/game_scoring.h"
 #include "games/round_results.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "shell/ui_fixture.h"

@@ -18,7 +18,7 @@
 #include "kit/views.h"
 #include "platform/help.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "rounds/screens/round_views.h"
 #include "demo/demo_store.h"
 #include "shell/ui_fixture.h"

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
+#include "records/shot_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "shell/ui_fixture.h"
-#include "shots/shot_record.h"
 #include "stats/hole_history.h"
 #include "stats/posting.h"
 #include "store/settings.h"

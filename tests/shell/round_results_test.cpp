@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <string>
 
-#include "courses/course_record.h"
 #include "demo/demo_store.h"
-#include "games/game_record.h"
 #include "games/game_view_request.h"
 #include "games/screens/game_result_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "rounds/screens/round_views.h"
 #include "shell/ui_fixture.h"
 #include "store/settings.h"

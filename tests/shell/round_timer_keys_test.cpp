@@ -3,10 +3,10 @@
 // Cancel after a change leave the round not started.
 #include <gtest/gtest.h>
 
-#include "courses/course_record.h"
 #include "kit/dialogs.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "shell/screens/shell_screens.h"
 #include "shell/ui_fixture.h"
 #include "support/keys.h"

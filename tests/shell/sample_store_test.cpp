@@ -13,13 +13,13 @@
 #include <set>
 #include <vector>
 
-#include "courses/course_record.h"
+#include "records/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
+#include "records/game_record.h"
 #include "games/game_scoring.h"
 #include "players/handicap.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "courses/course_record.h"
+#include "records/course_record.h"
 #include "platform/help.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/message_box.h"
 #include "kit/registry.h"
 #include "platform/sockets.h"
 #include "platform/window.h"
 #include "shell/screens/main_window.h"
 #include "shell/screens/ui_start.h"
 #include "support/temp_store.h"
-#include "text/message_box.h"
 
 namespace cb::test {
 

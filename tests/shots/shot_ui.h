@@ -7,13 +7,13 @@
 #include <cstring>
 #include <functional>
 
-#include "courses/course_record.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
-#include "players/player_record.h"
 #include "players/screens/player_screens.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "shell/ui_fixture.h"
 #include "shots/screens/shot_screens.h"
 #include "shots/shot_handover.h"

@@ -14,7 +14,7 @@
 #include "platform/locale.h"
 #include "rounds/hole_play.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "rounds/screens/round_views.h"
 #include "shell/ui_fixture.h"
 #include "stats/screens/scorecard_screens.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "courses/course_record.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "games/game_fixture.h"
-#include "shots/shot_record.h"
+#include "records/shot_record.h"
 
 namespace cb {
 namespace {

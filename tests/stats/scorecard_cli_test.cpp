@@ -10,8 +10,8 @@
 #include <string>
 
 #include "games/game_fixture.h"
-#include "players/player_record.h"
-#include "shots/shot_record.h"
+#include "records/player_record.h"
+#include "records/shot_record.h"
 #include "store/store.h"
 #include "support/json_reader.h"
 #include "support/run_program.h"

@@ -11,7 +11,7 @@
 
 #include "games/game_fixture.h"
 #include "games/game_money.h"
-#include "players/player_record.h"
+#include "records/player_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "notes/note_record.h"
+#include "records/note_record.h"
 #include "platform/byte_order.h"
-#include "players/player_record.h"
+#include "records/player_record.h"
 #include "platform/database.h"
 #include "store/store.h"
 #include "support/temp_store.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
-#include "gps/gps_record.h"
-#include "notes/note_record.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
-#include "shots/shot_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/gps_record.h"
+#include "records/note_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
+#include "records/shot_record.h"
 #include "store/store.h"
 
 namespace cb::test {

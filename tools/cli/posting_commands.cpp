@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "cli_text.h"
-#include "courses/course_record.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "stats/hole_history.h"
 #include "stats/posting.h"
 #include "store/store.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "cli_text.h"
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/round_results.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "stats/scorecard.h"
 #include "store/store.h"
 

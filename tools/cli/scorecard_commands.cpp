@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cli_text.h"
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "platform/locale.h"
-#include "rounds/round_record.h"
-#include "shots/shot_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
+#include "records/shot_record.h"
 #include "stats/score_statistics.h"
 #include "stats/scorecard.h"
 #include "store/store.h"

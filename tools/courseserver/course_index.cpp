@@ -12,8 +12,8 @@
 
 #include "courses/course_download.h"
 #include "courses/rc4.h"
-#include "gps/gps_record.h"
 #include "platform/locale.h"
+#include "records/gps_record.h"
 
 namespace cb {
 namespace {

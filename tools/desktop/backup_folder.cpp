@@ -13,10 +13,10 @@
 #include <map>
 #include <sstream>
 
-#include "courses/course_record.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "sync/sync_protocol.h"
 #include "text/times.h"

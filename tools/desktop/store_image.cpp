@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "courses/course_record.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 #include "sync/sync_protocol.h"
 

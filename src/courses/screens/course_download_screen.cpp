@@ -9,8 +9,8 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/message_box.h"
 #include "platform/locale.h"
-#include "text/message_box.h"
 #include "text/strings.h"
 
 namespace cb {

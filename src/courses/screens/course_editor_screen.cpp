@@ -2,16 +2,16 @@
 // tee names, on a working copy that its opener stores when the editor is confirmed. The menu
 // opens each tee's ratings and holes, and the course's notes.
 #include "courses/course_edit.h"
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/message_box.h"
 #include "kit/registry.h"
-#include "notes/note_record.h"
 #include "notes/screens/note_screens.h"
 #include "platform/locale.h"
-#include "text/message_box.h"
+#include "records/course_record.h"
+#include "records/note_record.h"
 #include "text/strings.h"
 
 namespace cb {

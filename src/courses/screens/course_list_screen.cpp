@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "courses/course_list.h"
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
@@ -12,6 +11,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "records/course_record.h"
 #include "text/strings.h"
 
 namespace cb {

@@ -1,11 +1,11 @@
 // The course message (dialog 232): a course's headline and text, shown once over the round list
 // when a round on that course is left. Counting the showing is the course logic's business
 // (checkCourseAd); this screen only shows what it is handed.
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "records/course_record.h"
 
 namespace cb {
 namespace {

@@ -1,10 +1,10 @@
 #include "courses/screens/course_screens.h"
 
 #include "courses/course_edit.h"
-#include "courses/course_record.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "records/course_record.h"
 #include "store/store.h"
 
 namespace cb {

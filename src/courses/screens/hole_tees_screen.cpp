@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "courses/course_edit.h"
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/message_box.h"
 #include "platform/locale.h"
-#include "text/message_box.h"
+#include "records/course_record.h"
 #include "text/strings.h"
 
 namespace cb {

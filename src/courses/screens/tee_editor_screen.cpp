@@ -5,13 +5,13 @@
 #include <string>
 
 #include "courses/course_edit.h"
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/screen_ask.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 

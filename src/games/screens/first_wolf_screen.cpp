@@ -5,8 +5,8 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "text/strings.h"
 
 namespace cb {

@@ -2,8 +2,6 @@
 // the marks for longest drive, closest to the pin, bingo, bango and bongo; for a Wolf game the
 // wolf's partner, for a Custom game each player's points. Changes are made in memory as they are
 // ticked; Done stores round and game set together, Cancel reads both back from the store.
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "games/game_types.h"
 #include "games/game_view.h"
 #include "games/game_view_request.h"
@@ -11,9 +9,11 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "text/strings.h"
 
 namespace cb {

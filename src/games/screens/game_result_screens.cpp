@@ -1,8 +1,8 @@
 #include "games/screens/game_result_screens.h"
 
-#include "games/game_record.h"
 #include "kit/registry.h"
-#include "rounds/round_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

@@ -4,9 +4,7 @@
 // Done puts the round away. The money is the engine's (playerResult), worked out afresh.
 #include <array>
 
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/game_view_request.h"
 #include "games/round_results.h"
 #include "games/screens/game_result_screens.h"
@@ -16,8 +14,10 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/views.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/screens/round_views.h"
 #include "text/numbers.h"
 #include "text/strings.h"

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/game_setup.h"
 #include "games/game_types.h"
 #include "games/game_view.h"
@@ -16,8 +15,9 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "text/strings.h"
 
 namespace cb {

@@ -4,9 +4,9 @@
 // whoever drives them, tests included.
 #pragma once
 
-#include "games/game_record.h"
 #include "games/game_setup.h"
 #include "platform/window.h"
+#include "records/game_record.h"
 
 namespace cb {
 

@@ -2,18 +2,18 @@
 // the hole, the per-hole game scorecard of the game selected, its stake and the player's
 // winnings over all games. A press is called from here, and a tied final hole given with "Won
 // last hole". The figures are the engine's (games/game_view.h).
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/game_view.h"
 #include "games/game_view_request.h"
 #include "games/screens/game_play_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
-#include "players/player_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 

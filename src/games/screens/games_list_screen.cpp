@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "games/game_money.h"
-#include "games/game_record.h"
+#include "records/game_record.h"
 #include "games/game_view.h"
 #include "games/game_setup.h"
 #include "games/game_types.h"
@@ -16,8 +16,8 @@
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
-#include "text/message_box.h"
+#include "records/round_record.h"
+#include "kit/message_box.h"
 #include "text/numbers.h"
 
 namespace cb {

@@ -3,11 +3,11 @@
 // underlined. What each cell says is worked out by gameScorecard (games/game_view.h).
 #include <algorithm>
 
-#include "courses/course_record.h"
-#include "games/game_record.h"
 #include "games/game_view.h"
 #include "games/screens/game_play_screens.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "text/strings.h"
 
 namespace cb {

@@ -1,7 +1,6 @@
 // The called press (dialog 240): "Press Nassau game starting on hole number 5?" with the stake
 // the press plays for, proposed from the game and open to change. Done makes the press.
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "games/game_view.h"
 #include "games/game_view_request.h"
 #include "games/screens/game_play_screens.h"
@@ -9,9 +8,10 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/message_box.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
-#include "text/message_box.h"
 #include "text/numbers.h"
 
 namespace cb {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "courses/course_record.h"
 #include "gps/gps_receiver.h"
 #include "gps/gps_view_state.h"
 #include "gps/screens/gps_screens.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
-#include "rounds/round_record.h"
 
 namespace cb {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "gps/gps_record.h"
 #include "platform/window.h"
+#include "records/gps_record.h"
 
 namespace cb {
 

@@ -1,11 +1,11 @@
 #include "gps/screens/gps_screens.h"
 
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "gps/screens/gps_screen_common.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

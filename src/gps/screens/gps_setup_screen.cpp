@@ -9,10 +9,10 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/message_box.h"
 #include "platform/locale.h"
 #include "platform/power.h"
 #include "rounds/round_list.h"
-#include "text/message_box.h"
 #include "text/strings.h"
 
 namespace cb {

@@ -1,7 +1,6 @@
 // The survey screen (dialog 244): records where the golfer stands as one of the hole's nine
 // points, with a label for the objects. Opened from the GPS view on its working record; Done
 // saves it, Cancel takes it back from the store.
-#include "courses/course_record.h"
 #include "gps/distance.h"
 #include "gps/gps_receiver.h"
 #include "gps/gps_view_state.h"
@@ -12,6 +11,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "text/strings.h"
 
 namespace cb {

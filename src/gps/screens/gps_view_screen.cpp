@@ -5,7 +5,6 @@
 // gps/gps_view_state.h.
 #include <algorithm>
 
-#include "courses/course_record.h"
 #include "gps/gps_receiver.h"
 #include "gps/gps_view_state.h"
 #include "gps/screens/gps_screen_common.h"
@@ -16,7 +15,8 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "platform/locale.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "shots/shot_entry.h"
 #include "shots/shot_handover.h"
 #include "text/strings.h"

@@ -8,8 +8,8 @@
 //                first.
 #pragma once
 
-#include "notes/note_record.h"
 #include "platform/window.h"
+#include "records/note_record.h"
 
 namespace cb {
 

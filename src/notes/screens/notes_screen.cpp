@@ -2,16 +2,16 @@
 // switches between the notes that belong where it was opened from, saving the one shown first.
 #include <algorithm>
 
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/message_box.h"
 #include "kit/registry.h"
 #include "notes/screens/note_screens.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
-#include "text/message_box.h"
 #include "text/strings.h"
 
 namespace cb {

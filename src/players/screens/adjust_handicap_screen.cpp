@@ -2,16 +2,16 @@
 // carried into the games the player plays when the box says so. Opened with the slot.
 #include <algorithm>
 
-#include "games/game_record.h"
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
-#include "players/player_record.h"
+#include "kit/message_box.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/round_changes.h"
-#include "rounds/round_record.h"
-#include "text/message_box.h"
 
 namespace cb {
 namespace {

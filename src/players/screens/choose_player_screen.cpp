@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "games/game_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/message_box.h"
 #include "kit/screen_ask.h"
-#include "players/player_record.h"
 #include "players/player_rules.h"
 #include "players/screens/player_fields.h"
 #include "players/screens/player_screens.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/round_changes.h"
-#include "rounds/round_record.h"
 #include "store/store.h"
-#include "text/message_box.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 

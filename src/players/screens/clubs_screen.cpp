@@ -9,10 +9,10 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/registry.h"
-#include "players/player_record.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
-#include "shots/shot_record.h"
+#include "records/player_record.h"
+#include "records/shot_record.h"
 
 namespace cb {
 namespace {

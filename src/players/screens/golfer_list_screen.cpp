@@ -6,9 +6,9 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
-#include "players/player_record.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
+#include "records/player_record.h"
 #include "store/store.h"
 
 namespace cb {

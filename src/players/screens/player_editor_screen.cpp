@@ -8,9 +8,9 @@
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
 #include "notes/screens/note_screens.h"
-#include "players/player_record.h"
 #include "players/screens/player_fields.h"
 #include "players/screens/player_screens.h"
+#include "records/player_record.h"
 #include "store/store.h"
 #include "text/numbers.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
-#include "players/player_record.h"
+#include "records/player_record.h"
 
 namespace cb {
 

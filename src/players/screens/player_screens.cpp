@@ -3,7 +3,7 @@
 #include "kit/commands.h"
 #include "kit/registry.h"
 #include "kit/views.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

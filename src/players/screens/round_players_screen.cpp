@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "courses/course_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
@@ -13,12 +12,13 @@
 #include "kit/screen_ask.h"
 #include "kit/views.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/round_changes.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "rounds/screens/round_views.h"
 #include "store/settings.h"
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <vector>
 
-#include "games/game_record.h"
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
-#include "players/player_record.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/honors.h"
-#include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
 #include "text/strings.h"
 

@@ -6,9 +6,9 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
-#include "players/player_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "rounds/honors.h"
-#include "rounds/round_record.h"
 #include "rounds/screens/round_screens.h"
 
 namespace cb {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "courses/course_list.h"
-#include "courses/course_record.h"
+#include "records/course_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"

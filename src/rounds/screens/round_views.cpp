@@ -1,13 +1,13 @@
 #include "rounds/screens/round_views.h"
 
-#include "courses/course_record.h"
 #include "gps/gps_receiver.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/views.h"
 #include "platform/window.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "rounds/round_list.h"
-#include "rounds/round_record.h"
 #include "text/times.h"
 
 namespace cb {

@@ -13,6 +13,7 @@
 
 #include "courses/course_import.h"
 #include "gps/gps_receiver.h"
+#include "kit/message_box.h"
 #include "kit/screen_ask.h"
 #include "platform/database.h"
 #include "platform/help.h"
@@ -29,7 +30,6 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
-#include "text/message_box.h"
 
 namespace cb {
 namespace {

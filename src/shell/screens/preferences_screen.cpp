@@ -6,7 +6,7 @@
 #include "kit/form.h"
 #include "players/handicap.h"
 #include "rounds/round_changes.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "shell/screens/shell_screens.h"
 #include "store/settings.h"
 #include "text/strings.h"

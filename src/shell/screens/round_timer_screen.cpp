@@ -4,8 +4,8 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "records/round_record.h"
 #include "rounds/round_changes.h"
-#include "rounds/round_record.h"
 #include "shell/screens/shell_screens.h"
 #include "text/times.h"
 

@@ -7,6 +7,7 @@
 #include "gps/screens/gps_screens.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
+#include "kit/message_box.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "notes/screens/note_screens.h"
@@ -20,7 +21,6 @@
 #include "shots/screens/shot_screens.h"
 #include "stats/screens/stats_screens.h"
 #include "text/keypad.h"
-#include "text/message_box.h"
 #include "text/numbers.h"
 
 namespace cb {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "courses/course_record.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "shots/distance_calculator.h"
 #include "shots/screens/shot_screens.h"
 #include "shots/shot_entry.h"

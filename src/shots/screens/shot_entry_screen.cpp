@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <string>
 
-#include "courses/course_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/message_box.h"
 #include "kit/registry.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "shots/screens/shot_screens.h"
 #include "shots/shot_entry.h"
 #include "shots/shot_handover.h"
-#include "text/message_box.h"
 #include "text/strings.h"
 
 namespace cb {

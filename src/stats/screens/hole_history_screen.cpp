@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "courses/course_record.h"
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "platform/locale.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 #include "stats/hole_history.h"
 #include "stats/screens/posting_screens.h"
 #include "text/strings.h"

@@ -3,14 +3,14 @@
 // switches the view and the player; the line under the page says which. It changes nothing.
 #include <vector>
 
-#include "courses/course_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "platform/arrow_keys.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "stats/score_statistics.h"
 #include "stats/scorecard.h"
 #include "stats/screens/scorecard_paint.h"

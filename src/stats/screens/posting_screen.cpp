@@ -1,12 +1,12 @@
 // Post Round (dialog 236): what a golfer copies into a handicap service for one player of the
 // loaded round, the gross and the adjusted score under the chosen method, and the owner's member
 // number. Done keeps the method and the number; nothing else is stored.
-#include "courses/course_record.h"
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "stats/posting.h"
 #include "stats/screens/posting_screens.h"
 

@@ -1,10 +1,10 @@
 #include "stats/screens/posting_screens.h"
 
-#include "courses/course_record.h"
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
 
 namespace cb {
 

@@ -4,15 +4,15 @@
 // each hole in place of the strokes. It changes nothing.
 #include <algorithm>
 
-#include "courses/course_record.h"
 #include "games/game_money.h"
-#include "games/game_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "platform/arrow_keys.h"
-#include "rounds/round_record.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
+#include "records/round_record.h"
 #include "stats/scorecard.h"
 #include "stats/screens/scorecard_paint.h"
 #include "stats/screens/scorecard_screens.h"

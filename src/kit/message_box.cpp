@@ -1,4 +1,4 @@
-#include "text/message_box.h"
+#include "kit/message_box.h"
 
 #include <cstdio>
 

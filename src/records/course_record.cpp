@@ -1,11 +1,11 @@
-#include "courses/course_record.h"
+#include "records/course_record.h"
 
 #include <cstring>
 #include <map>
 #include <string_view>
 
 #include "platform/locale.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 
 namespace cb {

@@ -1,4 +1,4 @@
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 
 #include <cstring>
 

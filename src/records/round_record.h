@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "shots/shot_record.h"
+#include "records/shot_record.h"
 
 namespace cb {
 

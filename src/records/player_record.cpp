@@ -1,4 +1,4 @@
-#include "players/player_record.h"
+#include "records/player_record.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "gps/gps_record.h"
+#include "records/gps_record.h"
 
 #include <cstring>
 
-#include "courses/course_record.h"
+#include "records/course_record.h"
 #include "platform/locale.h"
 #include "store/store.h"
 

@@ -1,11 +1,11 @@
-#include "games/game_record.h"
+#include "records/game_record.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/byte_order.h"
 #include "platform/locale.h"
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 
 namespace cb {

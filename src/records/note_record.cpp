@@ -1,11 +1,11 @@
-#include "notes/note_record.h"
+#include "records/note_record.h"
 
 #include <cstring>
 
-#include "courses/course_record.h"
+#include "records/course_record.h"
 #include "platform/locale.h"
-#include "players/player_record.h"
-#include "rounds/round_record.h"
+#include "records/player_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 
 namespace cb {

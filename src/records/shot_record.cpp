@@ -1,8 +1,8 @@
-#include "shots/shot_record.h"
+#include "records/shot_record.h"
 
 #include <cstring>
 
-#include "rounds/round_record.h"
+#include "records/round_record.h"
 #include "store/store.h"
 
 namespace cb {
