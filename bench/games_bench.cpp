@@ -124,7 +124,7 @@ int main() {
   auto recompute = [&] {
     Standing standings[5];
     for (int i = 0; i < count; ++i) {
-      displayStandings(round, course, set.entries[static_cast<size_t>(i)], 17, standings);
+      gameStandings(round, course, set.entries[static_cast<size_t>(i)], 17, standings);
       for (const Standing& st : standings) sink += st.units;
     }
     int64_t winnings[5];
@@ -135,7 +135,7 @@ int main() {
   auto recomputeBySlot = [&] {
     for (int i = 0; i < count; ++i) {
       for (int s = 0; s < 5; ++s) {
-        sink += displayStanding(round, course, set.entries[static_cast<size_t>(i)], s, 17).units;
+        sink += standing(round, course, set.entries[static_cast<size_t>(i)], s, 17).units;
       }
     }
     for (int s = 0; s < 5; ++s) sink += totalWinnings(round, course, set, s, -1);

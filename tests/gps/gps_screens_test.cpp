@@ -329,7 +329,7 @@ TEST_F(GpsScreens, SurveyRecordsPointsAndLabels) {
     send(kFix);
     tick(d);
     // The front of green: recorded, and the selection moves on after Done.
-    script.push_back([this](Window* s) {
+    script.push_back([](Window* s) {
       EXPECT_EQ(listSelected(s, survey::point), kPointMarker150);
       listSelect(s, survey::point, kPointFrontOfGreen);
       sendCommand(s, survey::point, CBN_SELCHANGE);
