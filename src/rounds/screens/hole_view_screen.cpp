@@ -44,7 +44,7 @@ namespace id = ids::holeView;
 constexpr int kElapsedTimer = 1;
 constexpr int kElapsedEvery = 30 * 1000;
 
-struct HoleView {
+struct HoleViewState {
   uint32_t roundId = 0;  // the round shown: the fields are never saved into another
   int focusedField = 0;  // the strokes or putts field that last had the focus
   bool updatingFields = false;
@@ -52,7 +52,7 @@ struct HoleView {
   bool pressAvailable = false;
 };
 
-HoleView& state(Window* w) { return *stateOf<HoleView>(w); }
+HoleViewState& state(Window* w) { return *stateOf<HoleViewState>(w); }
 RoundRecord& round() { return currentRound(); }
 CourseRecord& course() { return currentCourse(); }
 GameSet& games() { return currentGameSet(); }
@@ -218,7 +218,7 @@ void showHole(Window* w, int hole) {
   if (called || gamesInUse(round(), games()) != before)
     fillGameList(w, called ? *called : selectedGame(w));
   refreshInfo(w);
-  HoleView& s = state(w);
+  HoleViewState& s = state(w);
   s.updatingFields = true;
   for (int r = 0; r < rowsOf(w); ++r) {
     if (!hasPlayer(r)) continue;
@@ -612,7 +612,7 @@ void fitMenu(Window* w) {
 
 void open(Window* w) {
   RoundRecord& r = round();
-  makeState<HoleView>(w).roundId = r.id;
+  makeState<HoleViewState>(w).roundId = r.id;
   bringToFront();
   // The view works on the open round's games; a round read without them gets them now.
   if (r.gameCount != 0 && games().id != r.gameSetId) {
@@ -671,7 +671,7 @@ intptr_t holeViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
       paintTextButton(*reinterpret_cast<const DrawItem*>(lParam), true);
       return 1;
     case WM_DESTROY:
-      if (stateOf<HoleView>(w)) saveEntries(w);
+      if (stateOf<HoleViewState>(w)) saveEntries(w);
       killTimer(w, kElapsedTimer);
       setCurrentHole(-1);
       return 1;
