@@ -60,7 +60,7 @@ TEST_F(DemoStore, FillsAnEmptyStoreOnceWithASeasonToLookAt) {
   for (const test::Json& c : courses.items) EXPECT_TRUE(c["gps"].boolean) << c["name"].text;
 
   // Twelve finished rounds with games, one in play; shots noted in every one.
-  int finished = 0, inPlay = 0;
+  int finished = 0, inPlay = 0, roundsWithDrives = 0, fairwaysHit = 0;
   std::set<std::string> golfers;
   for (uint32_t id : roundIds()) {
     const test::Json card = json("scorecard " + std::to_string(id));
@@ -73,10 +73,23 @@ TEST_F(DemoStore, FillsAnEmptyStoreOnceWithASeasonToLookAt) {
     }
     const size_t players = card["players"].size();
     (holes == int(18 * players) ? finished : inPlay) += 1;
-    // The owner's shots show in his statistics: drives counted on the fairway or missed.
+    // The owner's shots show in his statistics: his drives' average, and the fairways they hit
+    // counted among the holes with a fairway.
     const test::Json stats = json("stats " + std::to_string(id) + " 0");
-    EXPECT_FALSE(stats.isNull()) << id;
+    for (const test::Json& row : stats["averages"]["rows"].items)
+      if (row["label"].text == "Ave. Drive" && !row["values"][3].text.empty()) {
+        ++roundsWithDrives;
+        EXPECT_GE(std::stoi(row["values"][3].text), 200) << id;
+      }
+    for (const test::Json& total : stats["totals"].items)
+      if (total["label"].text == "Fairways hit") {
+        EXPECT_GT(total["outOf"].integer(), 0) << id;
+        fairwaysHit += total["count"].integer();
+      }
   }
+  // Every round but the first (the finished round with the press) carries his shots.
+  EXPECT_EQ(roundsWithDrives, 12);
+  EXPECT_GT(fairwaysHit, 0);
   EXPECT_EQ(finished, 12);
   EXPECT_EQ(inPlay, 1);
   EXPECT_EQ(golfers.size(), 8u);
