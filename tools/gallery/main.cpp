@@ -69,12 +69,12 @@ void openSampleRound(const ScreenDef& s, const SampleRounds& rounds) {
   setClockOverride(round.startTime + uint32_t(played) * 13 * 60);
 }
 
-// Screens with more than one face: each command it is sent shows another, written beside the
-// first picture with the suffix; those that paint a monochrome variant are written once more as
-// a display without colour shows them.
+// Screens with more than one face: the commands of each, sent in turn after the faces before it,
+// show another, written beside the first picture with the suffix; those that paint a monochrome
+// variant are written once more as a display without colour shows them.
 struct Face {
   const char* suffix;
-  int command;
+  std::vector<int> commands;
 };
 struct MoreFaces {
   std::string_view screen;
@@ -83,10 +83,13 @@ struct MoreFaces {
 };
 const MoreFaces kMoreFaces[] = {
     {"player_scorecard",
-     {{"_averages", cmd::averages}, {"_totals", cmd::totals}, {"_putts", cmd::putts}},
+     {{"_averages", {cmd::averages}}, {"_totals", {cmd::totals}}, {"_putts", {cmd::putts}}},
      true},
     {"round_scorecard",
-     {{"_back", cmd::backNine}, {"_games", cmd::scorecardGames}, {"_stableford", cmd::stableford}},
+     {{"_back", {cmd::backNine}},
+      {"_games", {cmd::scorecardGames}},
+      // Stableford points are shown on a nine's page, not on the games' page before it.
+      {"_stableford", {cmd::frontNine, cmd::stableford}}},
      true},
     {"game_standings", {}, true},
     {"hole_history", {}, true},
@@ -123,7 +126,7 @@ bool shootFaces(const ScreenDef& s, Window* w, const std::string& file) {
       setColourDisplay(true);
     }
     for (const Face& face : more.faces) {
-      sendCommand(w, face.command);
+      for (int command : face.commands) sendCommand(w, command);
       processEvents();
       ok = saveScreenshot(stem + face.suffix + ".png") == 1 && ok;
     }
