@@ -95,8 +95,7 @@ struct FakeGeoClue::State : QDBusVirtualObject {
     std::lock_guard<std::mutex> lock(mutex);
     std::string call = m.member().toStdString();
     for (const QVariant& a : m.arguments()) {
-      const QVariant v =
-          a.canConvert<QDBusVariant>() ? a.value<QDBusVariant>().variant() : a;
+      const QVariant v = a.canConvert<QDBusVariant>() ? a.value<QDBusVariant>().variant() : a;
       call += " " + v.toString().toStdString();
     }
     calls.push_back(call);
@@ -131,8 +130,8 @@ FakeGeoClue::FakeGeoClue(const std::string& busAddress, Options options)
   State& s = *state_;
   s.options = options;
   s.connection = QStringLiteral("fake-geoclue");
-  QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(busAddress),
-                                                      s.connection);
+  QDBusConnection bus =
+      QDBusConnection::connectToBus(QString::fromStdString(busAddress), s.connection);
   // Registered from here (it gets a child of this thread), then answering on its own thread so
   // that it answers while the program waits for it; the name comes last, when it can answer.
   const bool registered =
@@ -169,7 +168,8 @@ void FakeGeoClue::moveTo(double latitude, double longitude, double altitude, dou
   }
   QDBusMessage signal =
       QDBusMessage::createSignal(kClientPath, kClientInterface, QStringLiteral("LocationUpdated"));
-  signal << QVariant::fromValue(QDBusObjectPath(before)) << QVariant::fromValue(QDBusObjectPath(after));
+  signal << QVariant::fromValue(QDBusObjectPath(before))
+         << QVariant::fromValue(QDBusObjectPath(after));
   QDBusConnection(state_->connection).send(signal);
 }
 

@@ -67,8 +67,8 @@ class Service : public LocationService, public QThread {
     if (source_.isEmpty()) {
       QVariantMap parameters;
       parameters.insert(QStringLiteral("desktopId"), kDesktopId);
-      positions.reset(QGeoPositionInfoSource::createSource(QStringLiteral("geoclue2"), parameters,
-                                                           nullptr));
+      positions.reset(
+          QGeoPositionInfoSource::createSource(QStringLiteral("geoclue2"), parameters, nullptr));
       if (positions) {
         // The service leaving the bus is not told by the plugin: nothing more would come.
         watcher = std::make_unique<QDBusServiceWatcher>(
@@ -98,12 +98,12 @@ class Service : public LocationService, public QThread {
                        first = false;
                        if (!replayed) report(info, nmea);
                      });
-    QObject::connect(positions.get(), &QGeoPositionInfoSource::errorOccurred,
-                     [this](QGeoPositionInfoSource::Error e) {
-                       if (e == QGeoPositionInfoSource::AccessError ||
-                           e == QGeoPositionInfoSource::ClosedError)
-                         lost();
-                     });
+    QObject::connect(
+        positions.get(), &QGeoPositionInfoSource::errorOccurred,
+        [this](QGeoPositionInfoSource::Error e) {
+          if (e == QGeoPositionInfoSource::AccessError || e == QGeoPositionInfoSource::ClosedError)
+            lost();
+        });
     positions->setPreferredPositioningMethods(QGeoPositionInfoSource::SatellitePositioningMethods);
     // A recording is replayed at its own pace; the service is asked for a position a second.
     positions->setUpdateInterval(nmea ? 0 : kUpdateIntervalMs);
