@@ -3,7 +3,7 @@
 
 CB_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
-  libsqlite3-dev qt6-base-dev libgl-dev
+  libsqlite3-dev qt6-base-dev libgl-dev qt6-positioning-dev libqt6positioning6-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libgps-dev gpsd gpsd-clients libcpp-httplib-dev
   libosmium2-dev libprotozero-dev libexpat1-dev zlib1g-dev libbz2-dev

@@ -1,7 +1,9 @@
 #include "gps/gps_receiver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -44,6 +46,9 @@ struct Receiver {
 
   bool open = false;
   GpsdClient gpsd;
+  std::unique_ptr<LocationService> location;
+  bool locationReported = false;     // a position (or the loss of one) came; under lock
+  bool locationUnavailable = false;  // under lock
   bool simulator = false;
   uint32_t simulatorStep = 0;
   uint32_t random = 1;
@@ -118,9 +123,51 @@ void startReader(Receiver& r) {
   r.open = true;
 }
 
+LocationStarter gLocationStarter = nullptr;
+
+void publishFix(Receiver& r, const LocationFix& fix) {
+  const GpsPosition p = positionFromFix(fix);
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.latest = p;
+  r.locationReported = true;
+  ++r.stats.sentences;
+  r.stats.ggaSeen = true;
+  r.changed.notify_all();
+}
+
+void locationLost(Receiver& r) {
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.latest = GpsPosition{};
+  r.locationUnavailable = true;
+  r.stats.failed = true;
+  r.stats.running = false;
+  r.changed.notify_all();
+}
+
+void startLocation(Receiver& r) {
+  {
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.stats = GpsReaderStats{};
+    r.stats.running = true;
+    r.locationReported = false;
+    r.locationUnavailable = false;
+  }
+  if (!gLocationStarter) {
+    locationLost(r);
+    return;
+  }
+  Receiver* receiver = &r;
+  r.location = gLocationStarter(
+      gpsLocationSource(),
+      {.position = [receiver](const LocationFix& fix) { publishFix(*receiver, fix); },
+       .unavailable = [receiver] { locationLost(*receiver); }});
+  r.open = r.location != nullptr;
+}
+
 void closeLocked(Receiver& r) {
   r.stop = true;
   if (r.reader.joinable()) r.reader.join();
+  r.location.reset();  // waits for the service's thread
   r.serial.close();
   r.gpsd.close();
   r.open = false;
@@ -209,6 +256,9 @@ int openLocked(Receiver& r, uint32_t kind, const std::string& device, uint32_t b
       if (!path.empty() && openSerialPort(path, 0, &r.serial)) startReader(r);
       break;
     }
+    case kGpsLocation:
+      startLocation(r);
+      break;
     case kGpsSimulator:
       r.simulator = true;
       r.simulatorStep = 0;
@@ -221,6 +271,41 @@ int openLocked(Receiver& r, uint32_t kind, const std::string& device, uint32_t b
 }
 
 }  // namespace
+
+std::string gpsLocationSource() {
+  return portSetting(kGpsLocationSourceValue, "CADDIEBRAIN_LOCATION_SOURCE", "");
+}
+
+void setLocationStarter(LocationStarter starter) {
+  Receiver& r = receiver();
+  std::lock_guard<std::mutex> control(r.control);
+  gLocationStarter = starter;
+}
+
+bool gpsLocationUnavailable() {
+  Receiver& r = receiver();
+  std::lock_guard<std::mutex> guard(r.lock);
+  return r.locationUnavailable;
+}
+
+GpsPosition positionFromFix(const LocationFix& fix) {
+  GpsPosition p{};
+  if (!fix.valid || !std::isfinite(fix.latitude) || !std::isfinite(fix.longitude)) {
+    if (fix.satellites > 0) p.satellites = static_cast<uint8_t>(std::min(fix.satellites, 255));
+    return p;
+  }
+  setLatitude(&p, fix.latitude);
+  setLongitude(&p, fix.longitude);
+  if (fix.satellites > 0)
+    p.satellites = static_cast<uint8_t>(std::min(fix.satellites, 255));
+  else
+    p.satellites = fix.hasAltitude ? kSatellitesOf3dFix : kSatellitesOf2dFix;
+  // Like the other receivers, only the size of the altitude is kept.
+  if (fix.hasAltitude && std::isfinite(fix.altitude))
+    p.altitude = static_cast<uint16_t>(std::min(std::fabs(fix.altitude), 65535.0));
+  p.differential = fix.quality == 2 ? 1 : 0;
+  return p;
+}
 
 std::string gpsPortPath() {
   return wideToUtf8(readTextSetting(kGpsPortPathValue, u"", kGpsPortPathBytes));
@@ -285,6 +370,13 @@ int pollGps(GpsPosition* destination) {
     return 1;
   }
   if (r.gpsd.isOpen()) return r.gpsd.position(destination);
+  if (r.open && r.location) {
+    // Once the service has spoken, its last word stands until the next: a phone's service
+    // reports a golfer standing still only now and then.
+    std::lock_guard<std::mutex> guard(r.lock);
+    *destination = r.latest;
+    return r.locationReported ? 1 : 0;
+  }
   if (r.open && r.serial.isOpen()) {
     bool ggaSeen;
     {

@@ -1,12 +1,15 @@
-// The golfer's receiver: a serial NMEA receiver read by a worker thread, gpsd, or a simulator.
+// The golfer's receiver: a serial NMEA receiver read by a worker thread, gpsd, the system's
+// location service (platform/location.h, on a thread of its own), or a simulator.
 // The reader thread and the screens meet only in the latest 16-byte position, taken under a
 // lock. All of open, close and poll belong to the user-interface thread.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/location.h"
 #include "records/gps_record.h"
 
 namespace cb {
@@ -16,6 +19,7 @@ enum GpsKind : uint32_t {
   kGpsSerial = 1,       // "Direct connection"
   kGpsMultiplexer = 2,  // "GPS multiplexer/integrated": gpsd, else the multiplexer's NMEA port
   kGpsSimulator = 3,
+  kGpsLocation = 4,  // "Location service": the system's, through the window layer's platform
 };
 
 // A port number beyond any the machine lists: the receiver is the device the golfer typed, kept
@@ -27,6 +31,22 @@ std::string gpsPortPath();
 
 // The multiplexer's NMEA port as its setting names it ("COM3:", a device); empty when unset.
 std::string gpsMultiplexerName();
+
+// Where the location service kind reads: $CADDIEBRAIN_LOCATION_SOURCE or the text setting
+// "GpsLocationSource"; empty for the system's service, else a file of NMEA sentences replayed.
+inline constexpr const char* kGpsLocationSourceValue = "GpsLocationSource";
+std::string gpsLocationSource();
+
+// How the location service kind starts the service; the program installs the platform's (a
+// program without one says the service is not available).
+using LocationStarter = std::unique_ptr<LocationService> (*)(const std::string& source,
+                                                             LocationListener listener);
+void setLocationStarter(LocationStarter starter);
+// The location service said it is denied, absent or gone since the receiver was last opened.
+bool gpsLocationUnavailable();
+// A position of the service as the receivers hand theirs over: without a count of satellites a
+// fix counts the fewest its kind needs; no fix is the empty position.
+GpsPosition positionFromFix(const LocationFix& fix);
 
 struct GpsSettings {
   uint32_t device = 0;     // GpsDevice

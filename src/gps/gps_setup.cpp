@@ -22,6 +22,7 @@ std::vector<GpsChoice> gpsDeviceChoices() {
   return {{u"None", 0},
           {u"Direct connection", 1},
           {u"GPS multiplexer/integrated", 2},
+          {u"Location service", 4},
           {u"Simulator", 3}};
 }
 
@@ -54,6 +55,11 @@ std::u16string gpsMultiplexerText() {
     return u"gpsd: " + utf8ToWide(server);
   if (const std::string port = gpsMultiplexerName(); !port.empty()) return utf8ToWide(port);
   return loadText(kMsgNotConfigured);
+}
+
+std::u16string gpsLocationText() {
+  const std::string source = gpsLocationSource();
+  return source.empty() ? u"System location service" : u"NMEA file: " + utf8ToWide(source);
 }
 
 std::u16string gpsTestText(const GpsPosition& position) {

@@ -15,8 +15,8 @@ struct GpsChoice {
   uint32_t value = 0;  // GpsDevice, or the port number
 };
 
-// "None", "Direct connection", "GPS multiplexer/integrated" (gpsd first), "Simulator"; each
-// entry's value is its GpsDevice.
+// "None", "Direct connection", "GPS multiplexer/integrated" (gpsd first), "Location service",
+// "Simulator"; each entry's value is its GpsDevice.
 std::vector<GpsChoice> gpsDeviceChoices();
 
 // The machine's serial ports as "n: name", with the serial/by-id name in place of the device
@@ -32,6 +32,9 @@ int gpsPortIndex(const std::vector<GpsChoice>& choices, uint32_t savedPort);
 // Where the multiplexer kind reads: gpsd's address when one is set, else the multiplexer's port
 // when one is set, else "Not configured" (7238).
 std::u16string gpsMultiplexerText();
+
+// Where the location service kind reads: the system's service, or the NMEA file set for it.
+std::u16string gpsLocationText();
 
 // One line about a position a try of a receiver delivered: "7 satellites, 56°20.51N 2°48.2W",
 // the DGPS mark when differential; "No fix" for an empty position.

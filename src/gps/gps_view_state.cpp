@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "gps/gps_receiver.h"
+
 namespace cb {
 
 namespace {
@@ -47,7 +49,12 @@ void resetGpsForNextHole() {
   run().surveySelection = kPointMarker150;
 }
 
-uint32_t gpsViewKind(uint32_t device) { return device <= 3 ? device : 0; }
+uint32_t gpsViewKind(uint32_t device) { return device <= kGpsLocation ? device : 0; }
+
+int noDataText(uint32_t kind) {
+  if (kind == kGpsNone) return 7084;
+  return kind == kGpsLocation && gpsLocationUnavailable() ? 7277 : 7083;
+}
 
 GpsViewDistances gpsViewDistances(const GpsHoleBlock& block, const GpsPosition& current,
                                   const GpsPosition& shotStart, bool inYards) {

@@ -38,6 +38,10 @@ void resetGpsForNextHole();
 // offers the simulator, so a simulator chosen there runs whenever the view opens.
 uint32_t gpsViewKind(uint32_t device);
 
+// The text number that says why a kind delivers nothing: no receiver set up (7084), a location
+// service that is not available (7277), else nothing received (7083).
+int noDataText(uint32_t kind);
+
 // The distance fields of one tick with a position.
 struct GpsViewDistances {
   std::u16string back, center, front;

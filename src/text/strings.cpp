@@ -204,6 +204,7 @@ constexpr Entry kStrings[] = {
     {7276,
      u"This note is too long to keep: it has %d characters and a note can hold %d.\n\nPlease "
      u"shorten it by %d characters."},
+    {7277, u"The location service is not available"},
     {7500, u"Birdies-"},
     {7501, u"Pars"},
     {7502, u"Bogeys+"},

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "platform/database.h"
+#include "platform/locale.h"
 #include "platform/sockets.h"
 #include "records/course_record.h"
 #include "records/gps_record.h"
@@ -31,7 +34,9 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/fake_geoclue.h"
 #include "support/fake_gpsd.h"
+#include "support/private_bus.h"
 #include "support/recording_ask.h"
 
 namespace cb {
@@ -282,6 +287,130 @@ TEST_F(GpsCourse, PositionsFromGpsdShowTheSameDistances) {
     }
     closeGps();
   }
+}
+
+// The location service kind over Qt Positioning's NMEA source, replaying a recording of the
+// receiver at each spot.
+TEST_F(GpsCourse, PositionsFromTheLocationServiceShowTheSameDistances) {
+  storeSurveyedHole();
+  writeDwordSetting(kGpsDeviceValue, kGpsLocation);
+  for (const Stand& s : kStands) {
+    const std::string t = s.talker;
+    const std::string capture = ports.file(std::string("replay_") + s.lat + ".nmea");
+    test::writeFile(
+        capture,
+        sentence(t + "RMC,123519.00,A," + s.lat + ",N," + s.lon + ",E,0.0,0.0,230394,,,D") +
+            gga(t, s.lat, s.lon) + sentence(t + "GSA,A,3,04,05,09,12,24,25,29,31,,,,,1.8,1.0,1.5"));
+    ASSERT_EQ(writeTextSetting(kGpsLocationSourceValue, utf8ToWide(capture)), 1);
+    for (bool meters : {false, true}) {
+      openRoundIn(meters);
+      runView([&](Window* d) {
+        // The view opened the service; the recording's fix comes on its thread.
+        ASSERT_TRUE(waitForGpsReader(
+            [](const GpsReaderStats& r) { return r.sentences > 0 || r.failed; }, kWaitMs));
+        sendMessage(d, WM_TIMER, view::tick);
+        EXPECT_FALSE(isItemVisible(d, view::noData)) << s.where;
+        EXPECT_EQ(itemText(d, view::satellites), u"8") << s.where;
+        EXPECT_TRUE(isItemVisible(d, view::differential)) << s.where;  // the GGA's DGPS fix
+        expectShown(d, s, meters);
+        sendCommand(d, cmd::ok);
+      });
+      closeGps();  // the next view replays the recording from its start
+    }
+  }
+}
+
+// GeoClue2 on the system bus, which here is a bus of the test's own: one for the whole program,
+// since Qt's plugin keeps the first system bus it meets.
+std::string systemBus() {
+  static test::PrivateBus* bus = new test::PrivateBus;  // ends with the program
+  return bus->address();
+}
+
+double degrees(const char* nmea, int degreeDigits) {
+  const std::string text = nmea;
+  return std::stod(text.substr(0, size_t(degreeDigits))) +
+         std::stod(text.substr(size_t(degreeDigits))) / 60.0;
+}
+
+class GeoClueCourse : public GpsCourse {
+ protected:
+  void SetUp() override {
+    GpsCourse::SetUp();
+    if (systemBus().empty()) GTEST_SKIP() << "dbus-daemon is not installed (dbus-daemon)";
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus().c_str(), 1);
+    // Where Qt's plugin keeps the last position between runs.
+    setenv("XDG_DATA_HOME", ports.path().c_str(), 1);
+    storeSurveyedHole();
+    writeDwordSetting(kGpsDeviceValue, kGpsLocation);
+    writeDwordSetting(kGpsKeepOpenValue, 0);
+  }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    GpsCourse::TearDown();
+  }
+  // Waits for the service's thread to hand something over (or to give up), then ticks.
+  static void untilReported(Window* d, uint64_t before) {
+    ASSERT_TRUE(waitForGpsReader(
+        [&](const GpsReaderStats& r) { return r.sentences > before || r.failed; }, kWaitMs));
+    sendMessage(d, WM_TIMER, view::tick);
+  }
+  static void expectUnavailable(Window* d) {
+    EXPECT_TRUE(isItemVisible(d, view::noData));
+    EXPECT_EQ(itemText(d, view::noData), u"The location service is not available");
+    EXPECT_EQ(itemText(d, view::center), u"380");  // the hole's length again, as without one
+  }
+};
+
+TEST_F(GeoClueCourse, PositionsFromTheSystemServiceShowTheSameDistancesUntilItGoes) {
+  auto geoclue = std::make_unique<test::FakeGeoClue>(systemBus());
+  ASSERT_TRUE(geoclue->serving());
+  openRoundIn(false);
+  runView([&](Window* d) {
+    for (const Stand& s : kStands) {
+      const uint64_t before = gpsReaderStats().sentences;
+      geoclue->moveTo(degrees(s.lat, 2), degrees(s.lon, 3), 545.4, 3.0);
+      untilReported(d, before);
+      EXPECT_FALSE(isItemVisible(d, view::noData)) << s.where;
+      EXPECT_EQ(itemText(d, view::satellites), u"4") << s.where;  // a 3D fix of unknown count
+      expectShown(d, s, false);
+    }
+    // GeoClue asks the phone's agent about the program by its desktop entry.
+    const std::vector<std::string> calls = geoclue->calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        "Set org.freedesktop.GeoClue2.Client DesktopId caddiebrain"),
+              calls.end());
+    // The phone's service stops: said on the screen, and the view goes on from the hole's
+    // length; nothing waits for it, nothing asks the golfer.
+    geoclue.reset();
+    untilReported(d, gpsReaderStats().sentences);
+    expectUnavailable(d);
+    sendMessage(d, WM_TIMER, view::tick);
+    expectUnavailable(d);
+    sendCommand(d, cmd::ok);
+  });
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GeoClueCourse, AnAbsentOrSilentServiceNeverHoldsUpTheView) {
+  // Nobody owns the name: the plugin is refused at once.
+  openRoundIn(false);
+  runView([&](Window* d) {
+    untilReported(d, 0);
+    expectUnavailable(d);
+    sendCommand(d, cmd::ok);
+  });
+  // A service that never answers: the view says nothing is received, ticks on and closes.
+  test::FakeGeoClue silent(systemBus(), {.answerGetClient = false});
+  ASSERT_TRUE(silent.serving());
+  runView([&](Window* d) {
+    for (int tick = 0; tick < 3; ++tick) sendMessage(d, WM_TIMER, view::tick);
+    EXPECT_EQ(itemText(d, view::noData),
+              u"GPS data is not being received for the current device setup.");
+    sendCommand(d, cmd::ok);
+  });
+  EXPECT_FALSE(gpsIsOpen());  // closed with the view, the call to the service still unanswered
+  EXPECT_TRUE(boxes.empty());
 }
 
 // The GPS record's bytes as laid out on the handheld: the id, 20 reserved bytes, then per hole

@@ -386,8 +386,9 @@ TEST_F(GpsScreens, DeviceSetupListsPortsTriesAndStores) {
   writeDwordSetting(kGpsDeviceValue, kGpsNone);
   writeDwordSetting(kGpsPortValue, 7);  // a port not plugged in any more stays choosable
   script.push_back([this](Window* d) {
-    ASSERT_EQ(listCount(d, setup::device), 4);
+    ASSERT_EQ(listCount(d, setup::device), 5);
     EXPECT_EQ(listText(d, setup::device, 2), u"GPS multiplexer/integrated");
+    EXPECT_EQ(listText(d, setup::device, 3), u"Location service");
     EXPECT_EQ(listSelected(d, setup::device), 0);
     EXPECT_FALSE(isItemEnabled(d, setup::port));
     ASSERT_EQ(listCount(d, setup::port), 3);
@@ -432,6 +433,29 @@ TEST_F(GpsScreens, DeviceSetupListsPortsTriesAndStores) {
   });
   EXPECT_EQ(open(dlg::gpsSetup), 0);
   EXPECT_EQ(readGpsSettings().device, uint32_t(kGpsSerial));
+  // The location service kind, stored beyond the simulator's value, says where it reads; a
+  // value no kind has shows as "None".
+  writeDwordSetting(kGpsDeviceValue, kGpsLocation);
+  writeTextSetting(kGpsLocationSourceValue, u"/srv/round.nmea");
+  script.push_back([](Window* d) {
+    EXPECT_EQ(listSelected(d, setup::device), 3);
+    EXPECT_TRUE(isItemVisible(d, setup::multiplexer));
+    EXPECT_FALSE(isItemVisible(d, setup::port));
+    EXPECT_EQ(itemText(d, setup::multiplexer), u"NMEA file: /srv/round.nmea");
+    sendCommand(d, cmd::ok);
+  });
+  EXPECT_EQ(open(dlg::gpsSetup), 1);
+  EXPECT_EQ(readGpsSettings().device, uint32_t(kGpsLocation));
+  writeTextSetting(kGpsLocationSourceValue, u"");
+  writeDwordSetting(kGpsDeviceValue, 9);
+  script.push_back([](Window* d) {
+    EXPECT_EQ(listSelected(d, setup::device), 0);
+    listSelect(d, setup::device, 3);
+    sendCommand(d, setup::device, CBN_SELCHANGE);
+    EXPECT_EQ(itemText(d, setup::multiplexer), u"System location service");
+    sendCommand(d, cmd::cancel);
+  });
+  EXPECT_EQ(open(dlg::gpsSetup), 0);
 }
 
 TEST(GpsViewState, DriveFromTheTeeNeverWraps) {

@@ -8,8 +8,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDBusConnection>
@@ -32,53 +30,11 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "support/keys.h"
+#include "support/private_bus.h"
 #include "support/temp_store.h"
 
 namespace cb {
 namespace {
-
-// dbus-daemon on a socket in a folder of the test's own, with no services to start on demand.
-class Bus {
- public:
-  Bus() {
-    const std::string config = dir_.file("bus.conf");
-    test::writeFile(config,
-                    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                    "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                    "<busconfig><type>session</type><listen>unix:dir=" +
-                        dir_.path() +
-                        "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                        "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                        "<allow own=\"*\"/></policy></busconfig>\n");
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      const int quiet = open("/dev/null", O_WRONLY);  // its complaints about fd limits and such
-      if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-      execlp("dbus-daemon", "dbus-daemon", ("--config-file=" + config).c_str(), "--print-address",
-             "--nofork", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    // The daemon prints its address once it listens.
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') address_ += c;
-    close(out[0]);
-  }
-  ~Bus() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  const std::string& address() const { return address_; }
-
- private:
-  test::TempDir dir_;
-  pid_t pid_ = -1;
-  std::string address_;
-};
 
 // A desktop service answering one interface's calls on its own connection, in its own thread, so
 // that it answers while the program waits for it.
@@ -158,7 +114,7 @@ class KeepAwake : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    bus = std::make_unique<Bus>();
+    bus = std::make_unique<test::PrivateBus>();
     if (bus->address().empty()) GTEST_SKIP() << "dbus-daemon is not installed (dbus-daemon)";
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
     setenv("DBUS_SYSTEM_BUS_ADDRESS", bus->address().c_str(), 1);
@@ -178,7 +134,7 @@ class KeepAwake : public test::UiTest {
     UiTest::TearDown();
   }
   static void setting(bool on) { ASSERT_EQ(writeDwordSetting(kGpsNoSuspendValue, on ? 1 : 0), 1); }
-  std::unique_ptr<Bus> bus;
+  std::unique_ptr<test::PrivateBus> bus;
   uint32_t roundId = 0;
 };
 

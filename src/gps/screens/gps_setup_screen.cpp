@@ -3,6 +3,7 @@
 // open and keeps the machine awake, and a try of the chosen receiver before the golfer commits.
 #include "gps/gps_receiver.h"
 #include "gps/gps_setup.h"
+#include "gps/gps_view_state.h"
 #include "gps/screens/gps_screen_common.h"
 #include "gps/screens/gps_screens.h"
 #include "kit/bars.h"
@@ -68,10 +69,13 @@ void showPath(Window* w) {
   enableItem(w, id::path, state.typing && selectedValue(w, id::device) == kGpsSerial);
 }
 
-// The port list only matters to a direct connection; the multiplexer says where it reads.
+// The port list only matters to a direct connection; the multiplexer and the location service
+// say where they read.
 void showDevice(Window* w) {
   const uint32_t device = selectedValue(w, id::device);
-  if (device == kGpsMultiplexer) {
+  setItemText(w, id::multiplexer,
+              device == kGpsLocation ? gpsLocationText() : gpsMultiplexerText());
+  if (device == kGpsMultiplexer || device == kGpsLocation) {
     hideItem(w, id::port);
     hideItem(w, id::path);
     showItem(w, id::multiplexer);
@@ -88,12 +92,16 @@ void fill(Window* w, intptr_t) {
   makeState<SetupState>(w).typed = utf8ToWide(gpsPortPath());
   limitText(w, id::path, kGpsPortPathBytes / 2 - 1);
   const GpsSettings settings = readGpsSettings();
-  for (const GpsChoice& c : gpsDeviceChoices()) listAdd(w, id::device, c.text, c.value);
-  listSelect(w, id::device, settings.device < 4 ? static_cast<int>(settings.device) : 0);
+  const std::vector<GpsChoice> devices = gpsDeviceChoices();
+  int shown = 0;  // a kind no entry has shows as "None"
+  for (size_t i = 0; i < devices.size(); ++i) {
+    listAdd(w, id::device, devices[i].text, devices[i].value);
+    if (devices[i].value == settings.device) shown = static_cast<int>(i);
+  }
+  listSelect(w, id::device, shown);
   const std::vector<GpsChoice> ports = gpsPortChoices(settings.port);
   for (const GpsChoice& c : ports) listAdd(w, id::port, c.text, c.value);
   listSelect(w, id::port, gpsPortIndex(ports, settings.port));
-  setItemText(w, id::multiplexer, gpsMultiplexerText());
   checkItem(w, id::keepOpen, settings.keepOpen != 0);
   checkItem(w, id::noSuspend, settings.noSuspend != 0);
   showDevice(w);
@@ -130,7 +138,7 @@ void test(Window* w) {
                          : openGps(device, port, baud);
   if (device == kGpsNone || (!opened && device != kGpsSimulator)) {
     killTimer(w, id::tick);
-    setItemText(w, id::testResult, loadText(device == kGpsNone ? 7084 : 7083));
+    setItemText(w, id::testResult, loadText(noDataText(device)));
     return;
   }
   setItemText(w, id::testResult, u"...");
@@ -142,7 +150,7 @@ void tick(Window* w) {
   if (pollGps(&p))
     setItemText(w, id::testResult, gpsTestText(p));
   else
-    setItemText(w, id::testResult, loadText(7083));
+    setItemText(w, id::testResult, loadText(noDataText(selectedValue(w, id::device))));
 }
 
 constexpr Form kForm{fill, take};

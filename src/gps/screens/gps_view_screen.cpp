@@ -133,7 +133,7 @@ void showLines(Window* w, bool on) {
 void showNoData(Window* w) {
   ViewState& s = state(w);
   s.noData = true;
-  setItemText(w, id::noData, loadText(s.hole.kind == kGpsNone ? 7084 : 7083));
+  setItemText(w, id::noData, loadText(noDataText(s.hole.kind)));
   showLines(w, false);
   if (s.hole.kind == kGpsNone || (s.hole.kind != kGpsSimulator && !gpsIsOpen())) fillTeeBox(w);
 }

@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/qt/internal.h"
 #include "platform/qt/popups.h"
@@ -28,6 +30,7 @@ int (*gTranslate)(int) = nullptr;
 bool gKeypadActive = false;
 
 constexpr QRgb kGrey = 0x808080;
+constexpr int kListRowHeight = 16;
 
 void underline(QWidget* wd) {
   QPainter p(wd);
@@ -257,6 +260,17 @@ class SpinnerBox : public QComboBox {
   QPointer<QWidget> watchedFrame_;
 };
 
+// List rows a finger can pick out: at least kListRowHeight handheld pixels, whatever the font.
+class TapRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(std::max(s.height(), px(kListRowHeight)));
+    return s;
+  }
+};
+
 class FrameWidget : public QWidget {
  public:
   FrameWidget(Color c, QWidget* parent) : QWidget(parent), colour_(toColor(c)) {}
@@ -312,6 +326,8 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
         e->setReadOnly(t.style & kReadOnly);
         e->setAlignment(alignOf(t.style) | Qt::AlignVCenter);
         if (t.kind == Ctl::field) e->setFrame(false);
+        // A touch screen's keyboard opens on its number pad for a number.
+        if (t.style & kDigits) e->setInputMethodHints(Qt::ImhDigitsOnly);
         c.keypad = t.kind == Ctl::field;
         QObject::connect(e, &QLineEdit::textEdited, e,
                          [w, id] { sendMessage(w, WM_COMMAND, makeCommand(id, EN_CHANGE), 0); });
@@ -352,6 +368,7 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
     }
     case Ctl::listView: {
       auto* v = new QTreeWidget(parent);
+      v->setItemDelegate(new TapRowDelegate(v));
       v->setRootIsDecorated(false);
       v->setUniformRowHeights(true);
       v->setAllColumnsShowFocus(true);

@@ -16,7 +16,7 @@ namespace id = ids::holeView;
 struct Columns {
   int16_t name, marks, strokes, putts, total, shots, points, status, end;
 };
-constexpr Columns kPortraitColumns{2, 53, 65, 98, 128, 154, 186, 200, 239};
+constexpr Columns kPortraitColumns{2, 53, 65, 98, 128, 154, 186, 202, 239};
 constexpr Columns kLandscapeColumns{2, 79, 96, 139, 170, 205, 246, 267, 318};
 
 struct Shape {

@@ -4,6 +4,7 @@
 
 #include "courses/screens/course_screens.h"
 #include "games/screens/game_screens.h"
+#include "gps/gps_receiver.h"
 #include "gps/screens/gps_screens.h"
 #include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
@@ -11,6 +12,7 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "notes/screens/note_screens.h"
+#include "platform/location.h"
 #include "platform/power.h"
 #include "platform/window.h"
 #include "players/screens/player_screens.h"
@@ -90,6 +92,7 @@ void startUserInterface() {
   loadDecimalSeparator();
   setRoundChangedListener(roundChanged);
   setKeepAwakeService(keepAwake);
+  setLocationStarter(startLocationService);
   registerAllScreens();
 }
 
