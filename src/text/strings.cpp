@@ -204,6 +204,10 @@ constexpr Entry kStrings[] = {
     {7276,
      u"This note is too long to keep: it has %d characters and a note can hold %d.\n\nPlease "
      u"shorten it by %d characters."},
+    {7290,
+     u"The course of this round (course %d) is damaged: its pars, strokes and tees cannot be "
+     u"read, so the round cannot be scored.\n\nThe round is kept as it is."},
+    {7291, u"This round (round %d) is damaged and cannot be read.\n\nIt is kept as it is."},
     {7500, u"Birdies-"},
     {7501, u"Pars"},
     {7502, u"Bogeys+"},

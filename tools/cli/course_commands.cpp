@@ -22,6 +22,7 @@
 #include "platform/locale.h"
 #include "shell/instance.h"
 #include "store/store.h"
+#include "stored_records.h"
 #include "text/strings.h"
 
 namespace cb::cli {
@@ -139,14 +140,14 @@ int listCourses(bool json) {
   std::string out = json ? "[" : "";
   bool first = true;
   for (uint32_t id : CbRecordIds(kCourseDb)) {
-    std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kCourseDb, id);
-    if (!bytes || bytes->size() != sizeof(CourseRecord)) {
-      fail("course " + std::to_string(id) + " is damaged");
+    CourseRecord course{};
+    bool damaged = false;
+    if (loadCourse(id, course, &damaged) != 1) {
+      if (!damaged) continue;  // gone since the ids were read
+      fail(damagedText("course", id));
       status = 1;
       continue;
     }
-    CourseRecord course;
-    std::memcpy(&course, bytes->data(), sizeof course);
     GpsRecord gps;
     const bool gpsPoints = readGps(course, &gps) && hasPoints(gps);
     if (json) {
