@@ -82,7 +82,11 @@ std::string playerName(const RoundRecord& round, int slot) {
 
 int listRounds() {
   int status = 0;
-  std::set<uint32_t> damagedCourses;  // named once, however many rounds are played on them
+  std::set<std::string> damaged;  // each named once, however many rounds need it
+  auto tell = [&](const std::string& line) {
+    if (damaged.insert(line).second) fail(line);
+    status = 1;
+  };
   for (uint32_t id : CbRecordIds(kRoundDb)) {
     RoundRecord round{};
     if (cli::readRound(id, round) != cli::Found::ok) {
@@ -93,14 +97,15 @@ int listRounds() {
     CourseRecord course{};
     bool courseDamaged = false;
     const bool courseRead = loadCourse(round.courseId, course, &courseDamaged) == 1;
-    if (courseDamaged) {
-      if (damagedCourses.insert(round.courseId).second)
-        fail(cli::damagedText("course", round.courseId));
-      status = 1;
-    }
+    if (courseDamaged) tell(cli::damagedText("course", round.courseId));
     std::string players;
     for (int s = 0; s < kSlotCount; ++s) {
-      if (round.slots[s].playerId == 0) continue;
+      const uint32_t playerId = round.slots[s].playerId;
+      if (playerId == 0) continue;
+      PlayerRecord player{};
+      bool playerDamaged = false;
+      if (loadPlayer(playerId, player, &playerDamaged) != 1 && playerDamaged)
+        tell(cli::damagedText("player", playerId));
       if (!players.empty()) players += ", ";
       players += playerName(round, s);
     }
