@@ -269,6 +269,12 @@ SearchOutcome searchCourses(const CourseSearch& search,
 
 FetchOutcome fetchCourse(uint32_t id, const std::function<void(uint64_t bytes)>& progress) {
   FetchOutcome outcome;
+  // Asked before anything is sent: the answer could only be deciphered with another key.
+  const std::optional<CourseKey> key = courseTextKey();
+  if (!key) {
+    outcome.result = CourseFetch::malformedKey;
+    return outcome;
+  }
   // The whole answer is taken before anything is parsed: a transfer that breaks off half-way
   // must store nothing, where a short text that did come whole stores what it holds.
   std::string body;
@@ -285,7 +291,6 @@ FetchOutcome fetchCourse(uint32_t id, const std::function<void(uint64_t bytes)>&
 
   // The two marker bytes are dropped unread; the rest is enciphered.
   size_t offset = 2;
-  const CourseKey key = courseTextKey();
   CourseTextStream stream(
       [&](uint8_t* buffer, size_t size) -> long {
         const size_t n = std::min(size, body.size() - offset);
@@ -293,7 +298,7 @@ FetchOutcome fetchCourse(uint32_t id, const std::function<void(uint64_t bytes)>&
         offset += n;
         return static_cast<long>(n);
       },
-      &key);
+      &*key);
   CourseRecord course;
   GpsRecord gps;
   bool hasGps = false;

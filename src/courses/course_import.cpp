@@ -82,11 +82,16 @@ CourseImport importCourseFile(const std::string& path, const Ask& ask, ImportedF
     return result;
   }
 
-  const CourseKey key = courseTextKey();
+  // A plain text needs no key; an enciphered one is never read with another than the one given.
+  const std::optional<CourseKey> key = courseTextKey();
+  if (enciphered && !key) {
+    ask.message(kMsgCourseKeyMalformed, {}, AskIcon::stop);
+    return result;
+  }
   const int fd = file.fd();
   CourseTextStream stream(
       [fd](uint8_t* buffer, size_t size) { return readFully(fd, buffer, size); },
-      enciphered ? &key : nullptr);
+      enciphered ? &*key : nullptr);
   CourseRecord course;
   GpsRecord gps;
   bool hasGps = false;

@@ -163,20 +163,26 @@ void readGpsLine(const std::string& line, GpsHoleBlock* block) {
 
 CourseKey defaultCourseTextKey() { return kProgramKey; }
 
-CourseKey courseTextKey() {
-  std::string text = portSetting(kCourseKeyValue, "CADDIEBRAIN_COURSE_KEY", "");
-  CourseKey key = kProgramKey;
+std::optional<CourseKey> parseCourseTextKey(std::string_view text) {
+  CourseKey key{};
   if (text.size() == 2 * kCourseKeySize) {
     for (size_t i = 0; i < kCourseKeySize; ++i) {
       int high = hexValue(text[2 * i]);
       int low = hexValue(text[2 * i + 1]);
-      if (high < 0 || low < 0) return kProgramKey;
+      if (high < 0 || low < 0) return std::nullopt;
       key[i] = static_cast<uint8_t>(high * 16 + low);
     }
-  } else if (text.size() == kCourseKeySize) {
-    std::memcpy(key.data(), text.data(), kCourseKeySize);
+    return key;
   }
+  if (text.size() != kCourseKeySize) return std::nullopt;
+  std::memcpy(key.data(), text.data(), kCourseKeySize);
   return key;
+}
+
+std::optional<CourseKey> courseTextKey() {
+  const std::string text = portSetting(kCourseKeyValue, "CADDIEBRAIN_COURSE_KEY", "");
+  if (text.empty()) return kProgramKey;
+  return parseCourseTextKey(text);
 }
 
 // --- Stream -------------------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "courses/rc4.h"
 #include "records/course_record.h"
@@ -17,11 +19,15 @@ namespace cb {
 constexpr size_t kCourseKeySize = 16;
 using CourseKey = std::array<uint8_t, kCourseKeySize>;
 
-// The key of enciphered course texts: the "CourseKey" setting or $CADDIEBRAIN_COURSE_KEY, as 32
-// hex digits (or 16 plain characters); the program's own key when unset or malformed. The course
-// server tool uses the same.
-CourseKey courseTextKey();
+// The key of enciphered course texts: $CADDIEBRAIN_COURSE_KEY, else the "CourseKey" setting, as
+// 32 hex digits (or 16 plain characters); the program's own key when neither is set. Nothing when
+// the one given is malformed: deciphering with another key than the one asked for would read
+// garbage, or encipher a file nobody can read, so every reader and writer refuses instead
+// (kMsgCourseKeyMalformed). The course server tool uses the same.
+std::optional<CourseKey> courseTextKey();
 CourseKey defaultCourseTextKey();
+// A key as written in the setting: 32 hex digits or 16 characters; nothing otherwise.
+std::optional<CourseKey> parseCourseTextKey(std::string_view text);
 
 constexpr size_t kCourseTextBlockSize = 512;
 constexpr size_t kCourseTextLineLimit = 1023;
@@ -71,6 +77,7 @@ constexpr int kMsgCourseTextInvalid = 7027;  // "Error downloading course."
 constexpr int kMsgCourseNotSaved = 7028;     // "%s\n\nCould not save golf course."
 constexpr int kMsgCourseStored = 7029;       // "%s\n\nSuccessfully downloaded."
 constexpr int kMsgCourseRenamed = 7030;  // "... This course was a duplicate and has been renamed."
+constexpr int kMsgCourseKeyMalformed = 7292;  // "The course key in CADDIEBRAIN_COURSE_KEY ..."
 
 struct IncomingCourse {
   int stored = 0;

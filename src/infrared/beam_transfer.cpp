@@ -170,7 +170,8 @@ std::optional<BeamTransfer> roundTransfer(uint32_t roundId) {
   for (int s = 0; s < kSlotCount; ++s) {
     if (round.slots[s].moreShotsId == 0) continue;
     MoreShotsRecord record{};
-    if (!CbReadRecord(kMoreShotsDb, &record, sizeof record, round.slots[s].moreShotsId)) {
+    if (CbReadWholeRecord(kMoreShotsDb, &record, sizeof record, round.slots[s].moreShotsId) !=
+        RecordState::whole) {
       record = MoreShotsRecord{};
     }
     shots[s] = record;

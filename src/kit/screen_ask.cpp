@@ -1,5 +1,6 @@
 #include "kit/screen_ask.h"
 
+#include <utility>
 #include <vector>
 
 #include "kit/message_box.h"
@@ -50,6 +51,21 @@ Ask screenAsk(Window* owner) {
   ask.showText = [owner](std::u16string_view title, std::u16string_view text, AskIcon icon) {
     messageBoxText(owner, MB_OK | iconFlags(icon), text, title);
   };
+  return ask;
+}
+
+Ask screenAsk(Window* owner, bool* told) {
+  Ask ask = screenAsk(owner);
+  *told = false;
+  auto noted = [told](auto shown) {
+    return [told, shown](auto&&... args) {
+      *told = true;
+      return shown(std::forward<decltype(args)>(args)...);
+    };
+  };
+  ask.yesNo = noted(ask.yesNo);
+  ask.tell = noted(ask.tell);
+  ask.showText = noted(ask.showText);
   return ask;
 }
 

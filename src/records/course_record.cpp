@@ -71,9 +71,11 @@ uint8_t sumOfPars(const CourseRecord& course, int tee) {
   return static_cast<uint8_t>(sum);
 }
 
-int loadCourse(uint32_t id, CourseRecord& destination) {
+int loadCourse(uint32_t id, CourseRecord& destination, bool* damaged) {
   CourseRecord course{};
-  if (CbReadRecord(kCourseDb, &course, sizeof course, id) != 1) return 0;
+  const RecordState state = CbReadWholeRecord(kCourseDb, &course, sizeof course, id);
+  if (damaged != nullptr) *damaged = state == RecordState::damaged;
+  if (state != RecordState::whole) return 0;
   destination = course;
   return 1;
 }

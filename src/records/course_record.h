@@ -115,8 +115,10 @@ uint8_t sumOfPars(const CourseRecord& course, int tee);
 
 // --- Operations ---------------------------------------------------------------------------------
 
-// Reads the course; 0 when no record has that id (destination unchanged).
-int loadCourse(uint32_t id, CourseRecord& destination);
+// Reads the course; 0 when no record has that id, or when the one stored is damaged (not 652
+// bytes: read as zeros it would give par 0 and no tee), destination then unchanged. *damaged,
+// when given, tells the two apart.
+int loadCourse(uint32_t id, CourseRecord& destination, bool* damaged = nullptr);
 int saveCourse(const CourseRecord& course);
 // Stores the course under a fresh id, written into course.id. Returns the id, 0 on failure.
 uint32_t addCourse(CourseRecord& course);

@@ -68,7 +68,8 @@ int loadGpsRecord(const CourseRecord& course, GpsRecord& destination) {
   std::memset(&destination, 0, sizeof destination);
   if (course.gpsId == 0) return 1;
   GpsRecord record{};
-  if (CbReadRecord(kGpsDb, &record, sizeof record, course.gpsId) != 1) return 0;
+  if (CbReadWholeRecord(kGpsDb, &record, sizeof record, course.gpsId) != RecordState::whole)
+    return 0;
   destination = record;
   return 1;
 }

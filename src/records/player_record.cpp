@@ -41,9 +41,11 @@ int takeDigits(std::u16string_view text, size_t& i) {
 
 }  // namespace
 
-int loadPlayer(uint32_t id, PlayerRecord& destination) {
+int loadPlayer(uint32_t id, PlayerRecord& destination, bool* damaged) {
   PlayerRecord player{};
-  if (CbReadRecord(kPlayerDb, &player, sizeof player, id) != 1) return 0;
+  const RecordState state = CbReadWholeRecord(kPlayerDb, &player, sizeof player, id);
+  if (damaged != nullptr) *damaged = state == RecordState::damaged;
+  if (state != RecordState::whole) return 0;
   destination = player;
   return 1;
 }

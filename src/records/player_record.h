@@ -58,8 +58,9 @@ constexpr int kMsgCardNameRequired = 7149;
 constexpr int kMsgHandicapLooksWrong = 7023;
 constexpr int kMsgReallyDeletePlayer = 7024;
 
-// Reads player id; 0 when missing (destination unchanged).
-int loadPlayer(uint32_t id, PlayerRecord& destination);
+// Reads player id; 0 when missing or damaged (not 46 bytes), destination then unchanged.
+// *damaged, when given, tells the two apart.
+int loadPlayer(uint32_t id, PlayerRecord& destination, bool* damaged = nullptr);
 // Rewrites a stored player under its own id.
 int updatePlayer(const PlayerRecord& player);
 

@@ -106,10 +106,12 @@ int addRound(RoundRecord& round, uint32_t roundOptions) {
   return 1;
 }
 
-int loadRound(uint32_t id, RoundRecord& destination) {
+int loadRound(uint32_t id, RoundRecord& destination, bool* damaged) {
   RoundRecord round{};
-  if (CbReadRecord(kRoundDb, &round, sizeof round, id) != 1) return 0;
-  if (!roundRecordUsable(round)) return 0;
+  const RecordState state = CbReadWholeRecord(kRoundDb, &round, sizeof round, id);
+  const bool usable = state == RecordState::whole && roundRecordUsable(round);
+  if (damaged != nullptr) *damaged = state != RecordState::absent && !usable;
+  if (!usable) return 0;
   if (gHeld.roundId != 0 && gHeld.roundId == id) {
     // Read again while its game set is unreadable: it stays without games in memory.
     gHeld.count = round.gameCount != 0 ? round.gameCount : gHeld.count;
@@ -130,7 +132,7 @@ int saveRound(const RoundRecord& round) {
 
 int deleteRound(uint32_t id) {
   RoundRecord round{};
-  bool read = CbReadRecord(kRoundDb, &round, sizeof round, id) == 1;
+  bool read = CbReadWholeRecord(kRoundDb, &round, sizeof round, id) == RecordState::whole;
   if (CbBeginBatch() != 1) return 0;
   if (read) {
     // What hangs on the round goes with it; a part already gone is no reason to keep the rest.

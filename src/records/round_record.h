@@ -139,12 +139,15 @@ RoundRecord newRoundRecord(uint32_t courseId, int startHole, int tee, uint32_t r
 // Stores a new round under a fresh id (written into round.id); then sets the Stableford flag in
 // memory when "Round Options" asks for it. Returns 1 when stored.
 int addRound(RoundRecord& round, uint32_t roundOptions);
-// Reads round id; returns 0 (destination unchanged) when it is missing or unusable.
-int loadRound(uint32_t id, RoundRecord& destination);
+// Reads round id; returns 0 (destination unchanged) when it is missing, damaged (not 1820
+// bytes) or unusable. *damaged, when given, is true for the last two: a record that is there but
+// cannot be read, as against none.
+int loadRound(uint32_t id, RoundRecord& destination, bool* damaged = nullptr);
 // Rewrites the stored round. A round whose game set could not be read when it was opened keeps
 // its stored game count (see loadGameSet).
 int saveRound(const RoundRecord& round);
-// Deletes the round with its game set, note and extra shot records (each when present).
+// Deletes the round with its game set, note and extra shot records (each when present). A
+// damaged round goes alone: the ids in it cannot be trusted, and could name other records.
 int deleteRound(uint32_t id);
 
 // Held game count: set by loadGameSet when a round's game set is unreadable, so that saving the

@@ -54,6 +54,8 @@ void loadMoreShots(const RoundRecord& round, MoreShotsBuffers& buffers) {
     if (id == 0) continue;
     MoreShotsRecord stored{};
     // An unreadable record leaves an empty buffer; it gets written under its id at the next save.
+    // One cut short keeps what it holds and is written back whole: its shots are the golfer's
+    // entries, which an empty buffer saved over it would lose.
     if (CbReadRecord(kMoreShotsDb, &stored, sizeof stored, id) == 1) buffer = stored;
     buffer.id = id;
   }

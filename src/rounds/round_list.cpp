@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "records/course_record.h"
-#include "records/game_record.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
 #include "records/round_record.h"
-#include "text/times.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "text/times.h"
 
 namespace cb {
 namespace {
@@ -24,9 +24,17 @@ std::vector<RoundLine> roundListLines(uint32_t now) {
   // Ids first: reading courses while an enumeration is open is allowed, but this is simpler.
   for (uint32_t id : CbRecordIds(kRoundDb)) {
     RoundRecord round{};
-    if (!CbReadRecord(kRoundDb, &round, sizeof round, id)) continue;
+    const RecordState state = CbReadWholeRecord(kRoundDb, &round, sizeof round, id);
+    if (state == RecordState::absent) continue;
     RoundLine line{};
     line.id = id;
+    if (state == RecordState::damaged) {
+      // Listed last with nothing read from it, so that it can still be deleted; resuming it says
+      // that it is damaged.
+      line.course = u"Unknown course";
+      lines.push_back(std::move(line));
+      continue;
+    }
     line.sortKey = round.startTime ? round.startTime : now;
     line.date = formatShortDate(line.sortKey);
     int total = 0;
@@ -75,10 +83,30 @@ RoundView viewForRound() {
   return RoundView::players;
 }
 
-int openRound(uint32_t id) {
+namespace {
+
+// Reads the round, and its course when withCourse, telling a damaged record.
+bool readRoundAndCourse(uint32_t id, bool withCourse, RoundRecord& round, CourseRecord& course,
+                        const Ask& ask) {
+  bool damaged = false;
+  if (!loadRound(id, round, &damaged)) {
+    if (damaged) ask.message(kMsgRoundDamaged, {int64_t{id}}, AskIcon::stop);
+    return false;
+  }
+  if (!withCourse) return true;
+  if (!loadCourse(round.courseId, course, &damaged)) {
+    if (damaged) ask.message(kMsgCourseDamaged, {int64_t{round.courseId}}, AskIcon::stop);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int openRound(uint32_t id, const Ask& ask) {
   RoundRecord round{};
   CourseRecord course{};
-  if (!loadRound(id, round) || !loadCourse(round.courseId, course)) return 0;
+  if (!readRoundAndCourse(id, true, round, course, ask)) return 0;
   currentRound() = round;
   currentCourse() = course;
   currentGameSet() = GameSet{};
@@ -93,11 +121,10 @@ void forgetOpenRound() {
   setRoundInPlay(false);  // no round is in play once it is put away
 }
 
-int loadSelectedRound(uint32_t id, bool withCourse) {
+int loadSelectedRound(uint32_t id, bool withCourse, const Ask& ask) {
   RoundRecord round{};
-  if (!loadRound(id, round)) return 0;
   CourseRecord course{};
-  if (withCourse && !loadCourse(round.courseId, course)) return 0;
+  if (!readRoundAndCourse(id, withCourse, round, course, ask)) return 0;
   currentRound() = round;
   if (withCourse) currentCourse() = course;
   return 1;

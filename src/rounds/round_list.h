@@ -36,16 +36,23 @@ void updateKeepAwake();
 // current round, remembers the tee in the course and the round in "StartupRound". 1 when stored.
 int createRound(uint32_t courseId, int startHole, int tee, const Ask& ask);
 
+// A round that cannot be opened because a record it needs is damaged is told, never shown with
+// figures made up from zeros.
+constexpr int kMsgCourseDamaged = 7290;  // "The course of this round (course %d) is damaged..."
+constexpr int kMsgRoundDamaged = 7291;   // "This round (round %d) is damaged..."
+
 // Where an opened round continues.
 enum class RoundView { players, holeView, summary };
 RoundView viewForRound();  // of the current round
 // Reads the round, its course and its game set into memory and remembers it in "StartupRound".
-// 0 when the round or its course cannot be read (nothing is remembered then).
-int openRound(uint32_t id);
+// 0 when the round or its course cannot be read (nothing is remembered then); a damaged one is
+// told through ask (kMsgRoundDamaged, kMsgCourseDamaged with its id).
+int openRound(uint32_t id, const Ask& ask = {});
 // Forgets the open round ("StartupRound" = 0).
 void forgetOpenRound();
-// Reads a round (and its course when withCourse) into the current records without opening it.
-int loadSelectedRound(uint32_t id, bool withCourse);
+// Reads a round (and its course when withCourse) into the current records without opening it;
+// 0, and a damaged record told as openRound does, when it cannot.
+int loadSelectedRound(uint32_t id, bool withCourse, const Ask& ask = {});
 
 // The start hole index of the "Start on:" list's entries: Front 9, Back 9, Hole 2 .. Hole 18.
 int startHoleOfChoice(int choice);

@@ -125,7 +125,8 @@ std::u16string percent(int part, int count) { return whole(part * 100, count); }
 MoreShotsRecord storedMoreShots(const RoundRecord& round, int slot) {
   MoreShotsRecord more{};
   if (!hasPlayer(round, slot) || round.slots[slot].moreShotsId == 0) return more;
-  if (CbReadRecord(kMoreShotsDb, &more, sizeof more, round.slots[slot].moreShotsId) != 1)
+  if (CbReadWholeRecord(kMoreShotsDb, &more, sizeof more, round.slots[slot].moreShotsId) !=
+      RecordState::whole)
     more = MoreShotsRecord{};
   return more;
 }

@@ -377,6 +377,20 @@ int CbReadRecord(int db, void* buffer, uint32_t size, uint32_t id) {
   return 1;
 }
 
+RecordState CbReadWholeRecord(int db, void* buffer, uint32_t size, uint32_t id) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr || (buffer == nullptr && size != 0) || id > kLargestRecordId)
+    return RecordState::absent;
+  CachedStatement q(conn,
+                    "SELECT body FROM cb_records WHERE handle = ?1 AND key = ?2 "
+                    "ORDER BY seq LIMIT 1");
+  q->bind(1, gHandle[db]).bind(2, id);
+  if (q->step() != SQLITE_ROW) return RecordState::absent;
+  if (static_cast<uint32_t>(q->columnBytes(0)) != size) return RecordState::damaged;
+  if (size != 0) std::memcpy(buffer, q->columnBlob(0), size);
+  return RecordState::whole;
+}
+
 std::optional<std::vector<uint8_t>> CbReadRecordCopy(int db, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || id > kLargestRecordId) return std::nullopt;

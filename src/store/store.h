@@ -58,6 +58,12 @@ int CbUpdateRecord(int db, const void* body, uint32_t size, uint32_t id);
 // Copies at most size bytes; a shorter stored body leaves the rest of buffer as it was.
 int CbReadRecord(int db, void* buffer, uint32_t size, uint32_t id);
 std::optional<std::vector<uint8_t>> CbReadRecordCopy(int db, uint32_t id);
+// How a record of a fixed layout was found: whole, not stored, or stored at another size than
+// its layout's (cut short or grown by something else: its fields cannot be trusted).
+enum class RecordState { whole, absent, damaged };
+// The one size check of every loader of a fixed-layout record: copies the body into buffer only
+// when it is exactly size bytes; a damaged or absent record leaves buffer as it was.
+RecordState CbReadWholeRecord(int db, void* buffer, uint32_t size, uint32_t id);
 int CbDeleteRecord(int db, uint32_t id);
 
 // Enumeration in insertion order. Each database keeps its own position, untouched by lookups.

@@ -205,6 +205,14 @@ constexpr Entry kStrings[] = {
      u"This note is too long to keep: it has %d characters and a note can hold %d.\n\nPlease "
      u"shorten it by %d characters."},
     {7277, u"The location service is not available"},
+    {7290,
+     u"The course of this round (course %d) is damaged: its pars, strokes and tees cannot be "
+     u"read, so the round cannot be scored.\n\nThe round is kept as it is."},
+    {7291, u"This round (round %d) is damaged and cannot be read.\n\nIt is kept as it is."},
+    {7292,
+     u"The course key in CADDIEBRAIN_COURSE_KEY (or the CourseKey setting) is malformed: it "
+     u"takes 32 hex digits or 16 characters.\n\nNo enciphered course can be read until it is "
+     u"put right."},
     {7500, u"Birdies-"},
     {7501, u"Pars"},
     {7502, u"Bogeys+"},

@@ -164,7 +164,8 @@ TEST_F(CourseCliTest, ExportedFilesImportBackToTheSameRecords) {
   EXPECT_EQ(one.out + two.out, "");
   EXPECT_EQ(filesIn(files_.path()), (std::vector<std::string>{"enciphered.gdx", "plain.gdx"}));
   EXPECT_EQ(test::readFile(plain), courseText(original, &originalGps));
-  EXPECT_EQ(test::readFile(enciphered), encipherCourseText(test::readFile(plain), courseTextKey()));
+  EXPECT_EQ(test::readFile(enciphered),
+            encipherCourseText(test::readFile(plain), *courseTextKey()));
   // An ordinary file, as the golfer's other files are.
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -223,7 +224,7 @@ TEST_F(CourseCliTest, SearchAndDownloadFromTheCourseServer) {
                              published.file("lakeside-nogps.gdx"));
   CourseServer server;
   server.setLog([](const std::string&) {});
-  const int port = server.start(published.path(), courseTextKey());
+  const int port = server.start(published.path(), *courseTextKey());
   ASSERT_GT(port, 0);
   setenv("CADDIEBRAIN_COURSE_SERVER", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
 

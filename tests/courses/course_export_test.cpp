@@ -283,7 +283,7 @@ TEST_F(CourseExportTest, EveryFixtureCourseSurvivesExportAndImport) {
     const CourseRecord& course = first->course;
     const bool hasGps = course.gpsId != 0;
     const std::string text = courseText(course, hasGps ? &first->gps : nullptr);
-    const std::string forms[2] = {text, encipherCourseText(text, courseTextKey())};
+    const std::string forms[2] = {text, encipherCourseText(text, *courseTextKey())};
     for (const std::string& form : forms) {
       const std::string path = files_.file("export.gdx");
       test::writeFile(path, form);

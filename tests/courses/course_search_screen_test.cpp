@@ -295,6 +295,25 @@ TEST_F(CourseSearchScreens, AFailedDownloadSaysWhyAndKeepsTheList) {
   EXPECT_EQ(CbRecordCount(kCourseDb), 0u);
 }
 
+// A malformed course key is told before anything is asked of the server: the answer could only
+// be deciphered with another key than the one given.
+TEST_F(CourseSearchScreens, AMalformedCourseKeyIsToldAndNothingIsDownloaded) {
+  server.answerSearch(answer({"41,Lakeside Golf Club,y"}));
+  server.answerDownload(
+      test::readFile(std::string(CB_TEST_DATA_DIR) + "/course_lakeside_enciphered.gdx"));
+  setenv("CADDIEBRAIN_COURSE_KEY", "not a key", 1);
+  searchWith(u"", u"", 0, 0, [](Window* d) {
+    sendCommand(d, cmd::ok);
+    EXPECT_FALSE(dialogEnded(d));
+    EXPECT_TRUE(isItemVisible(d, dl::list));
+    sendCommand(d, cmd::cancel);
+  });
+  unsetenv("CADDIEBRAIN_COURSE_KEY");
+  EXPECT_EQ(shown(), std::vector<int>{kMsgCourseKeyMalformed});
+  EXPECT_TRUE(server.downloads().empty());
+  EXPECT_EQ(CbRecordCount(kCourseDb), 0u);
+}
+
 TEST_F(CourseSearchScreens, DownloadWithNothingSelectedBeeps) {
   server.answerSearch(answer({"41,Lakeside Golf Club,y"}));
   searchWith(u"", u"", 0, 0, [this](Window* d) {
@@ -331,7 +350,7 @@ TEST_F(CourseSearchScreens, TheCourseServerListsAndSendsItsCourses) {
   test::writeFile(published.file("hillside.gdx"), courseText(hillside, nullptr));
   CourseServer real;
   real.setLog([](const std::string&) {});
-  const int port = real.start(published.path(), courseTextKey());
+  const int port = real.start(published.path(), *courseTextKey());
   ASSERT_GT(port, 0);
   setenv("CADDIEBRAIN_COURSE_SERVER", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
 

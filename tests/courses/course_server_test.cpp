@@ -668,6 +668,15 @@ TEST_F(CourseServerTest, TheProgramServesAFolder) {
   EXPECT_EQ(status, 2);  // no folder
   run("--courses . --key 12 2>/dev/null", &status);
   EXPECT_EQ(status, 2);
+  // A malformed key in the environment is refused too, never replaced by the program's own (a
+  // server that started anyway is stopped by the time-out, and fails).
+  const test::ProgramRun malformed =
+      test::runShell("CADDIEBRAIN_COURSE_KEY=12 timeout 10 " +
+                     test::shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-courseserver") +
+                     " --courses . --port 0");
+  EXPECT_EQ(malformed.status, 2);
+  EXPECT_NE(malformed.err.find("CADDIEBRAIN_COURSE_KEY takes 32 hex digits"), std::string::npos)
+      << malformed.err;
 
   write("lakeside.gdx", {"Lakeside, North", "Springfield", "IL", "us", true}, true);
   struct Child {

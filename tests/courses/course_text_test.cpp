@@ -292,16 +292,23 @@ TEST(ParseCourseText, TruncatedTextKeepsWhatCame) {
   EXPECT_FALSE(p.hasGps);
 }
 
-TEST(CourseTextKey, SettingOverridesTheProgramKey) {
+// A key given but malformed is no key at all, never the program's own in its place: texts
+// enciphered with the key asked for would be read as garbage.
+TEST(CourseTextKey, SettingOverridesTheProgramKeyAndAMalformedOneIsNone) {
   EXPECT_EQ(courseTextKey(), defaultCourseTextKey());
   setenv("CADDIEBRAIN_COURSE_KEY", "000102030405060708090a0b0c0d0e0f", 1);
-  CourseKey key = courseTextKey();
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(key[i], i);
+  std::optional<CourseKey> key = courseTextKey();
+  ASSERT_TRUE(key);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ((*key)[i], i);
   setenv("CADDIEBRAIN_COURSE_KEY", "0123456789abcdef", 1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(courseTextKey().data()), 16),
-            "0123456789abcdef");
-  setenv("CADDIEBRAIN_COURSE_KEY", "not a key", 1);
-  EXPECT_EQ(courseTextKey(), defaultCourseTextKey());
+  key = courseTextKey();
+  ASSERT_TRUE(key);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key->data()), 16), "0123456789abcdef");
+  for (const char* malformed :
+       {"not a key", "0123456789abcdef0123456789abcdeX", "12", "000102030405060708090a0b0c0d0e0"}) {
+    setenv("CADDIEBRAIN_COURSE_KEY", malformed, 1);
+    EXPECT_FALSE(courseTextKey()) << malformed;
+  }
   unsetenv("CADDIEBRAIN_COURSE_KEY");
 }
 

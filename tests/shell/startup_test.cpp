@@ -278,5 +278,19 @@ TEST_F(StartupTest, CourseFileThatIsNotACourseFailsWithItsMessage) {
   EXPECT_NE(p.said.find("Error downloading course."), std::string::npos) << p.said;
 }
 
+// An enciphered course file is never read with the program's own key in place of a malformed
+// one given: it is refused with the reason, and kept.
+TEST_F(StartupTest, AMalformedCourseKeyRefusesAnEncipheredCourseFile) {
+  const std::string file = dir.file("lakeside.gdx");
+  fs::copy_file(std::string(CB_TEST_DATA_DIR) + "/course_lakeside_enciphered.gdx", file);
+  Process& p = start({file}, {{"CADDIEBRAIN_COURSE_KEY", "0123456789abcdef0123456789abcdeX"}});
+  EXPECT_EQ(finish(p), 1);
+  EXPECT_NE(p.said.find("The course key in CADDIEBRAIN_COURSE_KEY (or the CourseKey setting) is "
+                        "malformed"),
+            std::string::npos)
+      << p.said;
+  EXPECT_TRUE(fs::exists(file));
+}
+
 }  // namespace
 }  // namespace cb

@@ -22,6 +22,7 @@
 #include "records/gps_record.h"
 #include "shell/instance.h"
 #include "store/store.h"
+#include "stored_records.h"
 #include "text/strings.h"
 
 namespace cb::cli {
@@ -121,16 +122,14 @@ bool hasPoints(const GpsRecord& gps) {
 }
 
 // $CADDIEBRAIN_COURSE_KEY unset or empty, or a key as courseTextKey reads one: 32 hex digits or
-// 16 characters.
+// 16 characters. (The CourseKey setting in the store is looked at once the store is open.)
 bool courseKeyFromEnvironmentUsable() {
   const char* text = std::getenv("CADDIEBRAIN_COURSE_KEY");
-  if (text == nullptr || *text == 0) return true;
-  const std::string_view key = text;
-  if (key.size() == kCourseKeySize) return true;
-  return key.size() == 2 * kCourseKeySize && std::all_of(key.begin(), key.end(), [](char c) {
-           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-         });
+  return text == nullptr || *text == 0 || parseCourseTextKey(text).has_value();
 }
+
+constexpr const char* kMalformedKeyLine =
+    "CADDIEBRAIN_COURSE_KEY takes 32 hex digits (or 16 characters)";
 
 // --- The commands -------------------------------------------------------------------------------
 
@@ -139,14 +138,14 @@ int listCourses(bool json) {
   std::string out = json ? "[" : "";
   bool first = true;
   for (uint32_t id : CbRecordIds(kCourseDb)) {
-    std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kCourseDb, id);
-    if (!bytes || bytes->size() != sizeof(CourseRecord)) {
-      fail("course " + std::to_string(id) + " is damaged");
+    CourseRecord course{};
+    bool damaged = false;
+    if (loadCourse(id, course, &damaged) != 1) {
+      if (!damaged) continue;  // gone since the ids were read
+      fail(damagedText("course", id));
       status = 1;
       continue;
     }
-    CourseRecord course;
-    std::memcpy(&course, bytes->data(), sizeof course);
     GpsRecord gps;
     const bool gpsPoints = readGps(course, &gps) && hasPoints(gps);
     if (json) {
@@ -218,6 +217,9 @@ int downloadCourse(uint32_t id) {
     case CourseFetch::notSaved:
       fail(messageLine(kMsgCourseNotSaved, name));
       return 1;
+    case CourseFetch::malformedKey:
+      fail(kMalformedKeyLine);
+      return 2;
   }
   return 1;
 }
@@ -251,15 +253,21 @@ int importFiles(const std::vector<std::string>& files) {
 
 int exportCourse(uint32_t id, const std::string& path, bool enciphered) {
   if (!openStore(StoreAccess::readOnly)) return 1;
+  const std::optional<CourseKey> key = courseTextKey();
+  if (enciphered && !key) {
+    fail(kMalformedKeyLine);
+    return 2;
+  }
   CourseRecord course{};
-  if (loadCourse(id, course) != 1) {
-    fail("no course with id " + std::to_string(id));
+  bool damaged = false;
+  if (loadCourse(id, course, &damaged) != 1) {
+    fail(damaged ? damagedText("course", id) : "no course with id " + std::to_string(id));
     return 1;
   }
   GpsRecord gps;
   const bool hasGps = readGps(course, &gps);
   std::string text = courseText(course, hasGps ? &gps : nullptr);
-  if (enciphered) text = encipherCourseText(text, courseTextKey());
+  if (enciphered) text = encipherCourseText(text, *key);
   std::string why;
   if (!writeFileWhole(path, text, &why)) {
     fail(path + ": " + why);
@@ -413,7 +421,7 @@ int runCoursesCommand(const CoursesCommand& command) {
                      command.action == CoursesAction::download ||
                      (command.action == CoursesAction::exportFile && command.enciphered);
   if (keyed && !courseKeyFromEnvironmentUsable()) {
-    fail("CADDIEBRAIN_COURSE_KEY takes 32 hex digits (or 16 characters)");
+    fail(kMalformedKeyLine);
     return 2;
   }
   int status = 1;

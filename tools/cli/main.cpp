@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "report_command.h"
 #include "scorecard_commands.h"
 #include "store/store.h"
+#include "stored_records.h"
 #include "text/times.h"
 
 namespace {
@@ -70,21 +72,8 @@ struct LoadedRound {
   GameSet set;
 };
 
-enum class Load { ok, missing, damaged };
-
-Load readRound(uint32_t id, RoundRecord& round) {
-  std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kRoundDb, id);
-  if (!bytes) return Load::missing;
-  if (bytes->size() != sizeof(RoundRecord)) return Load::damaged;
-  std::memcpy(&round, bytes->data(), sizeof round);
-  return roundRecordUsable(round) ? Load::ok : Load::damaged;
-}
-
-std::string courseNameOf(uint32_t courseId, CourseRecord* course) {
-  CourseRecord read{};
-  if (loadCourse(courseId, read) != 1) return "Unknown course";
-  if (course != nullptr) *course = read;
-  return narrowToUtf8(fieldText(read.name, sizeof read.name));
+std::string courseNameOf(const CourseRecord& course) {
+  return narrowToUtf8(fieldText(course.name, sizeof course.name));
 }
 
 std::string playerName(const RoundRecord& round, int slot) {
@@ -93,22 +82,35 @@ std::string playerName(const RoundRecord& round, int slot) {
 
 int listRounds() {
   int status = 0;
+  std::set<std::string> damaged;  // each named once, however many rounds need it
+  auto tell = [&](const std::string& line) {
+    if (damaged.insert(line).second) fail(line);
+    status = 1;
+  };
   for (uint32_t id : CbRecordIds(kRoundDb)) {
     RoundRecord round{};
-    Load load = readRound(id, round);
-    if (load != Load::ok) {
-      fail("round " + std::to_string(id) + " is damaged");
+    if (cli::readRound(id, round) != cli::Found::ok) {
+      fail(cli::damagedText("round", id));
       status = 1;
       continue;
     }
+    CourseRecord course{};
+    bool courseDamaged = false;
+    const bool courseRead = loadCourse(round.courseId, course, &courseDamaged) == 1;
+    if (courseDamaged) tell(cli::damagedText("course", round.courseId));
     std::string players;
     for (int s = 0; s < kSlotCount; ++s) {
-      if (round.slots[s].playerId == 0) continue;
+      const uint32_t playerId = round.slots[s].playerId;
+      if (playerId == 0) continue;
+      PlayerRecord player{};
+      bool playerDamaged = false;
+      if (loadPlayer(playerId, player, &playerDamaged) != 1 && playerDamaged)
+        tell(cli::damagedText("player", playerId));
       if (!players.empty()) players += ", ";
       players += playerName(round, s);
     }
     std::printf("%u\t%s\t%s\t%s\n", id, dateText(round.startTime).c_str(),
-                printable(courseNameOf(round.courseId, nullptr)).c_str(),
+                printable(courseRead ? courseNameOf(course) : "Unknown course").c_str(),
                 printable(players).c_str());
   }
   return status;
@@ -214,17 +216,29 @@ int showResults(const char* idText, bool json) {
     return 2;
   }
   LoadedRound r;
-  switch (readRound(*id, r.round)) {
-    case Load::missing:
+  switch (cli::readRound(*id, r.round)) {
+    case cli::Found::absent:
       fail("no round with id " + std::to_string(*id));
       return 1;
-    case Load::damaged:
-      fail("round " + std::to_string(*id) + " is damaged");
+    case cli::Found::damaged:
+      fail(cli::damagedText("round", *id));
       return 1;
-    case Load::ok:
+    case cli::Found::ok:
       break;
   }
-  r.courseName = courseNameOf(r.round.courseId, &r.course);
+  // A round whose course is gone still has its scores; one whose course is damaged would get
+  // par 0 and no tee, and money worked out from those.
+  switch (cli::readCourseOf(r.round, r.course)) {
+    case cli::Found::damaged:
+      return 1;
+    case cli::Found::absent:
+      r.courseName = "Unknown course";
+      break;
+    case cli::Found::ok:
+      r.courseName = courseNameOf(r.course);
+      break;
+  }
+  if (!cli::playersReadable(r.round)) return 1;
   if (loadGameSet(r.round, r.set) != 1) {
     fail("the games of round " + std::to_string(*id) + " cannot be read");
     return 1;

@@ -12,6 +12,7 @@
 #include "stats/hole_history.h"
 #include "stats/posting.h"
 #include "store/store.h"
+#include "stored_records.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 #include "text/times.h"
@@ -99,25 +100,26 @@ bool loadNamedRound(const std::string& text, RoundRecord& round, CourseRecord& c
     fail("not a round id: " + text);
     return false;
   }
-  std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kRoundDb, uint32_t(*id));
-  if (!bytes) {
-    fail("no round with id " + text);
-    return false;
+  switch (cli::readRound(uint32_t(*id), round)) {
+    case cli::Found::absent:
+      fail("no round with id " + text);
+      return false;
+    case cli::Found::damaged:
+      fail(cli::damagedText("round", uint32_t(*id)));
+      return false;
+    case cli::Found::ok:
+      break;
   }
-  if (bytes->size() != sizeof round) {
-    fail("round " + text + " is damaged");
-    return false;
+  switch (cli::readCourseOf(round, course)) {
+    case cli::Found::damaged:
+      return false;
+    case cli::Found::absent:
+      fail("the course of round " + text + " cannot be read");
+      return false;
+    case cli::Found::ok:
+      break;
   }
-  std::memcpy(&round, bytes->data(), sizeof round);
-  if (!roundRecordUsable(round)) {
-    fail("round " + text + " is damaged");
-    return false;
-  }
-  if (loadCourse(round.courseId, course) != 1) {
-    fail("the course of round " + text + " cannot be read");
-    return false;
-  }
-  return true;
+  return cli::playersReadable(round);
 }
 
 int post(const PostArgs& args, bool json) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "records/round_record.h"
 #include "stats/scorecard.h"
 #include "store/store.h"
+#include "stored_records.h"
 
 namespace cb::cli {
 
@@ -75,26 +77,31 @@ bool hasScores(const RoundRecord& round) {
   return false;
 }
 
-// The rounds with a score in them, oldest first; damaged ones are named and left out.
-std::vector<PlayedRound> seasonRounds() {
+// The rounds with a score in them, oldest first; damaged ones are named and left out. A damaged
+// course or player of a round is named (once) in *damaged: the round's figures cannot be worked
+// out, and the page would show made-up ones.
+std::vector<PlayedRound> seasonRounds(std::set<std::string>* damaged) {
   std::vector<PlayedRound> out;
   for (uint32_t id : CbRecordIds(kRoundDb)) {
     PlayedRound r;
-    std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kRoundDb, id);
-    if (!bytes || bytes->size() != sizeof(RoundRecord)) {
-      fail("round " + std::to_string(id) + " is damaged; left out");
-      continue;
-    }
-    std::memcpy(&r.round, bytes->data(), sizeof r.round);
-    if (!roundRecordUsable(r.round)) {
-      fail("round " + std::to_string(id) + " is damaged; left out");
+    if (readRound(id, r.round) != Found::ok) {
+      fail(damagedText("round", id) + "; left out");
       continue;
     }
     if (!hasScores(r.round)) continue;
-    if (loadCourse(r.round.courseId, r.course) == 1)
+    bool courseDamaged = false;
+    if (loadCourse(r.round.courseId, r.course, &courseDamaged) == 1)
       r.courseName = narrowToUtf8(fieldText(r.course.name, sizeof r.course.name));
     else
       r.courseName = "Unknown course";
+    if (courseDamaged) damaged->insert(damagedText("course", r.round.courseId));
+    for (int slot : playerSlots(r.round)) {
+      const uint32_t playerId = r.round.slots[slot].playerId;
+      PlayerRecord player{};
+      bool playerDamaged = false;
+      if (loadPlayer(playerId, player, &playerDamaged) != 1 && playerDamaged)
+        damaged->insert(damagedText("player", playerId));
+    }
     if (loadGameSet(r.round, r.set) != 1) r.set = GameSet{};
     out.push_back(std::move(r));
   }
@@ -415,7 +422,12 @@ std::string roundCard(const PlayedRound& r, const std::vector<std::string>& show
 }  // namespace
 
 int reportCommand(const std::string& player, const std::string& htmlFile) {
-  const std::vector<PlayedRound> rounds = seasonRounds();
+  std::set<std::string> damaged;
+  const std::vector<PlayedRound> rounds = seasonRounds(&damaged);
+  if (!damaged.empty()) {
+    for (const std::string& record : damaged) fail(record);
+    return 1;
+  }
   std::vector<PlayerSeason> players = playerSeasons(rounds);
   if (!player.empty()) {
     const std::string wanted = lower(player);

@@ -16,6 +16,7 @@
 #include "stats/score_statistics.h"
 #include "stats/scorecard.h"
 #include "store/store.h"
+#include "stored_records.h"
 #include "text/numbers.h"
 
 namespace cb::cli {
@@ -67,24 +68,29 @@ int loadStoredRound(const std::string& idText, Loaded& r) {
     return 2;
   }
   const std::string name = "round " + std::to_string(*id);
-  std::optional<std::vector<uint8_t>> bytes = CbReadRecordCopy(kRoundDb, *id);
-  if (!bytes) {
-    fail("no round with id " + std::to_string(*id));
-    return 1;
+  switch (readRound(*id, r.round)) {
+    case Found::absent:
+      fail("no round with id " + std::to_string(*id));
+      return 1;
+    case Found::damaged:
+      fail(damagedText("round", *id));
+      return 1;
+    case Found::ok:
+      break;
   }
-  if (bytes->size() != sizeof(RoundRecord)) {
-    fail(name + " is damaged");
-    return 1;
+  // A round whose course is gone still has its scores; the card then has no pars. One whose
+  // course is damaged is refused: its pars would read as 0.
+  switch (readCourseOf(r.round, r.course)) {
+    case Found::damaged:
+      return 1;
+    case Found::absent:
+      r.courseName = "Unknown course";
+      break;
+    case Found::ok:
+      r.courseName = narrowToUtf8(fieldText(r.course.name, sizeof r.course.name));
+      break;
   }
-  std::memcpy(&r.round, bytes->data(), sizeof r.round);
-  if (!roundRecordUsable(r.round)) {
-    fail(name + " is damaged");
-    return 1;
-  }
-  // A round whose course is gone still has its scores; the card then has no pars.
-  r.courseName = loadCourse(r.round.courseId, r.course) == 1
-                     ? narrowToUtf8(fieldText(r.course.name, sizeof r.course.name))
-                     : "Unknown course";
+  if (!playersReadable(r.round)) return 1;
   if (loadGameSet(r.round, r.set) != 1) {
     fail("the games of " + name + " cannot be read");
     return 1;
@@ -359,14 +365,10 @@ int statsCommand(const std::string& roundId, const std::string& slotText, bool a
   }
   // A shot record that is named but gone holds nothing; one of the wrong size is damaged.
   MoreShotsRecord more{};
-  if (player.moreShotsId != 0) {
-    if (auto bytes = CbReadRecordCopy(kMoreShotsDb, player.moreShotsId)) {
-      if (bytes->size() != sizeof more) {
-        fail("the shot record of slot " + slotText + " is damaged");
-        return 1;
-      }
-      std::memcpy(&more, bytes->data(), sizeof more);
-    }
+  if (player.moreShotsId != 0 && CbReadWholeRecord(kMoreShotsDb, &more, sizeof more,
+                                                   player.moreShotsId) == RecordState::damaged) {
+    fail("the shot record of slot " + slotText + " is damaged");
+    return 1;
   }
   const StatView totals = totalsView(r.round, r.course, s);
   const StatView putts = puttsView(r.round, r.course, s, &more);

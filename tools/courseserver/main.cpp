@@ -26,9 +26,9 @@ constexpr const char* kUsage =
     "  --courses DIR     the folder of course files (required)\n"
     "  --port N          the port to listen on (default 8080; 0 picks a free one)\n"
     "  --listen ADDRESS  the address to listen on (default 127.0.0.1; 0.0.0.0 for every one)\n"
-    "  --key HEX         the course key as 32 hex digits; by default $CADDIEBRAIN_COURSE_KEY,\n"
-    "                    else the program's own key (the environment keeps it out of the\n"
-    "                    process list)\n"
+    "  --key HEX         the course key as 32 hex digits; by default $CADDIEBRAIN_COURSE_KEY\n"
+    "                    (refused when malformed), else the program's own key (the\n"
+    "                    environment keeps it out of the process list)\n"
     "\n"
     "The program looks for its course server at http://localhost on port 80. Either run this\n"
     "on port 80, or point the program at it with the CourseServer setting or the environment\n"
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   std::string folder;
   std::string address = "127.0.0.1";
   int port = 8080;
-  CourseKey key = courseTextKey();
+  // A malformed key in the environment is refused as a malformed --key is, unless --key is given.
+  std::optional<CourseKey> key = courseTextKey();
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty()) return usageError("--courses DIR is required");
+  if (!key) return usageError("CADDIEBRAIN_COURSE_KEY takes 32 hex digits (or 16 characters)");
 
   // The signals that end it are taken by this thread alone: blocked before the server's threads
   // start, so that they inherit the mask.
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 
   CourseServer server;
-  const int bound = server.start(folder, key, address, port);
+  const int bound = server.start(folder, *key, address, port);
   if (bound < 0) return 1;
   std::fprintf(stderr, "caddiebrain-courseserver %s: listening on %s port %d, %zu courses\n",
                CB_VERSION, address.c_str(), bound, server.courseCount());

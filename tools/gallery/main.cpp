@@ -167,7 +167,7 @@ int publishSampleCourses(const fs::path& folder, CourseServer& server) {
     std::fclose(out);
   }
   server.setLog([](const std::string&) {});
-  return server.start(folder.string(), courseTextKey());
+  return server.start(folder.string(), courseTextKey().value_or(defaultCourseTextKey()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "courses/course_download.h"
 #include "courses/course_list.h"
+#include "courses/course_text.h"
 #include "courses/screens/course_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
@@ -159,6 +160,9 @@ void download(Window* w) {
       break;
     case CourseFetch::notSaved:
       messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgCourseNotSaved, {toWide(fetched.courseName)});
+      break;
+    case CourseFetch::malformedKey:
+      messageBox(w, MB_OK | MB_ICONSTOP, kMsgCourseKeyMalformed);
       break;
   }
   if (stillOpen(w)) showList(w);

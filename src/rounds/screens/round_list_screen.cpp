@@ -5,6 +5,7 @@
 #include "kit/dialogs.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
+#include "kit/screen_ask.h"
 #include "kit/views.h"
 #include "notes/screens/note_screens.h"
 #include "records/course_record.h"
@@ -60,7 +61,10 @@ uint32_t selectedRound(Window* w) {
 
 void resumeSelected(Window* w) {
   uint32_t round = selectedRound(w);
-  if (!round || !resumeRound(round)) beep();  // on success this view is gone
+  bool told = false;
+  if (!round || !resumeRound(round, w, &told)) {  // on success this view is gone
+    if (!told) beep();
+  }
 }
 
 void deleteSelected(Window* w) {
@@ -77,8 +81,13 @@ void deleteSelected(Window* w) {
 // Loads the selected round with its course, then opens a screen for it.
 void withSelectedRound(Window* w, int screen, intptr_t param = 0) {
   uint32_t round = selectedRound(w);
-  if (!round || !loadSelectedRound(round, true)) {
+  if (!round) {
     beep();
+    return;
+  }
+  bool told = false;
+  if (!loadSelectedRound(round, true, screenAsk(w, &told))) {
+    if (!told) beep();
     return;
   }
   openScreen(screen, w, param);

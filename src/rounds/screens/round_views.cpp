@@ -3,6 +3,7 @@
 #include "gps/gps_receiver.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/screen_ask.h"
 #include "kit/views.h"
 #include "platform/window.h"
 #include "records/course_record.h"
@@ -12,8 +13,11 @@
 
 namespace cb {
 
-bool resumeRound(uint32_t id) {
-  if (!openRound(id)) return false;
+bool resumeRound(uint32_t id, Window* owner, bool* told) {
+  bool explained = false;
+  const bool opened = openRound(id, screenAsk(owner, &explained)) == 1;
+  if (told != nullptr) *told = explained;
+  if (!opened) return false;
   static constexpr int kViewOf[] = {dlg::roundPlayers, dlg::holeView, dlg::summary};
   intptr_t shown = 0;
   if (openScreen(kViewOf[static_cast<int>(viewForRound())], mainView(), 0, &shown) && shown == 1)
