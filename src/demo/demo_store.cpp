@@ -113,7 +113,8 @@ RoundRecord sampleRoundRecord(uint32_t course, uint32_t start, uint32_t finish,
     slot.tee = uint8_t(slots[s].tee);
     PlayerRecord p{};
     if (courseRead && loadPlayer(slot.playerId, p) == 1)
-      slot.courseHandicap = courseHandicapByte(courseHandicapOf(p, c, slots[s].tee));
+      slot.courseHandicap =
+          courseHandicapByte(courseHandicapWith(p, c, slots[s].tee, storedHandicapFormula()).value);
   }
   return r;
 }
