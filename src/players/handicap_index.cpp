@@ -322,3 +322,32 @@ std::u16string notCountedText(const NotCountedRound& round) {
 }
 
 }  // namespace cb
+
+namespace cb {
+
+std::vector<IndexChartPoint> indexChartLine(const HandicapRecord& record, int left, int top,
+                                            int width, int height) {
+  std::vector<int> values;
+  for (const CountedRound& r : record.rounds)
+    if (r.indexAfter) values.push_back(*r.indexAfter);
+  std::vector<IndexChartPoint> points;
+  if (values.size() < 2) return points;
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  const int span = *high - *low;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int x = left + static_cast<int>(int64_t{width} * int64_t(i) / int64_t(values.size() - 1));
+    const int y = span == 0 ? top + height / 2
+                            : top + static_cast<int>(int64_t{height} * (*high - values[i]) / span);
+    points.push_back({x, y});
+  }
+  return points;
+}
+
+std::vector<const CountedRound*> latestDifferentials(const HandicapRecord& record) {
+  std::vector<const CountedRound*> out;
+  for (size_t i = record.rounds.size(); i-- > 0 && out.size() < size_t{kIndexWindow};)
+    out.push_back(&record.rounds[i]);
+  return out;
+}
+
+}  // namespace cb

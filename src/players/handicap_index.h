@@ -153,3 +153,18 @@ std::optional<int> indexInForce(const PlayerRecord& player);
 std::u16string notCountedText(const NotCountedRound& round);
 
 }  // namespace cb
+
+namespace cb {
+
+// The screen's chart: the index after each counted round that has one, oldest at the left edge,
+// newest at the right, the lowest index at the bottom and the highest at the top (a flat line
+// across the middle when they are all the same). Nothing below two points.
+struct IndexChartPoint {
+  int x, y;
+};
+std::vector<IndexChartPoint> indexChartLine(const HandicapRecord& record, int left, int top,
+                                            int width, int height);
+// The rounds the screen lists: the last 20 counted, newest first.
+std::vector<const CountedRound*> latestDifferentials(const HandicapRecord& record);
+
+}  // namespace cb
