@@ -172,14 +172,14 @@ bool teeHasPars(const CourseRecord& course, int tee) {
   return true;
 }
 
-// A stored round of the player, before its adjusted gross can be worked out (that needs to know
-// how many rounds count before it).
+// A stored round of the player that counts, with its adjusted gross both ways: which of them
+// stands needs to know how many rounds count before it, which only the sorted list tells.
 struct Candidate {
   CountedRound counted;
-  RoundRecord round;
-  int slot = 0;
+  int withIndex = 0;     // holes held to net double bogey
+  int withoutIndex = 0;  // holes held to par + 5
   const CourseRecord* course = nullptr;
-  size_t order = 0;
+  int tee = 0;
 };
 
 }  // namespace
@@ -192,7 +192,6 @@ HandicapRecord handicapRecord(const PlayerRecord& player) {
   std::vector<Candidate> candidates;
   RoundRecord round{};
   uint32_t id = 0, stored = 0;
-  size_t order = 0;
   for (int more = CbFirstRecord(kRoundDb, &round, sizeof round, &id, nullptr, &stored); more;
        more = CbNextRecord(kRoundDb, &round, sizeof round, &id, nullptr, &stored)) {
     if (stored != sizeof round) {
@@ -246,19 +245,28 @@ HandicapRecord handicapRecord(const PlayerRecord& player) {
       continue;
     }
     Candidate c;
-    c.counted.round = id;
-    c.counted.date = refused.date;
-    c.counted.courseId = round.courseId;
-    c.counted.course = toWide(course->name, sizeof course->name);
-    c.counted.tee = toWide(course->teeName[tee], sizeof course->teeName[tee]);
-    c.counted.holesScored = refused.holesScored;
-    c.counted.courseHandicap = s.courseHandicap;
-    c.counted.rating = rating;
-    c.counted.slope = slope;
-    c.round = round;
-    c.slot = slot;
+    CountedRound& r = c.counted;
+    r.round = id;
+    r.date = refused.date;
+    r.courseId = round.courseId;
+    r.holesScored = refused.holesScored;
+    r.courseHandicap = s.courseHandicap;
+    r.rating = rating;
+    r.slope = slope;
+    for (int h = 0; h < kHoleCount; ++h) {
+      const int par = coursePar(*course, tee, h);
+      const int strokes = handicapStrokes(round, *course, slot, h, s.courseHandicap);
+      if (s.gross[h] == 0) {
+        c.withIndex += netPar(par, strokes);
+        c.withoutIndex += netPar(par, strokes);
+      } else {
+        r.gross += s.gross[h];
+        c.withIndex += std::min<int>(s.gross[h], maxHoleScore(true, par, strokes));
+        c.withoutIndex += std::min<int>(s.gross[h], maxHoleScore(false, par, strokes));
+      }
+    }
     c.course = course;
-    c.order = order++;
+    c.tee = tee;
     candidates.push_back(std::move(c));
   }
   // Oldest first; rounds of the same moment in store order.
@@ -272,19 +280,10 @@ HandicapRecord handicapRecord(const PlayerRecord& player) {
     CountedRound& r = c.counted;
     // An index once three rounds count before this one, or the one typed in.
     r.hadIndex = typed || i >= 3;
-    const PlayerSlot& s = c.round.slots[c.slot];
-    const int tee = slotTee(c.round, c.slot);
-    for (int h = 0; h < kHoleCount; ++h) {
-      const int par = coursePar(*c.course, tee, h);
-      const int strokes = handicapStrokes(c.round, *c.course, c.slot, h, s.courseHandicap);
-      if (s.gross[h] == 0) {
-        r.adjustedGross += netPar(par, strokes);
-      } else {
-        r.gross += s.gross[h];
-        r.adjustedGross += std::min<int>(s.gross[h], maxHoleScore(r.hadIndex, par, strokes));
-      }
-    }
+    r.adjustedGross = r.hadIndex ? c.withIndex : c.withoutIndex;
     r.scoreDifferential = scoreDifferential(r.adjustedGross, r.rating, r.slope);
+    r.course = toWide(c.course->name, sizeof c.course->name);
+    r.tee = toWide(c.course->teeName[c.tee], sizeof c.course->teeName[c.tee]);
     record.rounds.push_back(std::move(r));
   }
   workOutIndexes(record);

@@ -41,7 +41,7 @@ constexpr ControlTemplate kLandscape[] = {
     {id::name, Ctl::edit, nullptr, 0, 116, 38, 196, 24},
     {id::sexLabel, Ctl::text, u"Sex:", 0, 8, 68, 104, 24},
     {id::sex, Ctl::spinner, nullptr, 0, 116, 68, 120, 24},
-    {id::type, Ctl::spinner, nullptr, 0, 116, 100, 196, 24},
+    {id::type, Ctl::spinner, nullptr, 0, 8, 100, 304, 24},
     {id::valueLabel, Ctl::text, u"Handicap Value:", 0, 8, 130, 104, 24},
     {id::value, Ctl::edit, nullptr, kRight, 116, 130, 56, 24},
     {id::point, Ctl::text, u".", kCenter, 174, 130, 10, 24},
