@@ -102,7 +102,7 @@ enum class CourseFetch {
   tooShort,      // fewer than the two marker bytes came: no message
   invalid,       // not a course text: 7027
   notSaved,      // the store refused it: 7028 with the name
-  malformedKey,  // the course key given is malformed: nothing was asked of the server; 7292
+  malformedKey,  // the course key given is malformed: nothing was asked of the server; 7297
 };
 
 struct SearchOutcome {

@@ -77,7 +77,7 @@ constexpr int kMsgCourseTextInvalid = 7027;  // "Error downloading course."
 constexpr int kMsgCourseNotSaved = 7028;     // "%s\n\nCould not save golf course."
 constexpr int kMsgCourseStored = 7029;       // "%s\n\nSuccessfully downloaded."
 constexpr int kMsgCourseRenamed = 7030;  // "... This course was a duplicate and has been renamed."
-constexpr int kMsgCourseKeyMalformed = 7292;  // "The course key in CADDIEBRAIN_COURSE_KEY ..."
+constexpr int kMsgCourseKeyMalformed = 7297;  // "The course key in CADDIEBRAIN_COURSE_KEY ..."
 
 struct IncomingCourse {
   int stored = 0;

@@ -113,7 +113,8 @@ RoundRecord sampleRoundRecord(uint32_t course, uint32_t start, uint32_t finish,
     slot.tee = uint8_t(slots[s].tee);
     PlayerRecord p{};
     if (courseRead && loadPlayer(slot.playerId, p) == 1)
-      slot.courseHandicap = courseHandicapByte(courseHandicapOf(p, c, slots[s].tee));
+      slot.courseHandicap =
+          courseHandicapByte(courseHandicapWith(p, c, slots[s].tee, storedHandicapFormula()).value);
   }
   return r;
 }
@@ -537,12 +538,66 @@ int addSampleNotes(uint32_t roundId, uint32_t courseId) {
                   u"Pro shop closes at 6.\nBook the early tee: the back nine gets busy.");
 }
 
+// Grace's year of rounds, a fortnight apart, for her index from rounds: each a day before the
+// season's, on a course (0 Pebble Creek, 1 Riverside, 2 Old Quarry) and tee, with a double bogey
+// on the `doubles` hardest holes by stroke index, a bogey on the next `bogeys`, a birdie on the
+// `birdies` easiest and par elsewhere; a blow-up hole (0..17, -1 none) with its score; the holes
+// played from the first.
+struct HandicapRoundPlan {
+  int daysBefore;
+  int course, tee;
+  int doubles, bogeys, birdies;
+  int blowUpHole, blowUpScore;
+  int holes;
+};
+constexpr HandicapRoundPlan kGracesRounds[] = {
+    {406, 0, 3, 6, 12, 0, 0, 10, 18},  // no index yet: the 10 counts par + 5
+    {392, 1, 3, 5, 12, 0, -1, 0, 18}, {378, 2, 2, 4, 13, 0, 3, 11, 18},
+    {364, 0, 3, 4, 12, 0, -1, 0, 18}, {350, 1, 3, 3, 13, 1, -1, 0, 18},
+    {336, 2, 2, 4, 12, 0, 1, 9, 18},                                     // held to net double bogey
+    {322, 0, 3, 3, 12, 1, -1, 0, 18}, {308, 1, 3, 2, 14, 1, -1, 0, 16},  // two holes at net par
+    {294, 2, 2, 3, 12, 0, -1, 0, 18}, {280, 0, 3, 3, 11, 1, -1, 0, 18},
+    {266, 1, 3, 0, 8, 1, -1, 0, 18},  // an exceptional 79
+    {252, 2, 2, 3, 12, 0, -1, 0, 18}, {238, 0, 4, 3, 12, 0, -1, 0, 18},
+    {224, 1, 3, 3, 12, 0, -1, 0, 9},  // nine holes: not counted
+    {210, 2, 2, 3, 11, 0, -1, 0, 18}, {196, 0, 3, 2, 13, 1, -1, 0, 18},
+    {182, 1, 3, 4, 11, 0, -1, 0, 18}, {168, 2, 2, 3, 12, 1, -1, 0, 18},
+    {154, 0, 3, 2, 12, 0, -1, 0, 18}, {140, 1, 3, 3, 13, 0, -1, 0, 18},
+    {126, 2, 2, 4, 12, 0, -1, 0, 18}, {112, 0, 3, 2, 11, 1, -1, 0, 18},
+    {98, 1, 3, 3, 12, 0, -1, 0, 18},  {84, 2, 2, 2, 12, 1, -1, 0, 18},
+    {70, 0, 3, 3, 11, 0, -1, 0, 18},  {56, 1, 3, 4, 13, 0, -1, 0, 18},
+};
+
+// Each round is set up as the players screen does, with the course handicap of the index her
+// rounds so far give, and stored finished before the next is set up.
+int addGracesRounds(uint32_t grace, const uint32_t courses[3], uint32_t day) {
+  static const uint8_t kIndex[18] = {7, 3, 15, 1, 11, 5, 17, 9, 13, 8, 16, 4, 2, 12, 6, 18, 10, 14};
+  int ok = 1;
+  for (const HandicapRoundPlan& plan : kGracesRounds) {
+    const uint32_t start = day - uint32_t(plan.daysBefore) * 86400 - 5400;
+    RoundRecord r =
+        sampleRoundRecord(courses[plan.course], start, start + 4 * 3600 + 900, {{grace, plan.tee}});
+    CourseRecord c{};
+    ok &= loadCourse(courses[plan.course], c);
+    for (int h = 0; h < plan.holes; ++h) {
+      const int index = kIndex[h];
+      int over = index <= plan.doubles ? 2 : index <= plan.doubles + plan.bogeys ? 1 : 0;
+      if (index > kHoleCount - plan.birdies) --over;
+      const int score = h == plan.blowUpHole ? plan.blowUpScore : c.par[plan.tee][h] + over;
+      r.slots[0].gross[h] = uint8_t(score);
+      r.slots[0].putts[h] = uint8_t(over < 0 ? 1 : 2);
+    }
+    ok &= addRound(r, roundOptions());
+  }
+  return ok;
+}
+
 bool inPlay(const RoundRecord& r) { return r.startTime != 0 && r.finishTime == 0; }
 
 // What the demo and the gallery share; the gallery adds its own rounds to it.
 struct DemoIds {
   uint32_t pebble = 0, river = 0, quarry = 0;
-  uint32_t ann = 0, bob = 0, carla = 0, dave = 0, eve = 0, frank = 0, hana = 0;
+  uint32_t ann = 0, bob = 0, carla = 0, dave = 0, eve = 0, frank = 0, hana = 0, grace = 0;
   uint32_t day = 0;  // the finished round's start
 };
 
@@ -600,6 +655,10 @@ int fillDemo(DemoIds& d, uint32_t inPlayStart) {
       d.river, inPlayStart != 0 ? inPlayStart : d.day + 8 * 86400, d.ann, d.bob, d.carla, d.dave));
   ok &= five != 0 && addSampleNotes(five, d.river);
   ok &= addSampleGps(d.river);
+  // A golfer who lets the program keep her handicap: a year of rounds of her own, last, so the
+  // round list and the season above are as they were.
+  d.grace = addSamplePlayer({"Grace Lin", "Grace", whsFromRounds, 0, 1});
+  ok &= d.grace != 0 && addGracesRounds(d.grace, courses, d.day);
   return ok;
 }
 

@@ -88,7 +88,8 @@ constexpr MenuItem kGolfCourses[] = {{cmd::courseDetails, u"Details"},
 constexpr MenuItem kGolfers[] = {{cmd::golferDetails, u"Details"},
                                  {cmd::addGolfer, u"Add"},
                                  {cmd::deleteGolfer, u"Delete"},
-                                 {cmd::sendGolfer, u"Send"}};
+                                 {cmd::sendGolfer, u"Send"},
+                                 {cmd::handicapRecord, u"Handicap Record"}};
 constexpr MenuItem kRoundScorecard[] = {{cmd::frontNine, u"Front"},
                                         {cmd::backNine, u"Back"},
                                         {cmd::scorecardGames, u"Games"},
@@ -133,8 +134,10 @@ constexpr MenuItem kPlayers[] = {{cmd::playerSlot1, u"Player 1"},
                                  {cmd::playerSlot1 + 3, u"Player 4"},
                                  {cmd::playerSlot1 + 4, u"Player 5"}};
 constexpr MenuItem kClubs[] = {{cmd::clubs, u"Clubs"}, {cmd::cancel, u"Cancel"}};
-constexpr MenuItem kPlayer[] = {
-    {cmd::clubs, u"Clubs"}, {cmd::editPlayerNotes, u"Notes"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuItem kPlayer[] = {{cmd::clubs, u"Clubs"},
+                                {cmd::editPlayerNotes, u"Notes"},
+                                {cmd::handicapRecord, u"Handicap Record"},
+                                {cmd::cancel, u"Cancel"}};
 constexpr MenuItem kPlayerNotes[] = {{cmd::playerNote, u"Player"}};
 
 constexpr MenuDef kMenus[] = {
@@ -219,6 +222,7 @@ constexpr BarDef kBars[] = {
     {bar::courseSearch, {cmd::ok, u"Search"}, kCancel},
     {bar::courseDownload, {cmd::ok, u"Download"}, kCancel},
     {bar::holeHistory, kDone, kNone},
+    {bar::handicapRecord, kDone, kNone},
     {bar::playerNotes, kDone, menuKey(menu::playerNotes)},
 };
 

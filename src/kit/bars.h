@@ -55,6 +55,7 @@ inline constexpr int courseSearch = 2064;     // "Search" | "Cancel"
 inline constexpr int courseDownload = 2065;   // "Download" | "Cancel"
 inline constexpr int holeHistory = 2066;      // "Done"
 inline constexpr int playerNotes = 2068;      // "Done" | Menu: menu::playerNotes
+inline constexpr int handicapRecord = 2070;   // "Done"
 }  // namespace bar
 
 namespace menu {

@@ -42,6 +42,7 @@ inline constexpr int erasePlayer = 1000;
 inline constexpr int removePlayer = 1001;
 inline constexpr int clubs = 1433;
 inline constexpr int editPlayerNotes = 1434;  // "Notes" of the player editor
+inline constexpr int handicapRecord = 1435;   // "Handicap Record" of a golfer
 
 // Games (menu::games, menu::gameSetup, menu::standings).
 inline constexpr int addGame = 1127;

@@ -21,6 +21,7 @@ inline constexpr int golferList = 216;
 inline constexpr int playerEditor = 217;
 inline constexpr int distanceCalculator = 218;
 inline constexpr int playerScorecard = 219;
+inline constexpr int handicapRecord = 225;  // a golfer's index from rounds
 inline constexpr int shotEntry = 220;
 inline constexpr int gameStandings = 222;
 inline constexpr int summary = 223;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/locale.h"
+#include "players/handicap_index.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -73,6 +74,16 @@ int whsCourseHandicap(int indexTenths, int slope, int ratingTenths, int par) {
 CourseHandicapResult courseHandicapWith(const PlayerRecord& player, const CourseRecord& course,
                                         int tee, HandicapFormula formula) {
   CourseHandicapResult r;
+  if (player.handicapType == whsFromRounds) {
+    // The index the rounds give (or the one typed in to start from), always by the WHS formula;
+    // without either there is no handicap, as with any value of 0.
+    const std::optional<int> index = indexInForce(player);
+    if (!index) return r;
+    PlayerRecord asIndex = player;
+    asIndex.handicapType = usgaIndex;
+    asIndex.handicapValue = static_cast<int16_t>(*index);
+    return courseHandicapWith(asIndex, course, tee, HandicapFormula::whs);
+  }
   if (formula == HandicapFormula::whs && isHandicapIndex(player.handicapType)) {
     const int slope = courseSlope(course, tee, player.sex);
     const int rating = courseRating(course, tee, player.sex);

@@ -53,7 +53,9 @@ int roundTenths(int t);
 int courseHandicapOf(const PlayerRecord& player, const CourseRecord& course, int tee,
                      bool* missingSlope = nullptr);
 
-// The course handicap under a formula, and why it is not what the formula asked for.
+// The course handicap under a formula, and why it is not what the formula asked for. "WHS
+// Handicap Index (from rounds)" takes the index its rounds give and the WHS formula whatever the
+// formula asked for (and reads the round database to do so).
 struct CourseHandicapResult {
   int value = 0;                 // before it is cut to a byte
   bool missingSlope = false;     // the classic rule met an index without a slope: value 0

@@ -41,6 +41,21 @@ int takeDigits(std::u16string_view text, size_t& i) {
 
 }  // namespace
 
+int handicapTypeOfEntry(int entry) {
+  if (entry == kHandicapTypeCount - 1) return whsFromRounds;
+  return entry >= 0 && entry < kHandicapTypeCount - 1 ? entry : fixedHandicap;
+}
+
+int handicapEntryOfType(int type) {
+  if (type == whsFromRounds) return kHandicapTypeCount - 1;
+  const int low = type & 0x0F;  // as every reader of the type shows it
+  return low < kHandicapTypeCount - 1 ? low : fixedHandicap;
+}
+
+bool isIndexType(int type) {
+  return type == usgaIndex || type == egaIndex || type == whsFromRounds;
+}
+
 int loadPlayer(uint32_t id, PlayerRecord& destination, bool* damaged) {
   PlayerRecord player{};
   const RecordState state = CbReadWholeRecord(kPlayerDb, &player, sizeof player, id);
@@ -102,7 +117,7 @@ int parseHandicap(int type, std::u16string_view integerText, std::u16string_view
     int value = takeDigits(integerText, i);
     return sign && !plus ? -value : value;
   }
-  if (type == usgaIndex || type == egaIndex) {
+  if (isIndexType(type)) {
     std::u16string joined(integerText);
     joined += u'.';
     joined += tenthText;
@@ -126,6 +141,7 @@ bool handicapLooksWrong(int type, int value) {
       return value < -3 || value > 41;
     case usgaIndex:
     case egaIndex:
+    case whsFromRounds:
       return value < -35 || value > 404;
     case averageScore:
       return value < 72;
@@ -139,6 +155,7 @@ bool handicapInRange(int type, int value) {
   switch (type) {
     case usgaIndex:
     case egaIndex:
+    case whsFromRounds:
       return value >= INT8_MIN * 10 && value <= INT8_MAX * 10;
     case averageScore:
       return fitsByte(value - 72);
@@ -156,14 +173,15 @@ uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& 
   player.sex = fields.sex == 1 ? 1 : 0;
   player.keepInList = fields.keepInList ? 1 : 0;
   // The tenth field is shown only for the index types; what it holds otherwise is not typed.
-  const bool index = fields.handicapType == usgaIndex || fields.handicapType == egaIndex;
-  // An empty handicap is none: value 0, the type kept, and nothing to ask about.
+  const int chosen = handicapTypeOfEntry(handicapEntryOfType(fields.handicapType));
+  const bool index = isIndexType(chosen);
+  // An empty handicap is none: value 0, the type kept, and nothing to ask about. The index from
+  // rounds is chosen by itself: its value is only the index to start from, and may be empty.
   const bool typed = !fields.handicapText.empty() || (index && !fields.tenthText.empty());
   int value = 0;
+  if (chosen == whsFromRounds) player.handicapType = whsFromRounds;
   if (typed) {
-    player.handicapType = static_cast<uint8_t>(
-        fields.handicapType >= 0 && fields.handicapType < kHandicapTypeCount ? fields.handicapType
-                                                                             : fixedHandicap);
+    player.handicapType = static_cast<uint8_t>(chosen);
     value =
         parseHandicap(player.handicapType, fields.handicapText, fields.tenthText, decimalSeparator);
   }

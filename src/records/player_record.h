@@ -17,8 +17,21 @@ enum HandicapType : uint8_t {
   usgaIndex = 1,      // "USGA Handicap Index", tenths
   averageScore = 2,   // "Average Score", whole strokes
   egaIndex = 3,       // "EGA Index", tenths
+  // "WHS Handicap Index (from rounds)": the index is worked out from the player's rounds
+  // (handicap_index.h); the value is the index the golfer typed in, which stands only while
+  // fewer than three rounds count. Its low four bits are those of usgaIndex, so that a peer that
+  // does not know it shows an index in tenths (readers show the low four bits), and the whole
+  // byte is none of the kinds it knows, so such a peer gives no course handicap rather than a
+  // wrong one.
+  whsFromRounds = 0x11,
 };
-constexpr int kHandicapTypeCount = 4;
+constexpr int kHandicapTypeCount = 5;  // the entries of the type list, whsFromRounds last
+// The type of the type list's entry (0..4) and back; a stored type no entry has reads as the
+// entry of its low four bits, "Handicap" when that is none either.
+int handicapTypeOfEntry(int entry);
+int handicapEntryOfType(int type);
+// The kinds whose value is an index in tenths.
+bool isIndexType(int type);
 
 #pragma pack(push, 1)
 
@@ -92,7 +105,7 @@ struct PlayerFields {
   std::u16string cardName;
   int sex = 0;
   bool keepInList = true;
-  int handicapType = fixedHandicap;  // the type chosen in the list
+  int handicapType = fixedHandicap;  // HandicapType of the entry chosen in the list
   std::u16string handicapText;       // integer part
   std::u16string tenthText;          // the index's tenth digit
 };

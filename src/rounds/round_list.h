@@ -38,8 +38,8 @@ int createRound(uint32_t courseId, int startHole, int tee, const Ask& ask);
 
 // A round that cannot be opened because a record it needs is damaged is told, never shown with
 // figures made up from zeros.
-constexpr int kMsgCourseDamaged = 7290;  // "The course of this round (course %d) is damaged..."
-constexpr int kMsgRoundDamaged = 7291;   // "This round (round %d) is damaged..."
+constexpr int kMsgCourseDamaged = 7295;  // "The course of this round (course %d) is damaged..."
+constexpr int kMsgRoundDamaged = 7296;   // "This round (round %d) is damaged..."
 
 // Where an opened round continues.
 enum class RoundView { players, holeView, summary };

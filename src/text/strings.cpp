@@ -205,11 +205,24 @@ constexpr Entry kStrings[] = {
      u"This note is too long to keep: it has %d characters and a note can hold %d.\n\nPlease "
      u"shorten it by %d characters."},
     {7277, u"The location service is not available"},
-    {7290,
+    {7280, u"not finished"},
+    {7281, u"only %d holes scored (%d needed)"},
+    {7282, u"no %s Course Rating and Slope Rating for the tee"},
+    {7283, u"the tee has no par for every hole"},
+    {7284, u"the course cannot be read"},
+    {7285, u"never started"},
+    {7286, u"the round record is damaged"},
+    {7287, u"Handicap Index:"},
+    {7288, u"%d rounds count"},
+    {7289, u"Low %s, soft cap"},
+    {7290, u"Low %s, hard cap"},
+    {7291, u"none yet"},
+    {7292, u"Index from rounds: %s"},
+    {7295,
      u"The course of this round (course %d) is damaged: its pars, strokes and tees cannot be "
      u"read, so the round cannot be scored.\n\nThe round is kept as it is."},
-    {7291, u"This round (round %d) is damaged and cannot be read.\n\nIt is kept as it is."},
-    {7292,
+    {7296, u"This round (round %d) is damaged and cannot be read.\n\nIt is kept as it is."},
+    {7297,
      u"The course key in CADDIEBRAIN_COURSE_KEY (or the CourseKey setting) is malformed: it "
      u"takes 32 hex digits or 16 characters.\n\nNo enciphered course can be read until it is "
      u"put right."},

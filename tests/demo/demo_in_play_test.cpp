@@ -51,7 +51,7 @@ TEST_P(DemoInPlay, TheRoundInPlayStartedTodayAndTheSeasonKeepsItsDates) {
     }
   }
   EXPECT_EQ(inPlay, 1);
-  EXPECT_EQ(finished, 12);
+  EXPECT_EQ(finished, 12 + 26);  // the season's, and Grace's year on her own before it
   EXPECT_EQ(lastFinished, secondsFromSystemTime({2024, 6, 1, 9, 30, 0}));
 }
 

@@ -52,18 +52,24 @@ class DemoStore : public ::testing::Test {
 TEST_F(DemoStore, FillsAnEmptyStoreOnceWithASeasonToLookAt) {
   const Outcome made = cli("demo");
   ASSERT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(made.out, "demo: 3 courses, 8 golfers and 13 rounds stored in " + dir.path() +
+  EXPECT_EQ(made.out, "demo: 3 courses, 9 golfers and 39 rounds stored in " + dir.path() +
                           "/caddiebrain.db\n");
   // Three courses, each surveyed for GPS.
   const test::Json courses = json("courses list");
   ASSERT_EQ(courses.size(), 3u);
   for (const test::Json& c : courses.items) EXPECT_TRUE(c["gps"].boolean) << c["name"].text;
 
-  // Twelve finished rounds with games, one in play; shots noted in every one.
-  int finished = 0, inPlay = 0, roundsWithDrives = 0, fairwaysHit = 0;
+  // Twelve finished rounds with games, one in play; shots noted in every one. Besides them,
+  // Grace's year of rounds on her own for her handicap index.
+  int finished = 0, inPlay = 0, graces = 0, roundsWithDrives = 0, fairwaysHit = 0;
   std::set<std::string> golfers;
   for (uint32_t id : roundIds()) {
     const test::Json card = json("scorecard " + std::to_string(id));
+    if (card["players"][0]["fullName"].text == "Grace Lin") {
+      ++graces;
+      EXPECT_EQ(card["players"].size(), 1u);
+      continue;
+    }
     const test::Json results = json("results " + std::to_string(id));
     EXPECT_GE(results["games"].size(), 2u) << id;
     int holes = 0;
@@ -92,6 +98,7 @@ TEST_F(DemoStore, FillsAnEmptyStoreOnceWithASeasonToLookAt) {
   EXPECT_GT(fairwaysHit, 0);
   EXPECT_EQ(finished, 12);
   EXPECT_EQ(inPlay, 1);
+  EXPECT_EQ(graces, 26);
   EXPECT_EQ(golfers.size(), 8u);
 
   // Once filled, the demo refuses the store and leaves it as it is; so does it a store with
@@ -99,7 +106,7 @@ TEST_F(DemoStore, FillsAnEmptyStoreOnceWithASeasonToLookAt) {
   const std::string before = test::readFile(dir.file("caddiebrain.db"));
   const Outcome again = cli("demo");
   EXPECT_EQ(again.status, 1);
-  EXPECT_NE(again.err.find("already holds 13 rounds"), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("already holds 39 rounds"), std::string::npos) << again.err;
   EXPECT_EQ(test::readFile(dir.file("caddiebrain.db")), before);
   test::TempDir other;
   ASSERT_EQ(runShell(shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " --data " +
@@ -213,7 +220,7 @@ TEST_F(DemoStore, ReportShowsTheFiguresOfTheToolAndLoadsInABrowser) {
     // Each round's scorecard row carries the player's gross total too.
     EXPECT_NE(dom.find("<tr data-player=\"" + name + "\">"), std::string::npos) << name;
   }
-  EXPECT_EQ(seasonMoney.size(), 8u);
+  EXPECT_EQ(seasonMoney.size(), 9u);  // Grace too, with no money
 }
 
 TEST_F(DemoStore, ReportForOnePlayerAndItsErrors) {

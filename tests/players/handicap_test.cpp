@@ -299,7 +299,9 @@ TEST_F(CourseHandicapFor, UnreadablePlayerGivesZero) {
 // works out again to the figure it holds, and only choosing WHS moves them.
 class StoredRounds : public test::TempStoreTest {
  protected:
-  // Slots holding a player whose course handicap works out to something else than stored.
+  // Slots holding a player whose course handicap works out to something else than stored. A
+  // golfer whose index comes from her rounds is left out: her course handicap follows the index
+  // as it stands when it is worked out, which her later rounds have moved.
   static int slotsThatMove() {
     int moved = 0;
     for (uint32_t id : CbRecordIds(kRoundDb)) {
@@ -307,7 +309,10 @@ class StoredRounds : public test::TempStoreTest {
       CourseRecord course{};
       if (loadRound(id, round) != 1 || loadCourse(round.courseId, course) != 1) continue;
       for (int s = 0; s < kSlotCount; ++s) {
-        if (round.slots[s].playerId == 0) continue;
+        PlayerRecord player{};
+        if (round.slots[s].playerId == 0 || (loadPlayer(round.slots[s].playerId, player) == 1 &&
+                                             player.handicapType == whsFromRounds))
+          continue;
         const int8_t before = round.slots[s].courseHandicap;
         if (courseHandicapFor(round, course, games, s, Ask{}) != before) ++moved;
       }

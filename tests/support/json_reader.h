@@ -1,5 +1,6 @@
 // A small JSON reader for tests that read what a program printed: objects, arrays, strings
-// (UTF-8, with the escapes our programs write), whole numbers, true, false and null. Anything
+// (UTF-8, with the escapes our programs write), numbers (whole, or with a fraction, whose
+// literal is kept in text: "12.4"), true, false and null. Anything
 // it cannot read comes back as a null value with ok() false at the top.
 #pragma once
 
@@ -15,8 +16,8 @@ struct Json {
   enum class Kind { null, boolean, number, string, array, object };
   Kind kind = Kind::null;
   bool boolean = false;
-  int64_t number = 0;
-  std::string text;
+  int64_t number = 0;  // the whole part of a number
+  std::string text;    // a string, or a number as written
   std::vector<Json> items;
   std::map<std::string, Json> members;
 
@@ -99,12 +100,18 @@ class JsonReader {
     } else if (word("null")) {
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       v.kind = Json::Kind::number;
+      const size_t start = i_;
       const bool negative = c == '-';
       if (negative) ++i_;
       if (i_ >= s_.size() || s_[i_] < '0' || s_[i_] > '9') return fail();
       while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9')
         v.number = v.number * 10 + (s_[i_++] - '0');
       if (negative) v.number = -v.number;
+      if (take('.')) {
+        if (i_ >= s_.size() || s_[i_] < '0' || s_[i_] > '9') return fail();
+        while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+      }
+      v.text = std::string(s_.substr(start, i_ - start));
     } else {
       return fail();
     }

@@ -18,6 +18,7 @@
 #include "games/game_standing.h"
 #include "games/game_types.h"
 #include "games/round_results.h"
+#include "handicap_command.h"
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "posting_commands.h"
@@ -47,6 +48,7 @@ constexpr const char* kUsage =
     "       caddiebrain-cli [--data DIR] stats ROUND_ID SLOT [--json]\n"
     "       caddiebrain-cli [--data DIR] post ROUND_ID SLOT [--esc usga|rcga|whs] [--json]\n"
     "       caddiebrain-cli [--data DIR] history ROUND_ID HOLE [--json]\n"
+    "       caddiebrain-cli [--data DIR] handicap PLAYER [--json]\n"
     "       caddiebrain-cli [--data DIR] courses list [--json]\n"
     "       caddiebrain-cli [--data DIR] courses search [--name N] [--city C] [--state S]\n"
     "                       [--country CODE] [--json]\n"
@@ -289,6 +291,7 @@ int main(int argc, char** argv) {
   bool scorecard = words.size() == 2 && words[0] == "scorecard";
   bool stats = words.size() == 3 && words[0] == "stats";
   bool posting = isPostingCommand(words);
+  const bool handicap = words.size() == 2 && words[0] == "handicap";
   std::string problem;
   std::optional<cli::CoursesCommand> courses = cli::parseCoursesCommand(words, json, &problem);
   const bool demo = words.size() == 1 && words[0] == "demo" && !json;
@@ -311,7 +314,8 @@ int main(int argc, char** argv) {
     else
       problem = "report needs --html FILE";
   }
-  if (!rounds && !results && !scorecard && !stats && !posting && !courses && !demo && !report) {
+  if (!rounds && !results && !scorecard && !stats && !posting && !handicap && !courses && !demo &&
+      !report) {
     if (!problem.empty()) fail(problem);
     std::fputs(kUsage, stderr);
     return 2;
@@ -338,6 +342,7 @@ int main(int argc, char** argv) {
              : scorecard ? cli::scorecardCommand(words[1], json)
              : stats     ? cli::statsCommand(words[1], words[2], json)
              : posting   ? runPostingCommand(words, json)
+             : handicap  ? cli::handicapCommand(words[1], json)
                          : showResults(words[1].c_str(), json);
   } else {
     std::string why = storeProblemText();

@@ -14,6 +14,7 @@
 #include "games/game_money.h"
 #include "games/round_results.h"
 #include "platform/locale.h"
+#include "players/handicap_index.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -286,6 +287,71 @@ std::string scoreChart(const PlayerSeason& p, const std::vector<PlayedRound>& ro
          "</figure>\n";
 }
 
+// The player's World Handicap System index after each counted round, as a line chart with its
+// figures; the index is worked out from the rounds as the handicap command does.
+std::string indexChart(const PlayerSeason& p) {
+  PlayerRecord player{};
+  if (loadPlayer(p.playerId, player) != 1) return "";
+  const HandicapRecord record = handicapRecord(player);
+  std::vector<const CountedRound*> points;
+  for (const CountedRound& r : record.rounds)
+    if (r.indexAfter) points.push_back(&r);
+  std::string out = "<h3>Handicap Index</h3>\n";
+  if (points.empty())
+    return out +
+           "<p class=\"index\">No Handicap Index yet: " + std::to_string(record.rounds.size()) +
+           (record.rounds.size() == 1 ? " round counts" : " rounds count") +
+           ", three are needed.</p>\n";
+  auto tenths = [](int value) { return utf8(formatHandicap(usgaIndex, value)); };
+  int low = *points.front()->indexAfter, high = low;
+  for (const CountedRound* r : points) {
+    low = std::min(low, *r->indexAfter);
+    high = std::max(high, *r->indexAfter);
+  }
+  low = (low - 10) / 10 * 10 - (low < 10 ? 10 : 0);
+  high = (high + 19) / 10 * 10;
+  const double width = 640, height = 220, left = 44, right = 16, top = 14, bottom = 40;
+  const double plotW = width - left - right, plotH = height - top - bottom;
+  auto x = [&](size_t i) {
+    return points.size() == 1 ? left + plotW / 2
+                              : left + plotW * double(i) / double(points.size() - 1);
+  };
+  auto y = [&](int v) { return top + plotH * double(high - v) / double(high - low); };
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"220\" "
+      "viewBox=\"0 0 640 220\" role=\"img\" aria-label=\"Handicap Index\">\n";
+  const int step = high - low > 100 ? 50 : 10;
+  for (int v = low; v <= high; v += step) {
+    svg += "<line x1=\"" + fixed1(left) + "\" x2=\"" + fixed1(width - right) + "\" y1=\"" +
+           fixed1(y(v)) + "\" y2=\"" + fixed1(y(v)) + "\" stroke=\"#dde5d6\"/>";
+    svg += "<text x=\"" + fixed1(left - 6) + "\" y=\"" + fixed1(y(v) + 4) +
+           "\" text-anchor=\"end\">" + tenths(v) + "</text>\n";
+  }
+  std::string line;
+  for (size_t i = 0; i < points.size(); ++i)
+    line += (i ? " " : "") + fixed1(x(i)) + "," + fixed1(y(*points[i]->indexAfter));
+  svg +=
+      "<polyline fill=\"none\" stroke=\"#7a2e00\" stroke-width=\"2.5\" points=\"" + line + "\"/>\n";
+  for (size_t i = 0; i < points.size(); ++i)
+    svg += "<circle class=\"index-point\" data-round=\"" + std::to_string(points[i]->round) +
+           "\" data-index=\"" + tenths(*points[i]->indexAfter) + "\" cx=\"" + fixed1(x(i)) +
+           "\" cy=\"" + fixed1(y(*points[i]->indexAfter)) +
+           "\" r=\"3.5\" fill=\"#7a2e00\"><title>" + isoDate(points[i]->date) + ": " +
+           tenths(*points[i]->indexAfter) + "</title></circle>\n";
+  const size_t labels = std::min<size_t>(points.size(), 8);
+  for (size_t k = 0; k < labels; ++k) {
+    const size_t i = labels == 1 ? 0 : k * (points.size() - 1) / (labels - 1);
+    svg += "<text x=\"" + fixed1(x(i)) + "\" y=\"" + fixed1(height - bottom + 16) +
+           "\" text-anchor=\"middle\">" + isoDate(points[i]->date).substr(2) + "</text>\n";
+  }
+  svg += "</svg>\n";
+  out += "<p class=\"index\" data-index=\"" + tenths(*record.index) + "\">Handicap Index " +
+         tenths(*record.index) + " from " + std::to_string(record.rounds.size()) +
+         " counted rounds</p>\n";
+  return out + "<figure>" + svg +
+         "<figcaption>The index after each counted round</figcaption></figure>\n";
+}
+
 // Putts of each round where they were kept, as bars.
 std::string puttsChart(const PlayerSeason& p, const std::vector<PlayedRound>& rounds) {
   std::vector<const RoundFigures*> kept;
@@ -348,6 +414,7 @@ std::string playerSection(const PlayerSeason& p, const std::vector<PlayedRound>&
   out += "</tr></table>\n";
 
   out += "<h3>Putts</h3>\n" + puttsChart(p, rounds);
+  out += indexChart(p);
 
   // The hole that costs the most: the highest average over par, then the most plays.
   const std::pair<const std::pair<uint32_t, int>, HoleCost>* worst = nullptr;

@@ -45,14 +45,14 @@ constexpr ControlTemplate kPortrait[] = {
 };
 constexpr ControlTemplate kLandscape[] = {
     {id::title, Ctl::text, nullptr, kBold, 4, 2, 116, 20},
-    {id::list, Ctl::listView, nullptr, 0, 0, 24, 120, 190},
+    {id::list, Ctl::listView, nullptr, 0, 0, 24, 112, 190},
     {field::cardNameLabel, Ctl::text, u"Card name:", 0, 126, 4, 96, 24},
     {field::cardName, Ctl::edit, nullptr, 0, 224, 4, 92, 24},
     {field::nameLabel, Ctl::text, u"Name:", 0, 126, 32, 96, 24},
     {field::name, Ctl::edit, nullptr, 0, 224, 32, 92, 24},
     {field::sexLabel, Ctl::text, u"Sex:", 0, 126, 60, 96, 24},
     {field::sex, Ctl::spinner, nullptr, 0, 224, 60, 92, 24},
-    {field::type, Ctl::spinner, nullptr, 0, 126, 88, 190, 24},
+    {field::type, Ctl::spinner, nullptr, 0, 116, 88, 200, 24},
     {field::valueLabel, Ctl::text, u"Handicap Value:", 0, 126, 116, 96, 24},
     {field::value, Ctl::edit, nullptr, kRight, 224, 116, 50, 24},
     {field::point, Ctl::text, u".", kCenter, 276, 116, 8, 24},

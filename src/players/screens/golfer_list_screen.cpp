@@ -111,6 +111,12 @@ intptr_t golferListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPar
         case cmd::sendGolfer:
           sendSelected(w);
           return 1;
+        case cmd::handicapRecord:
+          if (const uint32_t player = selectedPlayer(w); player != 0)
+            openScreen(dlg::handicapRecord, w, player);
+          else
+            beep();
+          return 1;
         default:
           return 0;
       }

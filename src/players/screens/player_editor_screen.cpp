@@ -32,6 +32,7 @@ constexpr ControlTemplate kPortrait[] = {
     {id::point, Ctl::text, u".", kCenter, 166, 146, 10, 24},
     {id::tenth, Ctl::edit, nullptr, kDigits, 178, 146, 28, 24},
     {id::keep, Ctl::check, u"Keep this player in list.", 0, 8, 184, 224, 24},
+    {id::fromRounds, Ctl::text, nullptr, 0, 8, 216, 224, 20},
 };
 constexpr ControlTemplate kLandscape[] = {
     {id::cardNameLabel, Ctl::text, u"Card name:", 0, 8, 8, 104, 24},
@@ -40,12 +41,13 @@ constexpr ControlTemplate kLandscape[] = {
     {id::name, Ctl::edit, nullptr, 0, 116, 38, 196, 24},
     {id::sexLabel, Ctl::text, u"Sex:", 0, 8, 68, 104, 24},
     {id::sex, Ctl::spinner, nullptr, 0, 116, 68, 120, 24},
-    {id::type, Ctl::spinner, nullptr, 0, 116, 100, 196, 24},
+    {id::type, Ctl::spinner, nullptr, 0, 8, 100, 304, 24},
     {id::valueLabel, Ctl::text, u"Handicap Value:", 0, 8, 130, 104, 24},
     {id::value, Ctl::edit, nullptr, kRight, 116, 130, 56, 24},
     {id::point, Ctl::text, u".", kCenter, 174, 130, 10, 24},
     {id::tenth, Ctl::edit, nullptr, kDigits, 186, 130, 28, 24},
-    {id::keep, Ctl::check, u"Keep this player in list.", 0, 8, 166, 304, 24},
+    {id::keep, Ctl::check, u"Keep this player in list.", 0, 8, 160, 304, 24},
+    {id::fromRounds, Ctl::text, nullptr, 0, 8, 188, 304, 20},
 };
 constexpr DialogTemplate kPortraitTemplate{dlg::playerEditor, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::playerEditor), kLandscape};
@@ -104,6 +106,15 @@ intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lP
   if (msg != WM_COMMAND) return 0;
   if (commandId(wParam) == cmd::clubs) {
     editBag(w);
+    return 1;
+  }
+  if (commandId(wParam) == cmd::handicapRecord) {
+    // The record of the stored player; one not stored yet has no rounds.
+    const uint32_t id = stateOf<EditorState>(w)->player;
+    if (id == 0 || !CbFindRecord(kPlayerDb, id))
+      beep();
+    else
+      openScreen(dlg::handicapRecord, w, id);
     return 1;
   }
   if (commandId(wParam) == cmd::editPlayerNotes) {

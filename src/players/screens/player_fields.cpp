@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/locale.h"
+#include "players/handicap_index.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
 #include "store/store.h"
 #include "text/numbers.h"
+#include "text/strings.h"
 
 namespace cb {
 namespace {
@@ -14,14 +16,15 @@ namespace {
 namespace id = ids::playerFields;
 
 constexpr const char16_t* kTypeTexts[kHandicapTypeCount] = {u"Handicap", u"USGA Handicap Index",
-                                                            u"Average Score", u"EGA Index"};
+                                                            u"Average Score", u"EGA Index",
+                                                            u"WHS Handicap Index (from rounds)"};
 
-bool indexChosen(Window* w) {
-  const int type = listSelected(w, id::type);
-  return type == usgaIndex || type == egaIndex;
-}
+int chosenType(Window* w) { return handicapTypeOfEntry(listSelected(w, id::type)); }
 
-// The point and the tenth belong to the index types only.
+bool indexChosen(Window* w) { return isIndexType(chosenType(w)); }
+
+// The point and the tenth belong to the index types only; the index the rounds give shows while
+// it is chosen.
 void showTenth(Window* w) {
   if (indexChosen(w)) {
     showItem(w, id::point);
@@ -30,6 +33,21 @@ void showTenth(Window* w) {
     hideItem(w, id::point);
     hideItem(w, id::tenth);
   }
+  // Its text was worked out when the player was shown.
+  if (chosenType(w) == whsFromRounds) {
+    showItem(w, id::fromRounds);
+  } else {
+    hideItem(w, id::fromRounds);
+  }
+}
+
+// "Index from rounds: 11.2", or none yet (a player not stored has no rounds).
+std::u16string fromRoundsText(uint32_t player, const PlayerRecord& record) {
+  std::optional<int> index;
+  if (player != 0) index = handicapRecord(record).index;
+  return formatString(
+      kMsgIndexFromRounds,
+      {index ? formatHandicap(usgaIndex, *index, decimalSeparator()) : loadText(kMsgNoIndexYet)});
 }
 
 // The name takes the card name while it is empty or still the owner's first "Owner".
@@ -64,8 +82,10 @@ void showPlayerFields(Window* w, uint32_t player) {
   setItemText(w, id::cardName, toWide(record.cardName, sizeof record.cardName));
   setItemText(w, id::name, toWide(record.name, sizeof record.name));
   listSelect(w, id::sex, record.sex == 1 ? id::female : id::male);
-  const int type = record.handicapType & 0x0F;  // as every reader of the type shows it
-  listSelect(w, id::type, type < kHandicapTypeCount ? type : fixedHandicap);
+  const int entry = handicapEntryOfType(record.handicapType);
+  const int type = handicapTypeOfEntry(entry);
+  listSelect(w, id::type, entry);
+  setItemText(w, id::fromRounds, fromRoundsText(stored ? player : 0, record));
   // A value of 0 is no handicap: shown empty, as an empty field is stored.
   HandicapTexts texts;
   if (record.handicapValue != 0)
@@ -86,7 +106,7 @@ PlayerFields readPlayerFields(Window* w) {
   fields.name = itemText(w, id::name);
   fields.sex = listSelected(w, id::sex) == id::female ? 1 : 0;
   fields.keepInList = isChecked(w, id::keep);
-  fields.handicapType = std::max(0, listSelected(w, id::type));
+  fields.handicapType = chosenType(w);
   fields.handicapText = itemText(w, id::value);
   fields.tenthText = indexChosen(w) ? itemText(w, id::tenth) : std::u16string();
   return fields;

@@ -14,6 +14,8 @@ extern const ScreenDef kPlayerEditorScreen;
 extern const ScreenDef kAdjustHandicapScreen;
 extern const ScreenDef kRingedScoreScreen;
 extern const ScreenDef kClubsScreen;
+extern const ScreenDef kHandicapRecordScreen;
+void registerHandicapRecordPainters();
 
 void registerPlayerScreens() {
   registerScreen(kRoundPlayersScreen);
@@ -23,6 +25,8 @@ void registerPlayerScreens() {
   registerScreen(kAdjustHandicapScreen);
   registerScreen(kRingedScoreScreen);
   registerScreen(kClubsScreen);
+  registerScreen(kHandicapRecordScreen);
+  registerHandicapRecordPainters();
   // "Players" of the hole view's menu: the players of the open round become the view.
   registerCommand(cmd::players, [](Window*, intptr_t) -> intptr_t {
     if (currentRound().id == 0) {

@@ -35,7 +35,8 @@ inline constexpr int value = 1243;
 inline constexpr int point = 4077;
 inline constexpr int tenth = 1245;
 inline constexpr int keep = 1244;
-inline constexpr int male = 0;  // the sex list's entries
+inline constexpr int fromRounds = 3224;  // the index the rounds give, while that kind is chosen
+inline constexpr int male = 0;           // the sex list's entries
 inline constexpr int female = 1;
 }  // namespace ids::playerFields
 
@@ -48,6 +49,15 @@ namespace ids::golferList {
 inline constexpr int prompt = 3230;
 inline constexpr int list = 1234;
 }  // namespace ids::golferList
+
+namespace ids::handicapRecord {
+inline constexpr int caption = 3270;
+inline constexpr int indexLabel = 3271;
+inline constexpr int index = 3272;
+inline constexpr int detail = 3273;  // how many rounds count, the Low Handicap Index and its cap
+inline constexpr int list = 3274;    // the last 20 differentials, newest first
+inline constexpr int chart = 3275;   // the index over time
+}  // namespace ids::handicapRecord
 
 namespace ids::adjustHandicap {
 inline constexpr int label = 3240;
