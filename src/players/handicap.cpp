@@ -139,6 +139,8 @@ int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& g
   return change.value;
 }
 
+int netDoubleBogey(int par, int strokesReceived) { return par > 0 ? par + 2 + strokesReceived : 0; }
+
 int strokesOnHole(int handicap, int strokeIndex) {
   if (strokeIndex == 0) return 0;
   if (handicap < 0) return handicap + 18 < strokeIndex ? -1 : 0;

@@ -9,7 +9,6 @@
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
-#include "stats/posting.h"
 #include "store/store.h"
 #include "text/strings.h"
 
@@ -27,8 +26,8 @@ int scoreDifferential(int adjustedGross, int ratingTenths, int slope) {
 }
 
 int maxHoleScore(bool hasIndex, int par, int strokesReceived) {
-  // Net double bogey is the WHS posting limit; it is written once, with the posting methods.
-  return hasIndex ? escLimit(EscMethod::whs, 0, par, strokesReceived) : par + kNoIndexOverPar;
+  // Net double bogey is the WHS posting limit too: written once, with the handicap strokes.
+  return hasIndex ? netDoubleBogey(par, strokesReceived) : par + kNoIndexOverPar;
 }
 
 int netPar(int par, int strokesReceived) { return par + strokesReceived; }

@@ -81,7 +81,7 @@ int escLimit(EscMethod method, int courseHandicap, int par, int strokesReceived)
     case EscMethod::rcga:
       return par > 0 ? par + rcgaOverPar(courseHandicap) : 0;
     case EscMethod::whs:
-      return par > 0 ? par + 2 + strokesReceived : 0;
+      return netDoubleBogey(par, strokesReceived);
   }
   return 0;
 }

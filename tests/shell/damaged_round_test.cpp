@@ -40,7 +40,7 @@ class DamagedRoundTest : public test::UiTest {
   // The round list's selection moved onto the round with the arrows, then the menu row chosen.
   void chooseForRound(uint32_t round, std::u16string_view row) {
     Window* list = mainView();
-    for (int guard = 0; guard < 40; ++guard) {
+    for (int guard = 0; guard < 100; ++guard) {  // the sample store holds some 40 rounds
       const int at = lvSelected(list, ids::roundList::list);
       if (at >= 0 && uint32_t(lvRowData(list, ids::roundList::list, at)) == round) break;
       test::pressKey(Qt::Key_Down);
