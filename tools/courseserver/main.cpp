@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "       caddiebrain-courseserver --help | --version\n"
     "\n"
     "Answers the course search and download of Caddiebrain from the course files (*.gdx,\n"
-    "plain or enciphered) in DIR, which it reads again when they change.\n"
+    "plain or enciphered) in DIR, which it reads again when they change and on SIGHUP.\n"
     "\n"
     "  --courses DIR     the folder of course files (required)\n"
     "  --port N          the port to listen on (default 8080; 0 picks a free one)\n"
@@ -51,6 +51,18 @@ std::optional<int> portNumber(const std::string& text) {
   return port;
 }
 
+// What courseTextKey takes from the environment: unset or empty, 32 hex digits, or 16 characters.
+// Anything else would silently serve with the program's own key, which no golfer who set the
+// key could read.
+bool environmentKeyUsable() {
+  const char* text = std::getenv("CADDIEBRAIN_COURSE_KEY");
+  if (text == nullptr || *text == 0) return true;
+  const std::string key = text;
+  if (key.size() == kCourseKeySize) return true;
+  return key.size() == 2 * kCourseKeySize &&
+         key.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +71,7 @@ int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
   int port = 8080;
   CourseKey key = courseTextKey();
+  bool keyGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -86,17 +99,21 @@ int main(int argc, char** argv) {
       std::optional<CourseKey> given = parseCourseKey(value);
       if (!given) return usageError("--key takes 32 hex digits");
       key = *given;
+      keyGiven = true;
     }
   }
   if (folder.empty()) return usageError("--courses DIR is required");
+  if (!keyGiven && !environmentKeyUsable())
+    return usageError("CADDIEBRAIN_COURSE_KEY takes 32 hex digits (or 16 characters)");
 
-  // The signals that end it are taken by this thread alone: blocked before the server's threads
+  // The signals it answers are taken by this thread alone: blocked before the server's threads
   // start, so that they inherit the mask.
-  sigset_t ending;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  sigset_t taken;
+  sigemptyset(&taken);
+  sigaddset(&taken, SIGINT);
+  sigaddset(&taken, SIGTERM);
+  sigaddset(&taken, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &taken, nullptr);
 
   CourseServer server;
   const int bound = server.start(folder, key, address, port);
@@ -105,8 +122,8 @@ int main(int argc, char** argv) {
                CB_VERSION, address.c_str(), bound, server.courseCount());
   std::fflush(stderr);
 
-  int signal = 0;
-  sigwait(&ending, &signal);
+  // SIGHUP reads the folder again (a service's reload); SIGINT or SIGTERM end it.
+  for (int signal = 0; sigwait(&taken, &signal) == 0 && signal == SIGHUP;) server.rebuildIndex();
   server.stop();
   return 0;
 }
