@@ -670,10 +670,10 @@ TEST_F(CourseServerTest, TheProgramServesAFolder) {
   EXPECT_EQ(status, 2);
   // A key in the environment that is no key stops it, rather than serve with the program's own
   // that no golfer who set the key can read.
-  const test::ProgramRun badKey = test::runShell(
-      "CADDIEBRAIN_COURSE_KEY=0123456789abcdef0123456789abcdeg timeout 10 " +
-      test::shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-courseserver") +
-      " --courses . --port 0");
+  const test::ProgramRun badKey =
+      test::runShell("CADDIEBRAIN_COURSE_KEY=0123456789abcdef0123456789abcdeg timeout 10 " +
+                     test::shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-courseserver") +
+                     " --courses . --port 0");
   EXPECT_EQ(badKey.status, 2);
   EXPECT_NE(badKey.err.find("CADDIEBRAIN_COURSE_KEY takes 32 hex digits"), std::string::npos)
       << badKey.err;
