@@ -348,7 +348,7 @@ struct CourseServer::State {
   std::chrono::steady_clock::time_point lastLook;
   bool building = false;  // a request is building the index again: the others use the old one
   std::condition_variable buildEnded;  // building went back to false
-  std::vector<FolderFile> files;  // what the index was built from; only its builder touches it
+  std::vector<FolderFile> files;       // what the index was built from; only its builder touches it
 
   void write(const std::string& line) {
     std::lock_guard<std::mutex> lock(logMutex);
