@@ -1,7 +1,7 @@
 # What `cmake --install` puts where (GNUInstallDirs; DESTDIR and CMAKE_INSTALL_PREFIX honoured):
 # the programs, the help file the program looks for relative to itself, the desktop entry, the
 # icon (SVG and PNG sizes made from it here), the MIME type of course files, the AppStream
-# metainfo and the manual pages.
+# metainfo, the manual pages and the course server's systemd unit.
 
 set(CB_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 set(CB_INSTALLED_PROGRAMS caddiebrain caddiebrain-cli caddiebrain-desktop
@@ -44,4 +44,22 @@ if(CB_RSVG_CONVERT)
   add_custom_target(caddiebrain_icons ALL DEPENDS ${pngs})
 else()
   message(WARNING "rsvg-convert (librsvg2-bin) not found: only the scalable icon is installed")
+endif()
+
+# The course server as a system service: its systemd unit and the environment file it reads
+# (the course key may go there, so it is root's alone). Written at install time, so that the
+# paths in them follow the prefix installed to (`cmake --install --prefix` too):
+# cmake/install_service.cmake. The unit goes to PREFIX/lib/systemd/system, which systemd reads
+# for /usr and /usr/local alike, unless CB_SYSTEMD_UNIT_DIR says otherwise (Debian 12's packages
+# use /lib/systemd/system).
+set(CB_SYSTEMD_UNIT_DIR "" CACHE PATH "Where the course server's systemd unit is installed")
+if(TARGET caddiebrain-courseserver)
+  install(CODE "
+    set(CB_DATA_DIR \"${CB_DATA_DIR}\")
+    set(CB_STAGE_DIR \"${CMAKE_BINARY_DIR}/systemd\")
+    set(CB_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(CB_SYSCONFDIR \"${CMAKE_INSTALL_SYSCONFDIR}\")
+    set(CB_LOCALSTATEDIR \"${CMAKE_INSTALL_LOCALSTATEDIR}\")
+    set(CB_SYSTEMD_UNIT_DIR \"${CB_SYSTEMD_UNIT_DIR}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/install_service.cmake\")")
 endif()

@@ -10,6 +10,7 @@ CB_PACKAGES=(
   fonts-dejavu-core dbus-daemon
   desktop-file-utils appstream shared-mime-info librsvg2-bin chromium
   xvfb matchbox-window-manager xdotool
+  debhelper dpkg-dev lintian systemd man-db
 )
 
 cb_missing_packages() {

@@ -1017,5 +1017,65 @@ TEST_F(CourseServerTest, SearchCutAtTheMostRowsSaysSo) {
   }));
 }
 
+// --- Replicas over one folder, and reloads --------------------------------------------------
+
+// One exchange on a connection of its own, as a load balancer passes a request on.
+std::string exchangeOf(int port, std::string_view path, const std::string& body) {
+  return rawExchange(port, "POST /" + std::string(path) +
+                               " HTTP/1.1\r\nHost: courses\r\nConnection: close\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\n"
+                               "Content-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body);
+}
+
+TEST_F(CourseServerTest, TwoServersOverOneFolderAnswerAlike) {
+  for (int i = 1; i <= 12; ++i) write(numbered(i).name + ".gdx", numbered(i), i % 3 == 0);
+  write("lakeside.gdx", {"Lakeside, North", "Springfield", "Illinois", "us", true}, true);
+  test::writeFile(courses_.file("broken.gdx"), "not a course");
+  ServerProcess first(courses_.path());
+  ServerProcess second(courses_.path());
+  ASSERT_GT(first.port, 0);
+  ASSERT_GT(second.port, 0);
+  for (const std::string body : {"gps=y", "CourseName=course+0&gps=y",
+                                 "city=spring&state=illinois&country=US", "CourseName=none"}) {
+    const std::string answer = exchangeOf(first.port, kSearchPath, body);
+    EXPECT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK") << body;
+    EXPECT_EQ(answer, exchangeOf(second.port, kSearchPath, body)) << body;
+  }
+  EXPECT_NE(exchangeOf(first.port, kSearchPath, "gps=y").find("\r\n\r\ncount=13\n"),
+            std::string::npos);
+  // A course found on one downloads the same from the other.
+  const std::string course = "courseId=" + std::to_string(courseIdOfFileName("lakeside.gdx"));
+  const std::string answer = exchangeOf(first.port, kDownloadPath, course);
+  EXPECT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK");
+  EXPECT_EQ(answer, exchangeOf(second.port, kDownloadPath, course));
+}
+
+TEST_F(CourseServerTest, HangUpReadsTheFolderAgain) {
+  write("a.gdx", {"Alpha", "", "", ""});
+  const std::string file = courses_.file("a.gdx");
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(file);
+  ServerProcess server(courses_.path());
+  ASSERT_GT(server.port, 0);
+  pointAt("http://127.0.0.1:" + std::to_string(server.port));
+  EXPECT_EQ(namesOf(search().rows), std::vector<std::string>{"Alpha"});
+
+  // Of the same size and time, the new file looks like the old one to the server's own look.
+  write("a.gdx", {"Aloha", "", "", ""});
+  std::filesystem::last_write_time(file, written);
+  ASSERT_EQ(::kill(server.pid, SIGHUP), 0);
+  char line[512];
+  bool rebuilt = false;
+  while (!rebuilt && std::fgets(line, sizeof line, server.log) != nullptr)
+    rebuilt = std::strstr(line, " index: 1 courses from ") != nullptr;
+  ASSERT_TRUE(rebuilt) << "the server ended";
+  EXPECT_EQ(namesOf(search().rows), std::vector<std::string>{"Aloha"});
+
+  ASSERT_EQ(::kill(server.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(server.endsWithin(10, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 }  // namespace
 }  // namespace cb

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/systemd_unit.h"
 #include "support/temp_store.h"
 
 extern char** environ;
@@ -130,6 +131,36 @@ TEST_F(Installed, EveryProgramSaysItsUsageAndVersion) {
     EXPECT_EQ(r.status, 0) << program;
     EXPECT_EQ(r.out, std::string(program) + " 9.20.00\n");
   }
+}
+
+// The course server's service: the installed program over the folder and settings of this
+// prefix, its environment file (which may hold the course key) root's alone, and a unit that
+// systemd loads without a complaint.
+TEST_F(Installed, CourseServerServiceIsSoundForSystemd) {
+  const std::string unit =
+      test::readFile(usr("lib/systemd/system/caddiebrain-courseserver.service"));
+  EXPECT_NE(
+      unit.find("\nExecStart=/usr/bin/caddiebrain-courseserver --courses ${CADDIEBRAIN_COURSES}"
+                " --listen ${CADDIEBRAIN_LISTEN} --port ${CADDIEBRAIN_PORT}\n"),
+      std::string::npos)
+      << unit;
+  EXPECT_NE(unit.find("\nEnvironment=CADDIEBRAIN_COURSES=/var/lib/caddiebrain-courses\n"),
+            std::string::npos);
+  EXPECT_NE(unit.find("\nEnvironmentFile=-/etc/default/caddiebrain-courseserver\n"),
+            std::string::npos);
+  const std::string settings = root_->path() + "/etc/default/caddiebrain-courseserver";
+  ASSERT_TRUE(fs::is_regular_file(settings));
+  EXPECT_NE(test::readFile(settings).find("\n#CADDIEBRAIN_COURSES=/var/lib/caddiebrain-courses\n"),
+            std::string::npos);
+  EXPECT_EQ(fs::status(settings).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+
+  if (!test::systemdAnalyzeAvailable())
+    GTEST_SKIP() << "systemd-analyze is not installed (systemd; scripts/setup.sh installs it)";
+  const Outcome r =
+      test::verifyUnit(root_->path(), "/usr/lib/systemd/system/caddiebrain-courseserver.service");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
 }
 
 // Starts the installed program with its help shown and returns the line it says about it.

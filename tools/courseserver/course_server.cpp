@@ -347,7 +347,8 @@ struct CourseServer::State {
   std::shared_ptr<const CourseIndex> index;
   std::chrono::steady_clock::time_point lastLook;
   bool building = false;  // a request is building the index again: the others use the old one
-  std::vector<FolderFile> files;  // what the index was built from; only its builder touches it
+  std::condition_variable buildEnded;  // building went back to false
+  std::vector<FolderFile> files;       // what the index was built from; only its builder touches it
 
   void write(const std::string& line) {
     std::lock_guard<std::mutex> lock(logMutex);
@@ -390,7 +391,26 @@ struct CourseServer::State {
     std::lock_guard<std::mutex> lock(indexMutex);
     if (built) index = std::move(built);
     building = false;
+    buildEnded.notify_all();
     return index;
+  }
+
+  // The index built from the folder as it is now, whatever its listing. A build under way is
+  // waited for first: it may have listed the folder before the change this one is for.
+  void rebuild() {
+    {
+      std::unique_lock<std::mutex> lock(indexMutex);
+      buildEnded.wait(lock, [this] { return !building; });
+      lastLook = std::chrono::steady_clock::now();
+      building = true;
+    }
+    std::vector<FolderFile> listing = listCourseFiles(folder).value_or(std::vector<FolderFile>{});
+    std::shared_ptr<const CourseIndex> fresh = build(listing);
+    files = std::move(listing);
+    std::lock_guard<std::mutex> lock(indexMutex);
+    index = std::move(fresh);
+    building = false;
+    buildEnded.notify_all();
   }
 
   void search(const httplib::Request& req, httplib::Response& res) {
@@ -546,6 +566,10 @@ void CourseServer::stop() {
 
 bool CourseServer::running() const {
   return state_->thread.joinable() && state_->http.is_running();
+}
+
+void CourseServer::rebuildIndex() {
+  if (state_->started) state_->rebuild();
 }
 
 size_t CourseServer::courseCount() {

@@ -56,6 +56,10 @@ class CourseServer {
   bool running() const;
   // Courses in the index now.
   size_t courseCount();
+  // Builds the index from the folder again now, whatever the listing says: for a file replaced
+  // by one of the same size and time, which the look on a request cannot tell from the old.
+  // Requests meanwhile are answered from the index as it was.
+  void rebuildIndex();
 
  private:
   struct State;

@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "       caddiebrain-courseserver --help | --version\n"
     "\n"
     "Answers the course search and download of Caddiebrain from the course files (*.gdx,\n"
-    "plain or enciphered) in DIR, which it reads again when they change.\n"
+    "plain or enciphered) in DIR, which it reads again when they change and on SIGHUP.\n"
     "\n"
     "  --courses DIR     the folder of course files (required)\n"
     "  --port N          the port to listen on (default 8080; 0 picks a free one)\n"
@@ -92,13 +92,14 @@ int main(int argc, char** argv) {
   if (folder.empty()) return usageError("--courses DIR is required");
   if (!key) return usageError("CADDIEBRAIN_COURSE_KEY takes 32 hex digits (or 16 characters)");
 
-  // The signals that end it are taken by this thread alone: blocked before the server's threads
+  // The signals it answers are taken by this thread alone: blocked before the server's threads
   // start, so that they inherit the mask.
-  sigset_t ending;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  sigset_t taken;
+  sigemptyset(&taken);
+  sigaddset(&taken, SIGINT);
+  sigaddset(&taken, SIGTERM);
+  sigaddset(&taken, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &taken, nullptr);
 
   CourseServer server;
   const int bound = server.start(folder, *key, address, port);
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
                CB_VERSION, address.c_str(), bound, server.courseCount());
   std::fflush(stderr);
 
-  int signal = 0;
-  sigwait(&ending, &signal);
+  // SIGHUP reads the folder again (a service's reload); SIGINT or SIGTERM end it.
+  for (int signal = 0; sigwait(&taken, &signal) == 0 && signal == SIGHUP;) server.rebuildIndex();
   server.stop();
   return 0;
 }
