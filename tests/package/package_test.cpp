@@ -142,10 +142,11 @@ TEST_F(Package, ProgramsRunFromTheUnpackedRoot) {
       shellQuoted(inRoot("/usr/bin/caddiebrain-cli")) + " --data " + shellQuoted(data.path()) + " ";
   ProgramRun r = run(cli + "demo");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find(" 13 rounds stored in "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" 39 rounds stored in "), std::string::npos) << r.out;
   r = run(cli + "rounds");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 13) << r.out;  // a spring and one now
+  // A spring, one round now, and a year of one golfer's rounds for her handicap index.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 39) << r.out;
 
   r = run("desktop-file-validate " +
           shellQuoted(inRoot("/usr/share/applications/caddiebrain.desktop")));
