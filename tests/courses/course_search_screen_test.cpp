@@ -508,6 +508,7 @@ TEST_F(CourseSearchScreens, ASilentServerLeavesTheWindowLiveAndCancelEndsIt) {
       EXPECT_TRUE(isItemVisible(d, dl::accessing));
       EXPECT_TRUE(isItemVisible(d, dl::progress));
       EXPECT_FALSE(isItemVisible(d, dl::list));
+      EXPECT_EQ(test::keyboardDialog(), d) << test::describeFocus();
       ASSERT_TRUE(test::waitUntil([&] { return silent.accepted() == 1; }));
       EXPECT_LT(turnWhileWaiting(d, 1000), kAnswer);
       EXPECT_TRUE(isItemVisible(d, dl::progress));         // still asking, in either layout
@@ -567,6 +568,7 @@ TEST_F(CourseSearchScreens, ADrippingDownloadCanBeCancelledAndStoresNothing) {
       EXPECT_LT(answerTime(test::leftSoftKey), kAnswer);  // Download
       ASSERT_FALSE(dialogEnded(d));
       downloading = isItemVisible(d, dl::progress);
+      EXPECT_EQ(test::keyboardDialog(), d) << test::describeFocus();
       ASSERT_TRUE(test::waitUntil([&] { return progress(d, dl::progress) > 0; }));
       const int early = progress(d, dl::progress);
       EXPECT_LT(turnWhileWaiting(d, 1000), kAnswer);

@@ -66,6 +66,8 @@ void showBusy(Window* w, int range) {
   setProgress(w, id::progress, 0);
   showItem(w, id::accessing);
   showItem(w, id::progress);
+  // The keyboard stays on the screen while its list is hidden, for Cancel and Back.
+  focusItem(w, id::progress);
 }
 
 void showList(Window* w) {
