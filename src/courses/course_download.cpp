@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "courses/course_list.h"
 #include "courses/course_text.h"
@@ -84,6 +86,30 @@ std::string requestUrl(const char* path) {
   return server + "/" + path;
 }
 
+// Everything an exchange needs, settled on the caller's thread: the transfer may run on another,
+// which must not read settings from the store.
+struct Request {
+  std::string url;  // empty: not a server that can be asked
+  std::string form;
+  size_t limit = 0;
+  Timeouts timeouts;
+};
+
+Request makeRequest(const char* path, std::string form, size_t limit) {
+  return {requestUrl(path), std::move(form), limit, timeouts()};
+}
+
+struct MultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using Multi = std::unique_ptr<CURLM, MultiDeleter>;
+
+Multi newMulti() { return Multi(curlReady() ? curl_multi_init() : nullptr); }
+
+// How long the transfer sleeps at most between looks at its cancel flag. Cancel wakes it at
+// once (curl_multi_wakeup); this only bounds a wake-up that was somehow missed.
+constexpr int kPollMs = 200;
+
 // Receives the body piece by piece; returning false ends the exchange as a failure.
 using BodySink = std::function<bool(const char* data, size_t size)>;
 
@@ -91,12 +117,14 @@ struct Transfer {
   const BodySink* sink;
   CURL* curl;
   size_t limit;
+  const std::atomic<bool>* cancelled;
   size_t received = 0;
 };
 
 size_t receive(char* data, size_t size, size_t count, void* context) {
   auto* transfer = static_cast<Transfer*>(context);
   const size_t n = size * count;
+  if (transfer->cancelled->load()) return 0;
   // An error page or a redirect's body is nothing to read: the status is known by now.
   long status = 0;
   curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
@@ -107,12 +135,50 @@ size_t receive(char* data, size_t size, size_t count, void* context) {
   return n;
 }
 
-// One exchange: posts the form to the path and hands the body of a 200 answer to sink. False
-// when anything failed (no connection, another status, a time-out, more than limit bytes).
-bool post(const char* path, const std::string& form, size_t limit, const BodySink& sink) {
-  if (!curlReady()) return false;
-  const std::string url = requestUrl(path);
-  if (url.empty()) return false;
+// Keeps the easy handle in the multi handle for the length of one transfer.
+class Attached {
+ public:
+  Attached(CURLM* multi, CURL* curl)
+      : multi_(multi), curl_(curl), ok_(curl_multi_add_handle(multi, curl) == CURLM_OK) {}
+  ~Attached() {
+    if (ok_) curl_multi_remove_handle(multi_, curl_);
+  }
+  Attached(const Attached&) = delete;
+  Attached& operator=(const Attached&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  CURLM* multi_;
+  CURL* curl_;
+  bool ok_;
+};
+
+// Runs the transfer in multi until it ends or cancelled is set (curl_multi_wakeup on multi
+// makes it look at once). The result of the transfer; CURLE_ABORTED_BY_CALLBACK when cancelled.
+CURLcode run(CURLM* multi, CURL* curl, const std::atomic<bool>& cancelled) {
+  Attached attached(multi, curl);
+  if (!attached.ok()) return CURLE_FAILED_INIT;
+  for (;;) {
+    if (cancelled.load()) return CURLE_ABORTED_BY_CALLBACK;
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+          return message->data.result;
+      return CURLE_FAILED_INIT;
+    }
+    // Waits for the socket, curl's own time-outs or a wake-up, whichever comes first.
+    if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+  }
+}
+
+// One exchange: posts the form and hands the body of a 200 answer to sink. False when anything
+// failed (no connection, another status, a time-out, more than the limit) or it was cancelled.
+bool post(const Request& request, const BodySink& sink, CURLM* multi,
+          const std::atomic<bool>& cancelled) {
+  if (!curlReady() || multi == nullptr || request.url.empty()) return false;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) return false;
   curl_slist* list = nullptr;
@@ -129,32 +195,82 @@ bool post(const char* path, const std::string& form, size_t limit, const BodySin
   }
   std::unique_ptr<curl_slist, HeaderListDeleter> headers(list);
 
-  Transfer transfer{&sink, curl.get(), limit};
-  const Timeouts t = timeouts();
+  Transfer transfer{&sink, curl.get(), request.limit, &cancelled};
+  const Timeouts& t = request.timeouts;
+  const std::string& form = request.form;
   CURL* h = curl.get();
-  bool set =
-      curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_USERAGENT, kCourseAgent) == CURLE_OK &&
-      // Direct: a proxy from the environment is not the golfer's choice here.
-      curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size())) ==
-          CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_POSTFIELDS, form.data()) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, t.transferMs) == CURLE_OK &&
-      // Refuses early a body announced as too long; receive() bounds the rest.
-      curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit)) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
-  if (!set || curl_easy_perform(h) != CURLE_OK) return false;
+  bool set = curl_easy_setopt(h, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_USERAGENT, kCourseAgent) == CURLE_OK &&
+             // Direct: a proxy from the environment is not the golfer's choice here.
+             curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                              static_cast<curl_off_t>(form.size())) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_POSTFIELDS, form.data()) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, t.transferMs) == CURLE_OK &&
+             // Refuses early a body announced as too long; receive() bounds the rest.
+             curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                              static_cast<curl_off_t>(request.limit)) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK &&
+             curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+  if (!set || run(multi, h, cancelled) != CURLE_OK || cancelled.load()) return false;
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   return status == 200;
+}
+
+// The blocking forms run the transfer on the caller's thread; nobody cancels them.
+bool postHere(const char* path, std::string form, size_t limit, const BodySink& sink) {
+  const Request request = makeRequest(path, std::move(form), limit);
+  Multi multi = newMulti();
+  const std::atomic<bool> never{false};
+  return post(request, sink, multi.get(), never);
+}
+
+// A downloaded answer: two marker bytes, then the enciphered course text, parsed and stored.
+FetchOutcome storeAnswer(const std::string& body, const CourseKey& key) {
+  FetchOutcome outcome;
+  if (body.size() < 2) {
+    outcome.result = CourseFetch::tooShort;
+    return outcome;
+  }
+
+  // The two marker bytes are dropped unread; the rest is enciphered.
+  size_t offset = 2;
+  CourseTextStream stream(
+      [&](uint8_t* buffer, size_t size) -> long {
+        const size_t n = std::min(size, body.size() - offset);
+        std::memcpy(buffer, body.data() + offset, n);
+        offset += n;
+        return static_cast<long>(n);
+      },
+      &key);
+  CourseRecord course;
+  GpsRecord gps;
+  bool hasGps = false;
+  if (!parseCourseText(stream, &course, &gps, &hasGps)) {
+    outcome.result = CourseFetch::invalid;
+    return outcome;
+  }
+
+  const std::string incomingName(fieldText(course.name, sizeof course.name));
+  IncomingCourse stored = storeIncomingCourse(&course, hasGps ? &gps : nullptr);
+  if (!stored.stored) {
+    outcome.result = CourseFetch::notSaved;
+    outcome.courseName = incomingName;
+    return outcome;
+  }
+  outcome.result = CourseFetch::stored;
+  outcome.courseId = stored.id;
+  outcome.courseName = std::string(fieldText(course.name, sizeof course.name));
+  outcome.renamed = stored.message == kMsgCourseRenamed;
+  selectNewCourse(stored.id);
+  return outcome;
 }
 
 }  // namespace
@@ -258,7 +374,7 @@ SearchOutcome searchCourses(const CourseSearch& search,
     }
     return true;
   };
-  if (!post(kSearchPath, searchForm(search), kMaxSearchResponseBytes, sink)) return outcome;
+  if (!postHere(kSearchPath, searchForm(search), kMaxSearchResponseBytes, sink)) return outcome;
   const int before = parser.lines();
   parser.finish();
   if (parser.lines() != before && progress) progress(parser.lines());
@@ -283,43 +399,101 @@ FetchOutcome fetchCourse(uint32_t id, const std::function<void(uint64_t bytes)>&
     if (progress) progress(body.size());
     return true;
   };
-  if (!post(kDownloadPath, downloadForm(id), kMaxCourseDownloadBytes, sink)) return outcome;
-  if (body.size() < 2) {
-    outcome.result = CourseFetch::tooShort;
-    return outcome;
-  }
+  if (!postHere(kDownloadPath, downloadForm(id), kMaxCourseDownloadBytes, sink)) return {};
+  return storeAnswer(body, *key);
+}
 
-  // The two marker bytes are dropped unread; the rest is enciphered.
-  size_t offset = 2;
-  CourseTextStream stream(
-      [&](uint8_t* buffer, size_t size) -> long {
-        const size_t n = std::min(size, body.size() - offset);
-        std::memcpy(buffer, body.data() + offset, n);
-        offset += n;
-        return static_cast<long>(n);
-      },
-      &*key);
-  CourseRecord course;
-  GpsRecord gps;
-  bool hasGps = false;
-  if (!parseCourseText(stream, &course, &gps, &hasGps)) {
-    outcome.result = CourseFetch::invalid;
-    return outcome;
-  }
+// What the transfer's thread and its owner share. The thread writes body and succeeded until it
+// says done; the owner reads them only after joining it.
+struct CourseExchange::Shared {
+  Request request;
+  Multi multi = newMulti();
+  std::atomic<bool> cancelled{false};
+  mutable std::mutex mutex;
+  Progress progress;  // under mutex
+  bool succeeded = false;
+  std::string body;
+};
 
-  const std::string incomingName(fieldText(course.name, sizeof course.name));
-  IncomingCourse stored = storeIncomingCourse(&course, hasGps ? &gps : nullptr);
-  if (!stored.stored) {
-    outcome.result = CourseFetch::notSaved;
-    outcome.courseName = incomingName;
-    return outcome;
-  }
-  outcome.result = CourseFetch::stored;
-  outcome.courseId = stored.id;
-  outcome.courseName = std::string(fieldText(course.name, sizeof course.name));
-  outcome.renamed = stored.message == kMsgCourseRenamed;
-  selectNewCourse(stored.id);
+CourseExchange::CourseExchange(const char* path, std::string form, size_t limit)
+    : shared_(std::make_unique<Shared>()) {
+  Shared* shared = shared_.get();
+  shared->request = makeRequest(path, std::move(form), limit);
+  thread_ = std::thread([shared] {
+    auto sink = [shared](const char* data, size_t size) {
+      shared->body.append(data, size);
+      const auto lines = std::count(data, data + size, '\n');
+      std::lock_guard<std::mutex> lock(shared->mutex);
+      shared->progress.bytes += size;
+      shared->progress.lines += static_cast<int>(lines);
+      return true;
+    };
+    shared->succeeded = post(shared->request, sink, shared->multi.get(), shared->cancelled);
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->progress.done = true;
+  });
+}
+
+CourseExchange::~CourseExchange() {
+  cancel();
+  finish();
+}
+
+CourseExchange::Progress CourseExchange::progress() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->progress;
+}
+
+void CourseExchange::cancel() {
+  shared_->cancelled.store(true);
+  if (shared_->multi) curl_multi_wakeup(shared_->multi.get());
+}
+
+bool CourseExchange::cancelled() const { return shared_->cancelled.load(); }
+
+void CourseExchange::finish() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool CourseExchange::succeeded() {
+  finish();
+  return shared_->succeeded && !cancelled();
+}
+
+const std::string& CourseExchange::body() {
+  finish();
+  return shared_->body;
+}
+
+std::unique_ptr<CourseExchange> startCourseSearch(const CourseSearch& search) {
+  return std::make_unique<CourseExchange>(kSearchPath, searchForm(search), kMaxSearchResponseBytes);
+}
+
+std::unique_ptr<CourseExchange> startCourseFetch(uint32_t id) {
+  return std::make_unique<CourseExchange>(kDownloadPath, downloadForm(id), kMaxCourseDownloadBytes);
+}
+
+SearchOutcome finishCourseSearch(CourseExchange& exchange) {
+  SearchOutcome outcome;
+  if (!exchange.succeeded()) return outcome;
+  SearchResponseParser parser;
+  parser.feed(exchange.body().data(), exchange.body().size());
+  parser.finish();
+  outcome.connected = true;
+  outcome.rows = parser.rows();
   return outcome;
+}
+
+FetchOutcome finishCourseFetch(CourseExchange& exchange) {
+  if (!exchange.succeeded()) return {};
+  // The screen asked before sending; a key spoilt in the meantime still reads nothing.
+  const std::optional<CourseKey> key = courseTextKey();
+  if (!key) {
+    FetchOutcome refused;
+    refused.result = CourseFetch::malformedKey;
+    return refused;
+  }
+  return storeAnswer(exchange.body(), *key);
 }
 
 }  // namespace cb

@@ -1,14 +1,17 @@
 // Courses from the course server: the search and download requests (HTTP POST forms), the
-// parser of the search response, and the two exchanges the screens and the command-line tool
-// share. Texts are single-byte Windows-1252, as course names are stored.
+// parser of the search response, and the two exchanges: in blocking forms for the command-line
+// tool, and on a thread of their own for the screens. Texts are single-byte Windows-1252, as
+// course names are stored.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "store/settings.h"  // kCourseServerValue, the "CourseServer" setting
@@ -116,6 +119,7 @@ struct FetchOutcome {
   bool renamed = false;
 };
 
+// The blocking forms, for the command line and scripts: they return when the exchange is over.
 // Posts the search; progress gets the number of lines read after each line. Rows in the order
 // the server sent them.
 SearchOutcome searchCourses(const CourseSearch& search,
@@ -124,5 +128,46 @@ SearchOutcome searchCourses(const CourseSearch& search,
 // GPS record (storeIncomingCourse); nothing is stored unless the whole text parses. progress
 // gets the bytes read so far. The store must be open.
 FetchOutcome fetchCourse(uint32_t id, const std::function<void(uint64_t bytes)>& progress = {});
+
+// An exchange under way on a thread of its own, so that a window stays free to answer the golfer
+// whatever the server does. It is started on the owner's thread (the server's address is a
+// setting, read from the store there), and its result is taken there once it is done: nothing
+// on the transfer's thread touches the store. cancel() ends the transfer at once, a silent
+// server included; the destructor cancels and waits, so neither the thread nor the connection
+// outlives the owner. The time-outs above still end an exchange nobody cancels.
+class CourseExchange {
+ public:
+  CourseExchange(const char* path, std::string form, size_t limit);
+  ~CourseExchange();
+  CourseExchange(const CourseExchange&) = delete;
+  CourseExchange& operator=(const CourseExchange&) = delete;
+
+  struct Progress {
+    bool done = false;   // over: answered, failed, timed out or cancelled
+    uint64_t bytes = 0;  // of the body, so far
+    int lines = 0;       // line feeds among them
+  };
+  Progress progress() const;
+  void cancel();
+  bool cancelled() const;
+  // Waits for the end. True when a whole 200 answer came and the exchange was not cancelled.
+  bool succeeded();
+  // The body received; whole only when succeeded().
+  const std::string& body();
+
+ private:
+  struct Shared;
+  void finish();
+  std::unique_ptr<Shared> shared_;
+  std::thread thread_;
+};
+
+std::unique_ptr<CourseExchange> startCourseSearch(const CourseSearch& search);
+std::unique_ptr<CourseExchange> startCourseFetch(uint32_t id);
+// What a search came to, as searchCourses says it.
+SearchOutcome finishCourseSearch(CourseExchange& exchange);
+// A download that came whole is parsed and stored as fetchCourse does; a cancelled or failed one
+// stores nothing (noConnection). Call on the store's thread.
+FetchOutcome finishCourseFetch(CourseExchange& exchange);
 
 }  // namespace cb

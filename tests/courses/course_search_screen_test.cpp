@@ -4,7 +4,12 @@
 // course and selected in the course list.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -12,10 +17,12 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "course_server.h"
+#include "courses/course_download.h"
 #include "courses/course_list.h"
 #include "courses/course_search_lists.h"
 #include "courses/course_text_writer.h"
@@ -28,6 +35,7 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/keys.h"
 #include "support/temp_store.h"
 #include "text/strings.h"
 
@@ -94,6 +102,85 @@ class CannedServer {
   std::vector<std::string> searches_, names_, downloads_;
 };
 
+// A server on raw sockets for what no well-behaved server does: each connection's request head
+// is read, then the connection goes to the test's answer on a thread of its own. It counts the
+// connections, those whose client went away, and those it is done with.
+class RawServer {
+ public:
+  using Answer = std::function<void(RawServer& server, int fd, const std::string& head)>;
+  explicit RawServer(Answer answer) : answer_(std::move(answer)) {
+    listen_ = listenTcp("127.0.0.1", 0, 8, &port_);
+    acceptor_ = std::thread([this] {
+      while (!stop_) {
+        Socket client = acceptTcp(listen_.fd(), 20);
+        if (!client.valid()) continue;
+        ++accepted_;
+        handlers_.emplace_back([this, fd = client.release()] {
+          answer_(*this, fd, readHead(fd));
+          ::close(fd);
+          ++finished_;
+        });
+      }
+      for (std::thread& t : handlers_) t.join();
+    });
+  }
+  ~RawServer() {
+    stop_ = true;
+    acceptor_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int accepted() const { return accepted_; }
+  int gone() const { return gone_; }
+  int finished() const { return finished_; }
+  bool stopping() const { return stop_; }
+  void release() { released_ = true; }
+  void holdBack() { released_ = false; }
+  bool released() const { return released_; }
+
+  // Says nothing until the client goes (or the server stops).
+  void hold(int fd) {
+    char buffer[4096];
+    while (!stop_) {
+      if (waitReadable(fd, 20) != 1) continue;
+      if (::recv(fd, buffer, sizeof buffer, 0) <= 0) {
+        ++gone_;
+        return;
+      }
+    }
+  }
+  // False once the client has gone.
+  bool say(int fd, std::string_view bytes) {
+    if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()))
+      return true;
+    ++gone_;
+    return false;
+  }
+  static std::string okHead(size_t length) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) +
+           "\r\nConnection: close\r\n\r\n";
+  }
+
+ private:
+  std::string readHead(int fd) {
+    std::string head;
+    char c = 0;
+    while (!stop_ && head.find("\r\n\r\n") == std::string::npos) {
+      if (waitReadable(fd, 20) != 1) continue;
+      if (::recv(fd, &c, 1, 0) != 1) break;
+      head += c;
+    }
+    return head;
+  }
+
+  Answer answer_;
+  Socket listen_;
+  uint16_t port_ = 0;
+  std::thread acceptor_;
+  std::vector<std::thread> handlers_;  // the acceptor's
+  std::atomic<bool> stop_{false}, released_{false};
+  std::atomic<int> accepted_{0}, gone_{0}, finished_{0};
+};
+
 // The server's answer: a first line that is never a row, then "ID,NAME,FLAG" lines.
 std::string answer(const std::vector<std::string>& rows) {
   std::string out = "17,Header line,y\r\n";
@@ -124,6 +211,7 @@ class CourseSearchScreens : public test::UiTest {
   }
   void TearDown() override {
     unsetenv("CADDIEBRAIN_COURSE_SERVER");
+    unsetenv(kCourseTimeoutVariable);
     UiTest::TearDown();
   }
 
@@ -137,8 +225,17 @@ class CourseSearchScreens : public test::UiTest {
       setItemText(s, search::city, city);
       listSelect(s, search::state, state);
       listSelect(s, search::country, country);
-      if (onList) script.push_back(onList);
+      const size_t steps = script.size();
+      script.push_back([onList](Window* d) {
+        // The screen is up while the server is asked; the list comes with the answer.
+        ASSERT_TRUE(settle(d));
+        if (dialogEnded(d)) return;
+        if (onList) return onList(d);
+        ADD_FAILURE() << "the search found courses";
+        sendCommand(d, cmd::cancel);
+      });
       sendCommand(s, cmd::ok);
+      while (script.size() > steps) script.pop_back();  // a screen that ended before it ran
       if (isWindow(s) && !dialogEnded(s)) {
         message = itemText(s, search::message);
         endDialog(s, 0);
@@ -146,6 +243,17 @@ class CourseSearchScreens : public test::UiTest {
     });
     open(dlg::courseSearch);
     return message;
+  }
+  // Waits until the download screen is done with the server: the list shown, or the screen
+  // ended. False when it never was.
+  static bool settle(Window* d) {
+    return test::waitUntil(
+        [d] { return !isWindow(d) || dialogEnded(d) || !isItemVisible(d, dl::progress); });
+  }
+  // Downloads the selected course and waits for the end.
+  static void downloadChosen(Window* d) {
+    sendCommand(d, cmd::ok);
+    EXPECT_TRUE(settle(d));
   }
   static std::vector<std::u16string> names(Window* d) {
     std::vector<std::u16string> out;
@@ -242,9 +350,10 @@ TEST_F(CourseSearchScreens, ADownloadedCourseIsStoredAndSelected) {
   auto downloadFromList = [&](Window* list) {
     script.push_back([&](Window* s) {
       script.push_back([&](Window* d) {
+        ASSERT_TRUE(settle(d));
         ASSERT_EQ(names(d), (std::vector<std::u16string>{u"Hillside", u"Lakeside Golf Club"}));
         lvSelect(d, dl::list, 1);
-        sendCommand(d, cmd::ok);
+        downloadChosen(d);
         EXPECT_TRUE(dialogEnded(d));
       });
       sendCommand(s, cmd::ok);
@@ -282,7 +391,7 @@ TEST_F(CourseSearchScreens, AFailedDownloadSaysWhyAndKeepsTheList) {
     boxes.clear();
     server.answerDownload(c.body);
     searchWith(u"", u"", 0, 0, [](Window* d) {
-      sendCommand(d, cmd::ok);
+      downloadChosen(d);
       EXPECT_FALSE(dialogEnded(d));
       EXPECT_TRUE(isItemVisible(d, dl::list));
       EXPECT_TRUE(isItemVisible(d, dl::label));
@@ -357,7 +466,7 @@ TEST_F(CourseSearchScreens, TheCourseServerListsAndSendsItsCourses) {
   const std::u16string message = searchWith(u"", u"springfield", 0, 0, [&](Window* d) {
     ASSERT_EQ(names(d), (std::vector<std::u16string>{u"Hillside Park", u"Lakeside Golf Club"}));
     lvSelect(d, dl::list, 1);
-    sendCommand(d, cmd::ok);
+    downloadChosen(d);
   });
   EXPECT_EQ(message, u"");
   EXPECT_TRUE(boxes.empty());
@@ -368,6 +477,157 @@ TEST_F(CourseSearchScreens, TheCourseServerListsAndSendsItsCourses) {
   EXPECT_STREQ(stored.name, "Lakeside Golf Club");
   EXPECT_NE(stored.gpsId, 0u);  // the course came with its GPS points
   EXPECT_EQ(takeNewCourse(), id);
+}
+
+// --- A server that is slow or silent -------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+milliseconds since(Clock::time_point start) {
+  return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+}
+
+// Presses a key as the golfer does; how long the window took to answer it.
+milliseconds answerTime(const std::function<void()>& key) {
+  const Clock::time_point start = Clock::now();
+  key();
+  return since(start);
+}
+
+// The golfer turns the device to and fro while the server keeps them waiting, for about `ms`:
+// every turn must show at once. The slowest answer.
+milliseconds turnWhileWaiting(Window* d, int ms) {
+  const Clock::time_point start = Clock::now();
+  milliseconds slowest{0};
+  while (since(start) < milliseconds(ms) && isWindow(d) && !dialogEnded(d)) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const int before = templateNumber(d);
+      slowest = std::max(slowest, answerTime(test::rotateKey));
+      EXPECT_NE(templateNumber(d), before);
+    }
+    test::waitUntil([] { return false; }, 50);  // the window idles between turns
+  }
+  return slowest;
+}
+
+constexpr milliseconds kAnswer{100};  // what the golfer may wait for a key, at most
+
+// A server that takes the search and never answers: the screen shows it is asking, stays live,
+// and Cancel ends the exchange at once (the server sees the client go) and leaves the search
+// screen as it was. Nobody cancelling, the time-out ends it with the failure message.
+TEST_F(CourseSearchScreens, ASilentServerLeavesTheWindowLiveAndCancelEndsIt) {
+  RawServer silent([](RawServer& server, int fd, const std::string&) { server.hold(fd); });
+  setenv("CADDIEBRAIN_COURSE_SERVER", silent.url().c_str(), 1);
+  setenv(kCourseTimeoutVariable, "4", 1);
+  bool asked = false;
+  script.push_back([&](Window* s) {
+    script.push_back([&](Window* d) {
+      asked = true;
+      EXPECT_TRUE(isItemVisible(d, dl::accessing));
+      EXPECT_TRUE(isItemVisible(d, dl::progress));
+      EXPECT_FALSE(isItemVisible(d, dl::list));
+      EXPECT_EQ(test::keyboardDialog(), d) << test::describeFocus();
+      ASSERT_TRUE(test::waitUntil([&] { return silent.accepted() == 1; }));
+      EXPECT_LT(turnWhileWaiting(d, 1000), kAnswer);
+      EXPECT_TRUE(isItemVisible(d, dl::progress));         // still asking, in either layout
+      EXPECT_LT(answerTime(test::rightSoftKey), kAnswer);  // Cancel
+      EXPECT_TRUE(dialogEnded(d));
+      EXPECT_TRUE(test::waitUntil([&] { return silent.gone() == 1; }, 1000));
+    });
+    test::leftSoftKey();  // Search
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(dialogEnded(s));
+    EXPECT_EQ(itemText(s, search::message), u"");
+    EXPECT_EQ(test::keyboardDialog(), s) << test::describeFocus();
+
+    setenv(kCourseTimeoutVariable, "0.5", 1);
+    script.push_back([&](Window* d) { EXPECT_TRUE(settle(d)); });
+    test::leftSoftKey();
+    EXPECT_EQ(itemText(s, search::message), loadText(7800));
+    test::rightSoftKey();
+  });
+  open(dlg::courseSearch);
+  EXPECT_TRUE(script.empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A download that arrives a byte at a time: the bar moves and the window answers throughout.
+// Cancelled at 1 s, nothing is stored, although the server then sends the rest; left alone, the
+// course is stored as usual.
+TEST_F(CourseSearchScreens, ADrippingDownloadCanBeCancelledAndStoresNothing) {
+  const std::string course =
+      test::readFile(std::string(CB_TEST_DATA_DIR) + "/course_lakeside_enciphered.gdx");
+  RawServer dripping([&](RawServer& server, int fd, const std::string& head) {
+    if (head.find(kSearchPath) != std::string::npos) {
+      const std::string rows = answer({"41,Lakeside Golf Club,y"});
+      server.say(fd, RawServer::okHead(rows.size()) + rows);
+      return;
+    }
+    if (!server.say(fd, RawServer::okHead(course.size()))) return;
+    size_t sent = 0;
+    // A byte each 10 ms until told to go on (or 3 s have passed), then the rest at once.
+    const Clock::time_point start = Clock::now();
+    while (sent < course.size() / 2 && !server.released() && !server.stopping() &&
+           since(start) < milliseconds(3000)) {
+      if (!server.say(fd, std::string_view(course).substr(sent++, 1))) return;
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    server.say(fd, std::string_view(course).substr(sent));
+  });
+  setenv("CADDIEBRAIN_COURSE_SERVER", dripping.url().c_str(), 1);
+  setenv(kCourseTimeoutVariable, "6", 1);
+
+  for (bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "left alone");
+    dripping.holdBack();
+    bool downloading = false;
+    searchWith(u"", u"", 0, 0, [&](Window* d) {
+      ASSERT_EQ(lvRowCount(d, dl::list), 1);
+      EXPECT_LT(answerTime(test::leftSoftKey), kAnswer);  // Download
+      ASSERT_FALSE(dialogEnded(d));
+      downloading = isItemVisible(d, dl::progress);
+      EXPECT_EQ(test::keyboardDialog(), d) << test::describeFocus();
+      ASSERT_TRUE(test::waitUntil([&] { return progress(d, dl::progress) > 0; }));
+      const int early = progress(d, dl::progress);
+      EXPECT_LT(turnWhileWaiting(d, 1000), kAnswer);
+      EXPECT_GT(progress(d, dl::progress), early);
+      if (cancelled) {
+        EXPECT_LT(answerTime(test::rightSoftKey), kAnswer);  // Cancel
+        EXPECT_TRUE(dialogEnded(d));
+        dripping.release();
+        EXPECT_TRUE(test::waitUntil([&] { return dripping.finished() == dripping.accepted(); }));
+      } else {
+        dripping.release();
+        EXPECT_TRUE(test::waitUntil([&] { return dialogEnded(d); }));
+      }
+    });
+    EXPECT_TRUE(downloading);
+    EXPECT_EQ(CbRecordCount(kCourseDb), cancelled ? 0u : 1u);
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
+// The program told to close (as -exit does) while a search hangs: the exchange ends with the
+// screens, at once.
+TEST_F(CourseSearchScreens, ClosingTheProgramMidTransferEndsIt) {
+  RawServer silent([](RawServer& server, int fd, const std::string&) { server.hold(fd); });
+  setenv("CADDIEBRAIN_COURSE_SERVER", silent.url().c_str(), 1);
+  setenv(kCourseTimeoutVariable, "4", 1);
+  Clock::time_point closed{};
+  script.push_back([&](Window* s) {
+    script.push_back([&](Window*) {
+      ASSERT_TRUE(test::waitUntil([&] { return silent.accepted() == 1; }));
+      closed = Clock::now();
+      sendMessage(mainWindow(), WM_CLOSE);
+    });
+    test::leftSoftKey();
+    EXPECT_TRUE(closingDown());
+    if (!dialogEnded(s)) test::rightSoftKey();
+  });
+  open(dlg::courseSearch);
+  EXPECT_TRUE(test::waitUntil([&] { return silent.gone() == 1; }, 1000));
+  EXPECT_LT(since(closed), milliseconds(1000));
 }
 
 }  // namespace

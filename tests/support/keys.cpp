@@ -67,6 +67,10 @@ void typeKeys(std::u16string_view text) {
   }
 }
 
+bool waitUntil(const std::function<bool()>& done, int milliseconds) {
+  return QTest::qWaitFor([&] { return done(); }, milliseconds);
+}
+
 QWidget* keyboardWidget() { return QApplication::focusWidget(); }
 
 Window* keyboardDialog(int* control) { return keyboardFocus(control); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Qt>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,9 @@ std::u16string currentMenuRow();
 // shown now; a submenu row's text opens it first when given as "Sub/Item"), then chooses it
 // with the Action key. False when no such row can be chosen.
 bool chooseMenu(std::u16string_view path);
+
+// Handles events until done() holds or milliseconds have passed: for what the program finishes
+// on its own (a transfer, a timer). False when the time ran out first.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000);
 
 }  // namespace cb::test

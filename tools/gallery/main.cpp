@@ -2,16 +2,19 @@
 // small sample store, into DIR (build/gallery by default).
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "course_server.h"
 #include "courses/course_text.h"
 #include "courses/course_text_writer.h"
+#include "courses/screens/course_screens.h"
 #include "demo/demo_store.h"
 #include "gps/gps_receiver.h"
 #include "gps/screens/gps_screens.h"
@@ -110,10 +113,23 @@ const Ticks* ticksOf(std::string_view screen) {
   return nullptr;
 }
 
+// The course download screen asks the server as it opens and shows its bar until the answer
+// is in: it is pictured with the list, once the bar has gone (a few seconds at most).
+void waitForCourseList(const ScreenDef& s, Window* w) {
+  if (s.name != std::string_view("course_download")) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (isWindow(w) && isItemVisible(w, ids::courseDownload::progress) &&
+         std::chrono::steady_clock::now() < end) {
+    processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // The picture of what is shown now, then its other faces.
 bool shootFaces(const ScreenDef& s, Window* w, const std::string& file) {
   if (const Ticks* t = ticksOf(s.name))
     for (int i = 0; i < t->count; ++i) sendMessage(w, WM_TIMER, uintptr_t(t->timer));
+  waitForCourseList(s, w);
   processEvents();
   bool ok = saveScreenshot(file) == 1;
   const std::string stem = file.substr(0, file.size() - 4);  // without ".png"

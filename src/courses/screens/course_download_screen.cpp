@@ -1,7 +1,9 @@
 // The list of courses to download (dialog 452): it searches the course server as it opens and
 // lists the courses found by name, marked when GPS data comes with them; "Download" fetches the
-// chosen one and stores it as a new course.
+// chosen one and stores it as a new course. The server is asked on a thread of its own, so the
+// screen answers the golfer (Cancel above all) however slowly the server does.
 #include <algorithm>
+#include <memory>
 
 #include "courses/course_download.h"
 #include "courses/course_list.h"
@@ -46,9 +48,16 @@ constexpr DialogTemplate kLandscapeTemplate{dlg::courseDownloadLandscape, kLands
 
 enum Icon { kNoGps = 0, kGps = 1 };  // the course list's icons
 
+// The exchange runs on a thread of its own; the screen looks at it this often to move the bar
+// and to take the result, and answers the golfer in between.
+constexpr int kPollTimer = 1;
+constexpr int kPollMs = 25;
+
 struct DownloadState {
   CourseDownloadRequest* request = nullptr;  // null when opened on its own
-  bool busy = false;                         // an exchange is under way
+  // The search or the download under way; ending the screen ends it with the screen.
+  std::unique_ptr<CourseExchange> exchange;
+  bool searching = false;  // what the exchange is
 };
 
 void showBusy(Window* w, int range) {
@@ -58,8 +67,8 @@ void showBusy(Window* w, int range) {
   setProgress(w, id::progress, 0);
   showItem(w, id::accessing);
   showItem(w, id::progress);
-  // Shown before the exchange blocks: it answers only between its pieces.
-  processEvents();
+  // The keyboard stays on the screen while its list is hidden, for Cancel and Back.
+  focusItem(w, id::progress);
 }
 
 void showList(Window* w) {
@@ -70,14 +79,12 @@ void showList(Window* w) {
   focusItem(w, id::list);
 }
 
-// Moves the bar and lets the window paint it (and hear Cancel) while the server answers.
-void moveBar(Window* w, int value, int range) {
-  if (!isWindow(w)) return;
-  setProgress(w, id::progress, std::min(value, range));
-  processEvents();
+void start(Window* w, std::unique_ptr<CourseExchange> exchange, bool searching) {
+  DownloadState& state = *stateOf<DownloadState>(w);
+  state.exchange = std::move(exchange);
+  state.searching = searching;
+  setTimer(w, kPollTimer, kPollMs);
 }
-
-bool stillOpen(Window* w) { return isWindow(w) && !dialogEnded(w); }
 
 bool lessByName(const CourseRow& a, const CourseRow& b) {
   return courseNameLess(toWide(a.name), toWide(b.name));
@@ -96,17 +103,7 @@ void searchFailed(Window* w, int message) {
   messageBox(w, MB_OK | MB_ICONEXCLAMATION, message);
 }
 
-void search(Window* w) {
-  DownloadState& state = *stateOf<DownloadState>(w);
-  showBusy(w, kSearchProgressLines);
-  if (!stillOpen(w)) return;
-  const CourseSearch what =
-      state.request && state.request->search ? *state.request->search : CourseSearch{};
-  state.busy = true;
-  SearchOutcome found =
-      searchCourses(what, [w](int lines) { moveBar(w, lines, kSearchProgressLines); });
-  if (!stillOpen(w)) return;
-  state.busy = false;
+void searched(Window* w, SearchOutcome found) {
   if (!found.connected) return searchFailed(w, kMsgNoCourseServer);
   if (found.rows.empty()) return searchFailed(w, kMsgNoCoursesFound);
   std::stable_sort(found.rows.begin(), found.rows.end(), lessByName);
@@ -119,35 +116,10 @@ void search(Window* w) {
   lvSelect(w, id::list, 0);
 }
 
-void init(Window* w, intptr_t param) {
-  DownloadState& state = makeState<DownloadState>(w);
-  state.request = reinterpret_cast<CourseDownloadRequest*>(param);
-  lvAddColumn(w, id::list, loadText(kMsgCourseColumn), 40);
-  lvFitLastColumn(w, id::list);
-  lvSetImages(w, id::list, {"course", "gps"});
-  search(w);
-}
-
-void download(Window* w) {
-  DownloadState& state = *stateOf<DownloadState>(w);
-  const int row = lvSelected(w, id::list);
-  if (state.busy || row < 0) {
-    beep();
-    return;
-  }
-  const auto course = static_cast<uint32_t>(lvRowData(w, id::list, row));
-  showBusy(w, kDownloadProgressBytes);
-  if (!stillOpen(w)) return;
-  state.busy = true;
-  const FetchOutcome fetched = fetchCourse(course, [w](uint64_t bytes) {
-    moveBar(w, static_cast<int>(std::min<uint64_t>(bytes, kDownloadProgressBytes)),
-            kDownloadProgressBytes);
-  });
-  if (!stillOpen(w)) return;
-  state.busy = false;
-  switch (fetched.result) {
+void fetched(Window* w, const FetchOutcome& outcome) {
+  switch (outcome.result) {
     case CourseFetch::stored:
-      // The course list, when open, selects the new course (fetchCourse told it).
+      // The course list, when open, selects the new course (the fetch told it).
       endDialog(w, 1);
       return;
     case CourseFetch::noConnection:
@@ -159,13 +131,73 @@ void download(Window* w) {
       messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgDownloadFailed);
       break;
     case CourseFetch::notSaved:
-      messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgCourseNotSaved, {toWide(fetched.courseName)});
+      messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgCourseNotSaved, {toWide(outcome.courseName)});
       break;
     case CourseFetch::malformedKey:
       messageBox(w, MB_OK | MB_ICONSTOP, kMsgCourseKeyMalformed);
       break;
   }
-  if (stillOpen(w)) showList(w);
+  if (isWindow(w) && !dialogEnded(w)) showList(w);
+}
+
+// Moves the bar while the server answers; once it is over, takes the result here, on the
+// window's thread, where the store is written. Only an exchange nobody cancelled gets this far.
+void poll(Window* w) {
+  DownloadState& state = *stateOf<DownloadState>(w);
+  if (!state.exchange) return killTimer(w, kPollTimer);
+  const CourseExchange::Progress now = state.exchange->progress();
+  if (!now.done) {
+    if (state.searching)
+      setProgress(w, id::progress, std::min(now.lines, kSearchProgressLines));
+    else
+      setProgress(w, id::progress,
+                  static_cast<int>(std::min<uint64_t>(now.bytes, kDownloadProgressBytes)));
+    return;
+  }
+  // Taken out first: the message boxes below run the event loop, and the timer is done.
+  killTimer(w, kPollTimer);
+  std::unique_ptr<CourseExchange> done = std::move(state.exchange);
+  if (state.searching)
+    searched(w, finishCourseSearch(*done));
+  else
+    fetched(w, finishCourseFetch(*done));
+}
+
+void init(Window* w, intptr_t param) {
+  DownloadState& state = makeState<DownloadState>(w);
+  state.request = reinterpret_cast<CourseDownloadRequest*>(param);
+  lvAddColumn(w, id::list, loadText(kMsgCourseColumn), 40);
+  lvFitLastColumn(w, id::list);
+  lvSetImages(w, id::list, {"course", "gps"});
+  showBusy(w, kSearchProgressLines);
+  const CourseSearch what =
+      state.request && state.request->search ? *state.request->search : CourseSearch{};
+  start(w, startCourseSearch(what), true);
+}
+
+void download(Window* w) {
+  DownloadState& state = *stateOf<DownloadState>(w);
+  const int row = lvSelected(w, id::list);
+  if (state.exchange || row < 0) {
+    beep();
+    return;
+  }
+  // Asked before anything is sent: the answer could only be deciphered with another key.
+  if (!courseTextKey()) {
+    FetchOutcome refused;
+    refused.result = CourseFetch::malformedKey;
+    fetched(w, refused);
+    return;
+  }
+  const auto course = static_cast<uint32_t>(lvRowData(w, id::list, row));
+  showBusy(w, kDownloadProgressBytes);
+  start(w, startCourseFetch(course), false);
+}
+
+// Cancel, whatever is under way: the transfer stops now and nothing it brought is stored.
+void cancel(Window* w) {
+  if (DownloadState* state = stateOf<DownloadState>(w)) state->exchange.reset();
+  endDialog(w, 0);
 }
 
 intptr_t courseDownloadProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -179,11 +211,18 @@ intptr_t courseDownloadProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t 
           download(w);
           return 1;
         case cmd::cancel:
-          endDialog(w, 0);
+          cancel(w);
           return 1;
         default:
           return 0;
       }
+    case WM_TIMER:
+      if (wParam == uintptr_t(kPollTimer)) poll(w);
+      return 1;
+    case WM_DESTROY:
+      // Closed some other way (Back, the program ending): the transfer ends with the screen.
+      if (DownloadState* state = stateOf<DownloadState>(w)) state->exchange.reset();
+      return 0;
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n && n->id == id::list && n->code == NM_DBLCLK) download(w);
