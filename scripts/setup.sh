@@ -2,7 +2,7 @@
 # are missing) and configures a build folder. Sourced, not run.
 
 CB_PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-tidy clang-format
   libsqlite3-dev qt6-base-dev libgl-dev qt6-positioning-dev libqt6positioning6-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libgps-dev gpsd gpsd-clients libcpp-httplib-dev

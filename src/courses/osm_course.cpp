@@ -367,6 +367,7 @@ std::vector<std::vector<Hazard>> hazardsByHole(const std::vector<HolePlay>& play
   const auto consider = [&](const std::vector<const OsmArea*>& areas, const char* label) {
     for (const OsmArea* area : areas) {
       std::vector<double> gaps;
+      gaps.reserve(plays.size());
       for (const HolePlay& play : plays) gaps.push_back(gapToPlay(*area, play));
       const double nearest = *std::min_element(gaps.begin(), gaps.end());
       for (size_t h = 0; h < plays.size(); ++h) {

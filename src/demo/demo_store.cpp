@@ -1,6 +1,7 @@
 #include "demo/demo_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -420,11 +421,11 @@ GpsPosition at(uint8_t latHemisphere, int latDegrees, double latMinutes, uint8_t
   p.latHemisphere = latHemisphere;
   p.latDegrees = uint8_t(latDegrees);
   p.latMinutes = uint8_t(latMinutes);
-  p.latMinuteFraction = uint16_t((latMinutes - int(latMinutes)) * 10000 + 0.5);
+  p.latMinuteFraction = uint16_t(std::lround((latMinutes - int(latMinutes)) * 10000));
   p.lonHemisphere = lonHemisphere;
   p.lonDegrees = uint8_t(lonDegrees);
   p.lonMinutes = uint8_t(lonMinutes);
-  p.lonMinuteFraction = uint16_t((lonMinutes - int(lonMinutes)) * 10000 + 0.5);
+  p.lonMinuteFraction = uint16_t(std::lround((lonMinutes - int(lonMinutes)) * 10000));
   p.satellites = 8;
   p.differential = 1;
   return p;
@@ -439,7 +440,8 @@ int addSurveyedCourse(uint32_t courseId, uint8_t ns, int latDegrees, double latM
   for (int h = 0; h < 18; ++h) {
     GpsHoleBlock& b = *holeBlock(record, h);
     const double lat = latMinutes + 0.35 * (h % 6);
-    const double lon = lonMinutes + 0.5 * (h / 6);
+    const int row = h / 6;  // three rows of six holes
+    const double lon = lonMinutes + 0.5 * row;
     auto point = [&](double yardsSouth, double lonOffset = 0) {
       return at(ns, latDegrees, lat - yardsSouth * kYard, ew, lonDegrees, lon + lonOffset);
     };

@@ -51,7 +51,7 @@ uint32_t distanceBetween(const GpsPosition& a, const GpsPosition& b, bool inYard
   h = std::clamp(h, 0.0, 1.0);
   double d = 2 * std::asin(std::sqrt(h)) * kHalfCircumference / kPi;
   if (inYards) d /= kMetersPerYard;
-  return static_cast<uint32_t>(d + 0.5);
+  return static_cast<uint32_t>(std::lround(d));
 }
 
 std::u16string distanceText(const GpsPosition& point, const GpsPosition& current, bool inYards) {

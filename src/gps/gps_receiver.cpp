@@ -90,7 +90,7 @@ int readAndParse(Receiver& r) {
   return 1;
 }
 
-void readerLoop(Receiver* receiver, std::function<void()> idleReset) {
+void readerLoop(Receiver* receiver, const std::function<void()>& idleReset) {
   Receiver& r = *receiver;
   while (!r.stop.load()) {
     if (idleReset) idleReset();

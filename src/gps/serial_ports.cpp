@@ -58,7 +58,9 @@ std::vector<SerialPortEntry> listSerialPorts() {
     for (auto& [number, name] : found) {
       SerialPortEntry entry;
       entry.name = name;
-      entry.path = root + "/" + name;
+      entry.path = root;
+      entry.path += "/";
+      entry.path += name;
       ports.push_back(std::move(entry));
     }
   }

@@ -244,7 +244,7 @@ std::u16string shotSummaryText(const PlayerSlot& slot, int hole) {
 std::u16string gamePointsMark(const RoundRecord& round, const GameEntry& game, int slot, int hole) {
   if (!validHole(hole) || slot < 0 || slot >= kSlotCount) return {};
   const uint16_t marks = round.slots[slot].holeMarks[hole];
-  const std::u16string cross(1, u'\u00D7');
+  std::u16string cross(1, u'\u00D7');  // not const: returned, it is moved
   switch (game.type) {
     case 11:  // greenies: closest to the pin
       return (marks & kMarkClosestToPin) ? cross : std::u16string();

@@ -143,7 +143,7 @@ NinePage roundNinePage(const RoundRecord& round, const CourseRecord& course, int
     row.label = card.label;
     int sum = 0;
     for (int i = 0; i < 9; ++i) {
-      const HoleScore& hole = card.holes[static_cast<size_t>(page.firstHole + i)];
+      const HoleScore& hole = card.holes[static_cast<size_t>(page.firstHole) + static_cast<size_t>(i)];
       if (!hole.played()) continue;
       CardCell& cell = row.cells[static_cast<size_t>(i)];
       if (stableford) {
@@ -229,7 +229,7 @@ PlayerScorecardView playerScorecardView(const RoundRecord& round, const CourseRe
     block.totalLabel = b == 0 ? u"out" : u"in";
     for (int i = 0; i < 9; ++i) {
       const size_t c = static_cast<size_t>(i);
-      const HoleScore& hole = card.holes[static_cast<size_t>(9 * b + i)];
+      const HoleScore& hole = card.holes[9 * static_cast<size_t>(b) + static_cast<size_t>(i)];
       block.holeNumbers[c] = holeNumber(9 * b + i);
       block.scores[c].text = scoreText(hole);
       block.scores[c].style = scoreStyle(hole.gross, hole.par, hole.ringed);

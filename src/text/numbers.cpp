@@ -19,8 +19,8 @@ void setDecimalSeparator(char16_t separator) { gSeparator = separator; }
 
 void loadDecimalSeparator() {
   // The user's locale without changing the process's own (printf keeps its ".").
-  locale_t loc = newlocale(LC_ALL_MASK, "", locale_t(0));
-  if (!loc) loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  locale_t loc = newlocale(LC_ALL_MASK, "", locale_t{nullptr});
+  if (!loc) loc = newlocale(LC_ALL_MASK, "C", locale_t{nullptr});
   if (!loc) return;
   const char* radix = nl_langinfo_l(RADIXCHAR, loc);
   gSeparator =

@@ -57,8 +57,8 @@ std::u16string formatShortDate(uint32_t seconds) {
   tm.tm_mday = t.day;
   tm.tm_wday = int((daysFrom1900(t.year, t.month, t.day) + 1) % 7);  // 1900-01-01 was a Monday
   char buffer[64] = {0};
-  locale_t loc = newlocale(LC_ALL_MASK, "", locale_t(0));
-  if (!loc) loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  locale_t loc = newlocale(LC_ALL_MASK, "", locale_t{nullptr});
+  if (!loc) loc = newlocale(LC_ALL_MASK, "C", locale_t{nullptr});
   size_t n = loc ? strftime_l(buffer, sizeof buffer, "%x", &tm, loc) : 0;
   if (loc) freelocale(loc);
   return utf8ToWide(std::string_view(buffer, n));

@@ -128,11 +128,13 @@ std::string holeJson(const HoleScore& h, int hole) {
 
 std::string pars(const CourseRecord& course, int tee) {
   std::vector<int> values;
+  values.reserve(kHoleCount);
   for (int h = 0; h < kHoleCount; ++h) values.push_back(coursePar(course, tee, h));
   return jsonList(values, [](int v) { return json(v); });
 }
 std::string strokeIndexes(const CourseRecord& course, int tee) {
   std::vector<int> values;
+  values.reserve(kHoleCount);
   for (int h = 0; h < kHoleCount; ++h) values.push_back(strokeIndex(course, tee, h));
   return jsonList(values, [](int v) { return json(v); });
 }

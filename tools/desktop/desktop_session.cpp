@@ -146,7 +146,9 @@ bool parseDesktopArguments(int argc, char** argv, DesktopOptions* o, std::string
       char* end = nullptr;
       long v = std::strtol(text.c_str(), &end, 10);
       if (text.empty() || *end != 0 || v < low || v > high) {
-        *error = a + ": not a valid number: " + text;
+        *error = a;
+        *error += ": not a valid number: ";
+        *error += text;
         return false;
       }
       *out = static_cast<int>(v);

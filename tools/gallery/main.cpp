@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     std::puts("caddiebrain-gallery " CB_VERSION);
     return 0;
   }
-  if (argc > 2 || (argc > 1 && std::string(argv[1]).rfind("-", 0) == 0)) {
+  if (argc > 2 || (argc > 1 && std::string(argv[1]).rfind('-', 0) == 0)) {
     const bool asked = std::string(argv[1]) == "--help";
     std::fputs(
         "usage: caddiebrain-gallery [DIR]\n"

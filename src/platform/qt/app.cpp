@@ -385,7 +385,7 @@ int saveScreenshot(const std::string& path) {
 void watchFd(int fd, std::function<void()> fn) {
   if (!qApp) return;
   auto n = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-  QObject::connect(n.get(), &QSocketNotifier::activated, [fn] { fn(); });
+  QObject::connect(n.get(), &QSocketNotifier::activated, [fn = std::move(fn)] { fn(); });
   gWatches[fd] = std::move(n);
 }
 

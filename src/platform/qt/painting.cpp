@@ -24,7 +24,7 @@ std::map<std::string, ControlPainter>& classes() {
 // Works in handheld pixels; the QPainter underneath is scaled.
 class QtPainter : public Painter {
  public:
-  QtPainter(QPainter& p, Rect bounds, QFont font) : p_(p), bounds_(bounds), font_(font) {
+  QtPainter(QPainter& p, Rect bounds, const QFont& font) : p_(p), bounds_(bounds), font_(font) {
     p_.setRenderHint(QPainter::Antialiasing, true);
     p_.setRenderHint(QPainter::TextAntialiasing, true);
   }
