@@ -1,8 +1,8 @@
 // The program at the keyboard, as a golfer meets it: every key goes to the application the way
 // the window system delivers it (tests/support/keys.h), never to a screen's procedure, and after
 // each step the test looks at where the keyboard is. Then the window at the sizes a desktop and
-// a phone give it: the handheld screen whole, centred and scaled, with everything it shows
-// inside it.
+// a phone give it: the handheld screen whole, centred and scaled (filling a phone's tall
+// window), with everything it shows inside it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -423,11 +423,16 @@ TEST_F(KeysTest, TheScreenFillsTheWindowWholeAndCentredWithEverythingInsideIt) {
     const QRect outer(window->mapToGlobal(QPoint(0, 0)), size);
     const QRect screen = screenRect();
     EXPECT_TRUE(outer.contains(screen));
-    // As large as it fits, its proportions kept, centred.
-    EXPECT_TRUE(screen.width() >= size.width() - 1 || screen.height() >= size.height() - 1);
-    EXPECT_NEAR(double(screen.width()) / screen.height(), 240.0 / 320.0, 0.01);
-    EXPECT_LE(std::abs((screen.left() - outer.left()) - (outer.right() - screen.right())), 1);
-    EXPECT_LE(std::abs((screen.top() - outer.top()) - (outer.bottom() - screen.bottom())), 1);
+    if (size.height() >= 2 * size.width()) {
+      // A phone's window, much taller than the screen's shape: the screen fills it.
+      EXPECT_EQ(screen, outer);
+    } else {
+      // As large as it fits, its proportions kept, centred.
+      EXPECT_TRUE(screen.width() >= size.width() - 1 || screen.height() >= size.height() - 1);
+      EXPECT_NEAR(double(screen.width()) / screen.height(), 240.0 / 320.0, 0.01);
+      EXPECT_LE(std::abs((screen.left() - outer.left()) - (outer.right() - screen.right())), 1);
+      EXPECT_LE(std::abs((screen.top() - outer.top()) - (outer.bottom() - screen.bottom())), 1);
+    }
     // Drawn at that size: the fields' fonts grew with it.
     const double scale = double(screen.width()) / 240;
     EXPECT_NEAR(test::keyboardWidget()->font().pixelSize(), fontAtOne * scale, scale + 1);

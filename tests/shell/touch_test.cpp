@@ -12,20 +12,26 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "demo/demo_store.h"
+#include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/views.h"
 #include "platform/help.h"
 #include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
+#include "shell/screens/shell_screens.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
 #include "support/keys.h"
@@ -33,11 +39,13 @@
 namespace cb {
 namespace {
 
-// A logical pixel of a phone's shell is taken as 1/160 inch (Android's; Phosh's scale 2 on the
-// 5.7 to 6 inch 720 x 1440 phones gives 135 to 141 to the inch, so this is the stricter).
-constexpr double kLogicalDpi = 160;
+// Both window sizes are the same phone: about 6 inches, its 1:2 screen about 68 mm across
+// (PinePhone, Librem 5), which Phosh runs at scale 2 as 360 x 720 logical pixels (about 134 to
+// the inch) or at scale 1 as 720 x 1440 (about 268). So a control's millimetres are its window
+// pixels * 68 mm / the window's short side in pixels: one figure for both sizes, upright and
+// turned.
+constexpr double kPhoneShortSideMm = 68;
 constexpr double kTapMm = 7;
-const int kTapPx = int(std::ceil(kTapMm / 25.4 * kLogicalDpi));  // 45 (44.09 rounded up)
 
 QWidget* desktopWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -45,9 +53,23 @@ QWidget* desktopWindow() {
   return nullptr;
 }
 
-std::string describe(QWidget* w, QSize s) {
-  return w->objectName().toStdString() + " (" + w->metaObject()->className() + ") " +
-         std::to_string(s.width()) + "x" + std::to_string(s.height());
+// The widget of a dialog as the layer names it, and of its control id.
+QWidget* dialogWidget(Window* w) {
+  QWidget* window = desktopWindow();
+  return window ? window->findChild<QWidget*>(QStringLiteral("dialog%1").arg(templateNumber(w)))
+                : nullptr;
+}
+QWidget* controlWidget(Window* w, int id) {
+  QWidget* d = dialogWidget(w);
+  return d ? d->findChild<QWidget*>(QStringLiteral("c%1").arg(id)) : nullptr;
+}
+
+const char* kindName(Ctl k) {
+  constexpr const char* kNames[] = {"text",    "utext",    "edit",       "field",
+                                    "button",  "check",    "pushButton", "ownerButton",
+                                    "spinner", "listView", "dateTime",   "progress",
+                                    "tabs",    "picture",  "painted",    "frame"};
+  return size_t(k) < std::size(kNames) ? kNames[size_t(k)] : "?";
 }
 
 bool tappable(QWidget* w) {
@@ -57,26 +79,57 @@ bool tappable(QWidget* w) {
          qobject_cast<QTabBar*>(w) || w->focusPolicy() != Qt::NoFocus;
 }
 
-// Every enabled, shown control of the screen widget small enough to miss.
-void checkTaps(const char* screen, QWidget* root, std::vector<std::string>& small) {
-  for (QWidget* w : root->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(root) || !w->isEnabled() || !tappable(w)) continue;
-    if (w->parentWidget() && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
-                              qobject_cast<QComboBox*>(w->parentWidget()) ||
-                              qobject_cast<QAbstractItemView*>(w->parentWidget())))
-      continue;  // a part of a control, tapped as the control
-    if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
-      if (v->model() && v->model()->rowCount() > 0) {
-        const QRect row = v->visualRect(v->model()->index(0, 0));
-        if (row.height() < kTapPx)
-          small.push_back(std::string(screen) + ": row of " + describe(w, row.size()));
-      }
-      continue;
-    }
-    if (w->width() < kTapPx || w->height() < kTapPx)
-      small.push_back(std::string(screen) + ": " + describe(w, w->size()));
+struct TapCheck {
+  std::string where;  // window size and screen
+  double mmPerPx = 0;
+  std::vector<std::string>* small = nullptr;
+
+  std::string mm(QSize s) const {
+    char out[48];
+    std::snprintf(out, sizeof out, "%.1f x %.1f mm", s.width() * mmPerPx, s.height() * mmPerPx);
+    return out;
   }
-}
+  bool tooSmall(QSize s) const {
+    return s.width() * mmPerPx < kTapMm || s.height() * mmPerPx < kTapMm;
+  }
+  void report(const std::string& what, QSize s) const {
+    small->push_back(where + ": " + what + " is " + mm(s));
+  }
+
+  // Every enabled, shown control of the screen small enough to miss; for a list, its rows, and
+  // for a tab strip, its tabs.
+  void check(Window* screen) const {
+    if (!screen || !screenOf(screen)) {
+      small->push_back(where + ": did not open");
+      return;
+    }
+    const DialogTemplate* t = chooseTemplate(screenOf(screen)->templates);
+    for (const ControlTemplate& ct : t->controls) {
+      QWidget* w = controlWidget(screen, ct.id);
+      if (!w || !w->isVisible() || !w->isEnabled() || !tappable(w)) continue;
+      const std::string name = "control " + std::to_string(ct.id) + " (" + kindName(ct.kind) + ")";
+      if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+        if (v->model() && v->model()->rowCount() > 0) {
+          const QRect row = v->visualRect(v->model()->index(0, 0));
+          const QSize size(v->viewport()->width(), row.height());
+          if (tooSmall(size)) report("a row of " + name, size);
+        }
+        continue;
+      }
+      if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tooSmall(tabs->tabRect(i).size()))
+            report("tab " + std::to_string(i) + " of " + name, tabs->tabRect(i).size());
+        continue;
+      }
+      if (tooSmall(w->size())) report(name, w->size());
+    }
+    // The soft keys.
+    for (const char* key : {"softkey1", "softkey2"})
+      if (QWidget* k = dialogWidget(screen)->findChild<QWidget*>(QLatin1String(key)))
+        if (k->isVisible() && tooSmall(k->size())) report(key, k->size());
+  }
+};
 
 class Touch : public test::UiTest {
  protected:
@@ -100,26 +153,25 @@ class Touch : public test::UiTest {
       if (!window) return {"no window"};
       window->resize(landscape ? size.transposed() : size);
       processEvents();
+      TapCheck check;
+      check.mmPerPx = kPhoneShortSideMm / std::min(window->width(), window->height());
+      check.small = &small;
       const std::string where =
           std::to_string(window->width()) + "x" + std::to_string(window->height());
       for (const ScreenDef* s : registeredScreens()) {
         showRoundList();
         for (uint32_t round : CbRecordIds(kRoundDb))
           if (loadSelectedRound(round, true)) break;
-        const std::string name = where + " " + s->name;
+        check.where = where + " " + s->name;
         if (s->kind == ScreenKind::view) {
           Window* w = createView(*s, s->sampleParam);
-          if (!w) {
-            small.push_back(name + ": did not open");
-            continue;
-          }
           processEvents();
-          checkTaps(name.c_str(), window, small);
-          destroyWindow(w);
+          check.check(w);
+          if (w) destroyWindow(w);
         } else {
           onNextDialog([&](Window* d) {
             processEvents();
-            checkTaps(name.c_str(), window, small);
+            check.check(d);
             endDialog(d, 0);
           });
           runScreen(mainView(), *s, s->sampleParam);
@@ -130,16 +182,12 @@ class Touch : public test::UiTest {
   }
 };
 
-TEST_F(Touch, EveryControlAGolferTapsIsSevenMillimetresSquareAtScaleOne) {
-  for (const std::string& s : smallControls(QSize(720, 1440))) ADD_FAILURE() << s;
-}
-
-// At the shell's scale 2 the handheld's 240 pixels across become 360: a control 24 handheld
-// pixels tall is 36 logical pixels (5.7 mm), and turned, 360 pixels of height cannot hold the
-// handheld's landscape layouts at 7 mm a row. Those screens need layouts of their own for a
-// phone; until they have them this check stays off.
-TEST_F(Touch, DISABLED_EveryControlAGolferTapsIsSevenMillimetresSquareAtScaleTwo) {
-  for (const std::string& s : smallControls(QSize(360, 720))) ADD_FAILURE() << s;
+TEST_F(Touch, EveryControlAGolferTapsIsSevenMillimetresSquareOnAPhone) {
+  for (QSize size : {QSize(360, 720), QSize(720, 1440)}) {
+    const std::vector<std::string> small = smallControls(size);
+    for (const std::string& s : small) ADD_FAILURE() << s;
+    std::printf("%dx%d: %zu controls too small\n", size.width(), size.height(), small.size());
+  }
 }
 
 // The hole view's strokes and putts fields ask a touch screen's keyboard for its number pad:
@@ -170,6 +218,114 @@ TEST_F(Touch, TheHoleViewsNumberFieldsAskForTheNumberPad) {
   }
   // A name is typed in letters.
   EXPECT_FALSE(QLineEdit().inputMethodHints() & Qt::ImhDigitsOnly);
+}
+
+// A press held on a screen opens its soft-key menu, with Qt's press-and-hold time shortened so
+// the test waits a fifth of a second; a short tap does not.
+class LongPress : public Touch {
+ protected:
+  void SetUp() override {
+    Touch::SetUp();
+    setMenuHook(nullptr);
+    hold_ = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
+    showRoundList();
+    processEvents();
+  }
+  void TearDown() override {
+    QGuiApplication::styleHints()->setMousePressAndHoldInterval(hold_);
+    Touch::TearDown();
+  }
+  static void waitPastTheHold() {
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() * 2);
+  }
+  // The round list's list, and the middle of its row.
+  QTreeWidget* roundList() {
+    return qobject_cast<QTreeWidget*>(controlWidget(mainView(), ids::roundList::list));
+  }
+  QPoint rowCentre(int row) {
+    QTreeWidget* v = roundList();
+    return v->visualRect(v->model()->index(row, 0)).center();
+  }
+  int hold_ = 0;
+};
+
+TEST_F(LongPress, AHeldRowOfTheRoundListOpensItsMenuForThatRow) {
+  QTreeWidget* list = roundList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->topLevelItemCount(), 3);
+  const int row = 2;
+  ASSERT_NE(lvSelected(mainView(), ids::roundList::list), row);
+  // A tap is not a hold.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
+  processEvents();
+  EXPECT_FALSE(test::menuOpen());
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCentre(row));
+  waitPastTheHold();
+  EXPECT_TRUE(test::menuOpen()) << "open while the finger is still down";
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCentre(row));
+  processEvents();
+  ASSERT_TRUE(test::menuOpen());
+  EXPECT_EQ(lvSelected(mainView(), ids::roundList::list), row);
+  EXPECT_FALSE(test::currentMenuRow().empty());
+  // Back closes the menu and the keyboard is on the list, at the held row.
+  test::backKey();
+  EXPECT_FALSE(test::menuOpen());
+  int at = 0;
+  EXPECT_EQ(test::keyboardDialog(&at), mainView()) << test::describeFocus();
+  EXPECT_EQ(at, ids::roundList::list) << test::describeFocus();
+  EXPECT_EQ(lvSelected(mainView(), ids::roundList::list), row);
+}
+
+// A finger's hold, the mouse press Qt makes of an unhandled touch, is the same.
+TEST_F(LongPress, AHeldFingerOpensTheMenuToo) {
+  QTreeWidget* list = roundList();
+  ASSERT_NE(list, nullptr);
+  static QPointingDevice* const finger = QTest::createTouchDevice();  // Qt keeps it registered
+  QWidget* viewport = list->viewport();
+  QTest::touchEvent(viewport, finger).press(0, rowCentre(1), viewport);
+  waitPastTheHold();
+  QTest::touchEvent(viewport, finger).release(0, rowCentre(1), viewport);
+  processEvents();
+  ASSERT_TRUE(test::menuOpen());
+  EXPECT_EQ(lvSelected(mainView(), ids::roundList::list), 1);
+  test::backKey();
+  EXPECT_FALSE(test::menuOpen());
+}
+
+// The body of a screen with a menu opens it; a screen without one hears an ordinary press.
+TEST_F(LongPress, TheBodyOfAScreenOpensItsMenuAndAScreenWithoutOneDoesNothing) {
+  for (uint32_t round : CbRecordIds(kRoundDb))
+    if (loadSelectedRound(round, true)) break;
+  bool opened = false, nothing = false;
+  onNextDialog([&](Window* d) {
+    // The round timer's bar has no menu.
+    EXPECT_TRUE(menuEntries(d).empty());
+    QWidget* body = dialogWidget(d)->findChild<QWidget*>(
+        QStringLiteral("c%1").arg(ids::roundTimer::startLabel));
+    ASSERT_NE(body, nullptr);
+    QTest::mousePress(body, Qt::LeftButton, {}, body->rect().center());
+    waitPastTheHold();
+    QTest::mouseRelease(body, Qt::LeftButton, {}, body->rect().center());
+    processEvents();
+    nothing = !test::menuOpen();
+    int at = 0;
+    EXPECT_EQ(test::keyboardDialog(&at), d) << test::describeFocus();
+    endDialog(d, 0);
+  });
+  ASSERT_TRUE(openScreen(dlg::roundTimer, mainView(), 0));
+  EXPECT_TRUE(nothing);
+  // The round list's own body: its title, or the list's empty part below the rows.
+  QWidget* viewport = roundList()->viewport();
+  const QPoint below(viewport->width() / 2, viewport->height() - 4);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, below);
+  waitPastTheHold();
+  opened = test::menuOpen();
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+  processEvents();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(test::menuOpen());
+  test::backKey();
 }
 
 }  // namespace

@@ -134,6 +134,11 @@ class KeyFilter : public QObject {
 KeyFilter* gKeyFilter = nullptr;
 int gBaseScale = 0;    // the scale a new window opens at
 double gScale = 0;     // the scale now: the window's size over the handheld screen's
+// On a window markedly longer than the screen's shape (a phone's 1:2 screen), the screen fills
+// it: its long side is stretched, its client area only (the bar keeps its height), while
+// fonts and the short side keep gScale.
+double gScaleX = 0;
+double gScaleY = 0;
 
 }  // namespace
 
@@ -149,6 +154,22 @@ int baseScale() {
 double scale() {
   if (gScale <= 0) gScale = baseScale();
   return gScale;
+}
+
+double scaleX() { return gScaleX > 0 ? gScaleX : scale(); }
+double scaleY() { return gScaleY > 0 ? gScaleY : scale(); }
+
+QSize screenPixels() {
+  const int h = px(kSoftKeyBarHeight) + int(std::lround(clientHeight() * scaleY()));
+  return QSize(int(std::lround(gScreenW * scaleX())), gScaleY > 0 ? h : px(gScreenH));
+}
+
+int clientPixels() { return gScaleY > 0 ? pxY(clientHeight()) : px(clientHeight()); }
+
+int tapSize() { return phoneShaped() ? px(kTapSize) : 0; }
+
+bool phoneShaped() {
+  return (gScaleX > 0 && gScaleX > gScale * 1.001) || (gScaleY > 0 && gScaleY > gScale * 1.001);
 }
 
 QFont baseFont(uint32_t style) {
@@ -175,6 +196,7 @@ int initWindowing(int& argc, char** argv) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   gKeyFilter = new KeyFilter;
   qApp->installEventFilter(gKeyFilter);
+  watchLongPresses();
   return 1;
 }
 
@@ -209,11 +231,14 @@ namespace {
 
 QWidget* desktopWindow() { return gMain && gMain->widget ? gMain->widget->window() : nullptr; }
 
-// Everything drawn in handheld pixels is laid out again at the scale s: every dialog's
-// controls, fonts and bar, the application's font (lists, popups, the help).
-void applyScale(double s) {
-  if (s == gScale) return;
+// Everything drawn in handheld pixels is laid out again at the scale s (sx, sy across and
+// down the client area): every dialog's controls, fonts and bar, the application's font (lists,
+// popups, the help).
+void applyScale(double s, double sx, double sy) {
+  if (s == gScale && sx == scaleX() && sy == scaleY()) return;
   gScale = s;
+  gScaleX = sx;
+  gScaleY = sy;
   QApplication::setFont(baseFont());
   if (gMain && gMain->widget) gMain->widget->setFont(baseFont());
   for (Window* d : openDialogs()) rescaleDialog(d);
@@ -221,15 +246,27 @@ void applyScale(double s) {
 
 }  // namespace
 
-// The handheld screen as large as the window holds it whole, centred in it.
+// The handheld screen as large as the window holds it whole, centred in it. A window markedly
+// longer than the screen's shape along the screen's long side, as a phone's is (720 x 1440
+// against 240 x 320), is filled instead: the client area stretches that way, so rows and gaps
+// grow and controls can be made large enough to tap (tapSize), while the text keeps the size
+// of the short side. A desktop's window of the screen's own shape is scaled as before.
 void fitScreen() {
   QWidget* outer = desktopWindow();
   if (!outer || !gMain || !gMain->widget) return;
-  const double s = std::max(0.25, std::min(double(outer->width()) / gScreenW,
-                                           double(outer->height()) / gScreenH));
-  applyScale(s);
+  const double W = outer->width(), H = outer->height();
+  const double s = std::max(0.25, std::min(W / gScreenW, H / gScreenH));
+  constexpr double kMarkedly = 1.15;  // 4:3 against 16:9 is 1.33, against 2:1 is 1.5
+  double sx = s, sy = s;
+  if (gScreenH > gScreenW && H / W > kMarkedly * gScreenH / gScreenW) {
+    const int bar = int(std::lround(kSoftKeyBarHeight * s));
+    sy = (H - bar) / (gScreenH - kSoftKeyBarHeight);
+  } else if (gScreenW > gScreenH && W / H > kMarkedly * gScreenW / gScreenH) {
+    sx = W / gScreenW;
+  }
+  applyScale(s, sx, sy);
   QWidget* screen = gMain->widget;
-  const QSize size(px(gScreenW), px(gScreenH));
+  const QSize size = screenPixels();
   screen->setGeometry(QRect(QPoint((outer->width() - size.width()) / 2,
                                    (outer->height() - size.height()) / 2),
                             size));
@@ -241,7 +278,7 @@ static void sizeMainFrame() {
   // A window the golfer has not resized keeps the screen's own shape (turned on rotation);
   // one made larger (maximised, a phone's screen) keeps its size and the screen fits in it.
   const QSize screen = gMain->widget->size();
-  const bool own = outer->size() == screen || !outer->isVisible();
+  const bool own = (outer->size() == screen && !phoneShaped()) || !outer->isVisible();
   const double s = own ? baseScale() : scale();
   if (own) {
     const QSize want(int(std::lround(gScreenW * s)), int(std::lround(gScreenH * s)));
@@ -258,6 +295,7 @@ Window* createMainWindow(DialogProc proc) {
   }
   gClosing = false;
   gScale = baseScale();
+  gScaleX = gScaleY = 0;
   QApplication::setFont(baseFont());
   gMain = new Window;
   gMain->kind = Window::Kind::main;
@@ -319,8 +357,7 @@ void setScreenSize(int w, int h) {
   gScreenH = h;
   sizeMainFrame();
   for (Window* d : openDialogs()) {
-    if (d->widget) d->widget->setGeometry(0, 0, px(gScreenW), px(gScreenH));
-    if (d->client) d->client->setGeometry(0, 0, px(gScreenW), px(clientHeight()));
+    fitToWindow(d);
     layoutSoftKeys(d);
   }
 }

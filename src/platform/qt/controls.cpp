@@ -260,13 +260,14 @@ class SpinnerBox : public QComboBox {
   QPointer<QWidget> watchedFrame_;
 };
 
-// List rows a finger can pick out: at least kListRowHeight handheld pixels, whatever the font.
+// List rows a finger can pick out: at least kListRowHeight handheld pixels, whatever the font,
+// and a tap's size on a phone.
 class TapRowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(std::max(s.height(), px(kListRowHeight)));
+    s.setHeight(std::max({s.height(), px(kListRowHeight), tapSize()}));
     return s;
   }
 };
@@ -444,10 +445,164 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
   return out;
 }
 
-void placeControl(Window*, Control& c, const ControlTemplate& t) {
+namespace {
+
+// Where a template's rectangle lies in the client area, in window pixels, at the dialog's
+// scales.
+QRect placedRect(const Window* w, const ControlTemplate& t) {
+  const double sx = w->sx > 0 ? w->sx : scaleX(), sy = w->sy > 0 ? w->sy : scaleY();
+  auto at = [](int v, double s) { return int(std::lround(v * s)); };
+  const int x = at(t.x, sx), y = at(t.y, sy);
+  return QRect(x, y, at(t.x + t.w, sx) - x, at(t.y + t.h, sy) - y);
+}
+
+}  // namespace
+
+void placeControl(Window* w, Control& c, const ControlTemplate& t) {
   if (!c.widget) return;
-  c.widget->setGeometry(px(t.x), px(t.y), px(t.w), px(t.h));
+  c.widget->setGeometry(placedRect(w, t));
   c.widget->setVisible(!c.userHidden && !c.layoutHidden);
+}
+
+namespace {
+
+// What a golfer taps: everything that takes a tap or the keyboard, but lists (their rows are
+// the delegate's), texts, pictures, painted controls and bands.
+bool tappedKind(Ctl k) {
+  switch (k) {
+    case Ctl::edit:
+    case Ctl::field:
+    case Ctl::button:
+    case Ctl::check:
+    case Ctl::pushButton:
+    case Ctl::ownerButton:
+    case Ctl::spinner:
+    case Ctl::dateTime:
+    case Ctl::tabs:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Controls whose content is a few digits or a drawing, which may give a narrower neighbour
+// what they have beyond a tap's size.
+bool yieldingKind(Ctl k) { return k == Ctl::field || k == Ctl::edit || k == Ctl::ownerButton; }
+
+struct Placed {
+  const ControlTemplate* t;
+  QRect r;
+  bool counts;  // not hidden by this layout: shown now or when the screen shows it
+};
+
+bool apart(const ControlTemplate& a, const ControlTemplate& b) {
+  return !(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h);
+}
+
+// Grows p's span along one axis (vertical: top and bottom, else left and right) towards size:
+// into the room up to the nearest control beside it on each side (a tappable one keeps a gap),
+// half the missing size each way, the rest from the other side when one runs out; then from a
+// neighbour that can spare it (yieldingKind, larger than size).
+void growAlong(std::vector<Placed>& placed, Placed& p, bool vertical, const QRect& area, int size,
+               int gap) {
+  QRect& r = p.r;
+  auto lo = [vertical](const QRect& q) { return vertical ? q.top() : q.left(); };
+  auto hi = [vertical](const QRect& q) { return (vertical ? q.bottom() : q.right()) + 1; };
+  auto across = [vertical](const QRect& a, const QRect& b) {
+    return vertical ? a.left() <= b.right() && b.left() <= a.right()
+                    : a.top() <= b.bottom() && b.top() <= a.bottom();
+  };
+  auto setSpan = [vertical](QRect& q, int from, int to) {
+    if (vertical) {
+      q.setTop(from);
+      q.setBottom(to - 1);
+    } else {
+      q.setLeft(from);
+      q.setRight(to - 1);
+    }
+  };
+  // The nearest edges beside r on each side, leaving out one control, and which controls
+  // they are.
+  auto bounds = [&](const Placed* skip, int& low, int& high, Placed** below, Placed** above) {
+    low = lo(area);
+    high = hi(area);
+    for (Placed& o : placed) {
+      if (&o == &p || &o == skip || !apart(*o.t, *p.t) || !across(o.r, r)) continue;
+      const int keep = tappedKind(o.t->kind) ? gap : 0;
+      if (hi(o.r) <= lo(r) && hi(o.r) + keep >= low) {
+        low = hi(o.r) + keep;
+        if (below) *below = &o;
+      }
+      if (lo(o.r) >= hi(r) && lo(o.r) - keep <= high) {
+        high = lo(o.r) - keep;
+        if (above) *above = &o;
+      }
+    }
+  };
+  int low = 0, high = 0;
+  Placed* below = nullptr;
+  Placed* above = nullptr;
+  bounds(nullptr, low, high, &below, &above);
+  int from = lo(r), to = hi(r);
+  const int need = size - (to - from);
+  if (need <= 0) return;
+  int down = std::min(std::max(0, from - low), need / 2);
+  int up = std::min(std::max(0, high - to), need - down);
+  down = std::min(std::max(0, from - low), need - up);
+  from -= down;
+  to += up;
+  // A neighbour that can spare some (it stays a tap's size): half the rest from each side, all
+  // of it from one when the other has none; only as far as nothing else stands.
+  for (int pass = 0; pass < 2 && to - from < size; ++pass) {
+    for (Placed* n : {below, above}) {
+      const int missing = size - (to - from);
+      if (!n || missing <= 0 || !yieldingKind(n->t->kind) || !tappedKind(n->t->kind)) continue;
+      const int want = pass == 0 ? (missing + 1) / 2 : missing;
+      int otherLow = 0, otherHigh = 0;
+      bounds(n, otherLow, otherHigh, nullptr, nullptr);
+      if (n == below) {
+        const int at = std::max({from - want, lo(n->r) + size + gap, otherLow});
+        if (at >= from) continue;
+        from = at;
+        setSpan(n->r, lo(n->r), std::min(hi(n->r), from - gap));
+      } else {
+        const int at = std::min({to + want, hi(n->r) - size - gap, otherHigh});
+        if (at <= to) continue;
+        to = at;
+        setSpan(n->r, std::max(lo(n->r), to + gap), hi(n->r));
+      }
+    }
+  }
+  setSpan(r, from, to);
+}
+
+}  // namespace
+
+int fitTaps(Window* w) {
+  const int size = tapSize();
+  if (!isLiveWindow(w) || !w->tmpl || size <= 0 || !w->client) return 0;
+  const int gap = std::max(1, px(1));  // what keeps two controls a golfer taps apart
+  // Every control of the layout stands in the way, shown or not (the screen may show it
+  // later); controls the layout lays on top of each other ignore each other.
+  std::vector<Placed> placed;
+  for (const ControlTemplate& t : w->tmpl->controls) {
+    const Control* c = findControl(w, t.id);
+    placed.push_back({&t, placedRect(w, t), c && !c->layoutHidden});
+  }
+  const QRect area(0, 0, w->client->width(), w->client->height());
+  for (Placed& p : placed) {
+    if (!tappedKind(p.t->kind)) continue;
+    growAlong(placed, p, true, area, size, gap);
+    growAlong(placed, p, false, area, size, gap);
+  }
+  int shortest = 0;
+  for (const Placed& p : placed) {
+    Control* c = findControl(w, p.t->id);
+    if (c && c->widget && c->widget->geometry() != p.r) c->widget->setGeometry(p.r);
+    if (p.counts && tappedKind(p.t->kind) && p.r.height() < size)
+      shortest = shortest ? std::min(shortest, p.r.height()) : p.r.height();
+  }
+  return shortest;
 }
 
 void applyControlFont(Control& c) {
@@ -621,8 +776,10 @@ void setPicture(Window* w, int id, const char* image) {
 Rect itemRect(Window* w, int id) {
   Control* c = findControl(w, id);
   if (!c || !c->widget) return {0, 0, 0, 0};
-  QRect r = c->widget->geometry();
-  return {unpx(r.x()), unpx(r.y()), unpx(r.width()), unpx(r.height())};
+  const QRect r = c->widget->geometry();
+  const double sx = w->sx > 0 ? w->sx : scaleX(), sy = w->sy > 0 ? w->sy : scaleY();
+  auto back = [](int v, double s) { return int(std::lround(v / s)); };
+  return {back(r.x(), sx), back(r.y(), sy), back(r.width(), sx), back(r.height(), sy)};
 }
 
 void advanceWhenFull(Window* w, int id, bool selectAll) {

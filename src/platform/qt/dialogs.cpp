@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScroller>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -57,9 +60,9 @@ Window* makeDialog(Window* parent, DialogProc proc, const TemplateSet& set, intp
   QPalette pal = w->widget->palette();
   pal.setColor(QPalette::Window, Qt::white);
   w->widget->setPalette(pal);
-  w->widget->setGeometry(0, 0, px(screenWidth()), px(screenHeight()));
+  w->widget->setGeometry(QRect(QPoint(0, 0), screenPixels()));
   w->client = new QWidget(w->widget);
-  w->client->setGeometry(0, 0, px(screenWidth()), px(clientHeight()));
+  w->client->setGeometry(0, 0, screenPixels().width(), clientPixels());
   gLive[w] = ++gSerial;
   gDialogs.push_back(w);
   QWidget* previous = nullptr;
@@ -79,6 +82,7 @@ Window* makeDialog(Window* parent, DialogProc proc, const TemplateSet& set, intp
       previous = c.widget;
     }
   }
+  fitToWindow(w);
   return w;
 }
 
@@ -295,6 +299,7 @@ void destroyWindow(Window* w) {
   w->alive = false;
   w->state.reset();
   w->stateType = nullptr;
+  if (w->scroller) QScroller::ungrabGesture(w->scroller->viewport());
   if (w->widget) {
     w->widget->hide();
     QObject::connect(w->widget, &QObject::destroyed, [w] { delete w; });
@@ -332,14 +337,89 @@ Window* topDialog() {
   return gDialogs.empty() ? nullptr : gDialogs.back();
 }
 
+namespace {
+
+// The client area: visible rows the window's, or taller and scrolled (a phone's layout too
+// dense to tap). Its scroller swipes with a finger and follows the keyboard.
+void setClientArea(Window* w, int width, int height, bool scrolled) {
+  const int visible = clientPixels();
+  if (!scrolled) {
+    if (QScrollArea* area = w->scroller) {
+      const QPointer<QWidget> focused = QApplication::focusWidget();
+      area->takeWidget();
+      w->client->setParent(w->widget);
+      w->client->show();
+      w->scroller = nullptr;
+      QScroller::ungrabGesture(area->viewport());  // its recogniser is Qt's to free
+      area->hide();
+      area->deleteLater();
+      if (focused && w->client->isAncestorOf(focused)) focused->setFocus(Qt::OtherFocusReason);
+    }
+    w->client->setGeometry(0, 0, width, visible);
+    return;
+  }
+  if (!w->scroller) {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    auto* area = new QScrollArea(w->widget);
+    area->setObjectName(QStringLiteral("scroller"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(w->client);
+    area->viewport()->setAutoFillBackground(false);
+    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+      if (now && area->widget() && area->widget()->isAncestorOf(now))
+        area->ensureWidgetVisible(now, 0, px(4));
+    });
+    area->show();
+    w->scroller = area;
+    if (focused && w->client->isAncestorOf(focused)) {
+      focused->setFocus(Qt::OtherFocusReason);
+      area->ensureWidgetVisible(focused, 0, px(4));
+    }
+  }
+  w->scroller->setGeometry(0, 0, width, visible);
+  w->client->resize(width, height);
+}
+
+}  // namespace
+
+void fitToWindow(Window* w) {
+  if (!isLiveWindow(w) || w->kind == Window::Kind::main || !w->tmpl) return;
+  const QSize screen = screenPixels();
+  w->widget->setGeometry(QRect(QPoint(0, 0), screen));
+  auto placeAll = [w] {
+    for (const ControlTemplate& ct : w->tmpl->controls)
+      if (Control* c = findControl(w, ct.id)) placeControl(w, *c, ct);
+  };
+  w->sx = scaleX();
+  w->sy = scaleY();
+  setClientArea(w, screen.width(), clientPixels(), false);
+  placeAll();
+  int shortest = fitTaps(w);
+  if (shortest == 0) return;
+  // Too dense to tap in the window: as much taller as its shortest control needs, scrolled;
+  // the scroll bar takes its width from the controls.
+  const int bar = qApp->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  double tall = 1;
+  for (int round = 0; round < 4 && shortest > 0; ++round) {
+    tall = std::min(6.0, tall * double(tapSize() + 1) / shortest);
+    w->sx = scaleX() * double(screen.width() - bar) / screen.width();
+    w->sy = scaleY() * tall;
+    setClientArea(w, screen.width() - bar, int(std::lround(clientHeight() * w->sy)), true);
+    placeAll();
+    shortest = fitTaps(w);
+  }
+}
+
 void relayout(Window* w) {
   if (!isLiveWindow(w) || w->kind == Window::Kind::main) return;
   const DialogTemplate* t = chooseTemplate(w->set);
   if (!t) return;
   w->tmpl = t;
   w->widget->setUpdatesEnabled(false);
-  w->widget->setGeometry(0, 0, px(screenWidth()), px(screenHeight()));
-  w->client->setGeometry(0, 0, px(screenWidth()), px(clientHeight()));
   std::map<int, const ControlTemplate*> placed;
   for (const ControlTemplate& ct : t->controls) placed[ct.id] = &ct;
   for (auto& [id, c] : w->controls) {
@@ -354,8 +434,10 @@ void relayout(Window* w) {
       if (name != c.image) setPicture(w, id, name.c_str());
     }
     placeControl(w, c, *it->second);
-    if (c.kind == Ctl::listView) lvFitLastColumn(w, id);
   }
+  fitToWindow(w);
+  for (auto& [id, c] : w->controls)
+    if (c.kind == Ctl::listView && placed.count(id)) lvFitLastColumn(w, id);
   layoutSoftKeys(w);
   w->widget->setUpdatesEnabled(true);
   w->widget->update();
@@ -367,7 +449,7 @@ void rescaleDialog(Window* w) {
     applyControlFont(c);
     if (auto* v = qobject_cast<QTreeWidget*>(c.widget.data()))
       for (size_t i = 0; i < c.columnWidths.size(); ++i)
-        if (c.columnWidths[i] > 0) v->setColumnWidth(int(i), px(c.columnWidths[i]));
+        if (c.columnWidths[i] > 0) v->setColumnWidth(int(i), pxX(c.columnWidths[i]));
   }
   relayout(w);
 }

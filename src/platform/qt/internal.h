@@ -15,6 +15,7 @@
 #include "platform/window.h"
 
 class QEventLoop;
+class QScrollArea;
 class QTimer;
 class QPushButton;
 
@@ -78,6 +79,10 @@ struct Window {
   std::vector<MenuNode> menu;
   QEventLoop* loop = nullptr;
   bool ended = false;
+  // The scales of its client area (0: the window's). On a phone a layout too dense to tap
+  // is made taller than the window and scrolls in scroller.
+  double sx = 0, sy = 0;
+  QPointer<QScrollArea> scroller;
   intptr_t result = 0;
 };
 
@@ -87,6 +92,24 @@ double scale();
 int baseScale();
 inline int px(int v) { return int(std::lround(v * scale())); }
 inline int unpx(int v) { return int(std::lround(v / scale())); }
+// Across and down a dialog's client area: the same as px() but on a window of a phone's shape,
+// which the screen fills by stretching its long side (fitScreen).
+double scaleX();
+double scaleY();
+inline int pxX(int v) { return int(std::lround(v * scaleX())); }
+inline int pxY(int v) { return int(std::lround(v * scaleY())); }
+inline int unpxX(int v) { return int(std::lround(v / scaleX())); }
+inline int unpxY(int v) { return int(std::lround(v / scaleY())); }
+// The screen widget's size and its client area's height (above the bar), in window pixels.
+QSize screenPixels();
+int clientPixels();
+// Whether the screen is stretched to a phone's window; there every control a golfer taps is
+// made at least tapSize() window pixels each way where the layout has room (0 elsewhere, so
+// a desktop's window shows the layouts exactly as drawn).
+bool phoneShaped();
+int tapSize();
+// 7 mm on a phone whose short side (about 68 mm) is the handheld's 240 pixels: 24.7.
+constexpr int kTapSize = 25;
 // Fits the handheld screen to the desktop window (scale and centre) after it changed size.
 void fitScreen();
 // Lays a dialog out again at the scale now: geometry, fonts, columns, bar.
@@ -110,6 +133,13 @@ Window* mainWindowIfAny();
 Control* findControl(Window* w, int id);
 QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c);
 void placeControl(Window* w, Control& c, const ControlTemplate& t);
+// On a phone, grows the controls a golfer taps to tapSize() where the layout has room; the
+// height of the shortest one still short of it (0: none).
+int fitTaps(Window* w);
+// Places a dialog's client area and controls at the scale now (the controls' templates
+// placed already): on a phone, made large enough to tap, and taller than the window, scrolled,
+// when the layout cannot be.
+void fitToWindow(Window* w);
 void buildSoftKeys(Window* w, const BarDef* bar);
 void layoutSoftKeys(Window* w);
 bool handleLayerKey(Window* w, int key);  // F1, F2, Back, Return; true when used
@@ -122,6 +152,8 @@ bool keypadCharacter(Window* w, Control& c, QWidget* target, int ch, bool forwar
 int keypadDigitOf(int ch);
 // Stops pending deletions and timers of a window.
 void stopTimers(Window* w);
+// A press held on a screen opens its soft-key menu (long_press.cpp); installed at start.
+void watchLongPresses();
 // The soft-key bar's look, for the layer's own bars (the help view's).
 QWidget* newSoftKeyBar(QWidget* parent);
 QPushButton* newSoftKeyButton(const QString& text, QWidget* bar);

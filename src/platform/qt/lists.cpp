@@ -89,7 +89,7 @@ void lvAddColumn(Window* w, int id, std::u16string_view title, int width, uint32
                                         : Qt::AlignLeft;
   h->setTextAlignment(col, a | Qt::AlignVCenter);
   h->setData(col, kDataRole, int(a));
-  v->setColumnWidth(col, px(width));
+  v->setColumnWidth(col, pxX(width));
 }
 
 int lvColumnCount(Window* w, int id) {
@@ -99,13 +99,13 @@ int lvColumnCount(Window* w, int id) {
 
 int lvColumnWidth(Window* w, int id, int column) {
   auto* v = widgetOf<QTreeWidget>(w, id);
-  return v ? unpx(v->columnWidth(column)) : 0;
+  return v ? unpxX(v->columnWidth(column)) : 0;
 }
 
 void lvSetColumnWidth(Window* w, int id, int column, int width) {
   auto* v = widgetOf<QTreeWidget>(w, id);
   if (!v || column < 0) return;
-  v->setColumnWidth(column, px(width));
+  v->setColumnWidth(column, pxX(width));
   // Kept in template pixels: the window may be scaled again.
   std::vector<int>& widths = findControl(w, id)->columnWidths;
   if (int(widths.size()) <= column) widths.resize(size_t(column) + 1, 0);

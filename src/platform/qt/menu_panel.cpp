@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/qt/internal.h"
 #include "platform/qt/popups.h"
@@ -22,6 +23,8 @@ constexpr int kIndexRole = Qt::UserRole + 1;  // its node in the level shown
 enum RowKind { kCommandRow, kSubmenuRow, kBackRow };
 
 constexpr int kRowHeight = 22;  // handheld pixels: a row a finger can hit
+// ... and on a phone, a tap's size.
+int rowHeight() { return std::max(px(kRowHeight), tapSize()); }
 
 class MenuDelegate : public QStyledItemDelegate {
  public:
@@ -53,7 +56,7 @@ class MenuDelegate : public QStyledItemDelegate {
     p->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return QSize(px(60), px(kRowHeight));
+    return QSize(px(60), rowHeight());
   }
 };
 
@@ -199,13 +202,13 @@ class MenuPanel : public QFrame {
       width = std::max(width, (back ? fmBold : fm).horizontalAdvance(item->text()) + px(12 + 12));
     }
     const int border = 2;  // the panel's outline, one pixel each side
-    const int height = list_->count() * px(kRowHeight) + border;
-    QRect anchor(0, px(clientHeight()), frame_->width(), px(kSoftKeyBarHeight));
+    const int height = list_->count() * rowHeight() + border;
+    QRect anchor(0, clientPixels(), frame_->width(), frame_->height() - clientPixels());
     if (QPushButton* key = w_->keys[side_].button)
       anchor = QRect(key->mapTo(frame_, QPoint(0, 0)), key->size());
     auto placeAt = [&](int w) {
       return placePopup(QSize(w + border, height), anchor, frame_->rect(), PopupSide::above,
-                        side_ == 1, 3 * px(kRowHeight) + border);
+                        side_ == 1, 3 * rowHeight() + border);
     };
     QRect r = placeAt(width);
     if (r.height() < height) {
@@ -257,7 +260,7 @@ class MenuPanel : public QFrame {
     const int count = list_->count();
     if (count == 0) return;
     auto choosable = [this](int row) { return bool(list_->item(row)->flags() & Qt::ItemIsEnabled); };
-    const int page = std::max(1, list_->viewport()->height() / std::max(1, px(kRowHeight)) - 1);
+    const int page = std::max(1, list_->viewport()->height() / std::max(1, rowHeight()) - 1);
     const int from = list_->currentRow();
     int target = from;
     switch (key) {

@@ -105,8 +105,8 @@ QRect areaFor(Window* owner, QWidget** parent) {
   if (frame) return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect s = screen ? screen->availableGeometry() : QRect(0, 0, px(240), px(320));
-  QRect area(0, 0, std::min(s.width(), px(screenWidth())),
-             std::min(s.height(), px(screenHeight())));
+  QRect area(0, 0, std::min(s.width(), screenPixels().width()),
+             std::min(s.height(), screenPixels().height()));
   area.moveCenter(s.center());
   return area;
 }

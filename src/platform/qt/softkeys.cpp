@@ -135,9 +135,9 @@ void buildSoftKeys(Window* w, const BarDef* def) {
 
 void layoutSoftKeys(Window* w) {
   if (!w->bar) return;
-  int width = px(screenWidth());
-  int height = px(kSoftKeyBarHeight);
-  w->bar->setGeometry(0, px(clientHeight()), width, height);
+  int width = screenPixels().width();
+  int height = screenPixels().height() - clientPixels();
+  w->bar->setGeometry(0, clientPixels(), width, height);
   for (int side = 0; side < 2; ++side)
     if (QPushButton* b = w->keys[side].button) {
       b->setFont(baseFont(kBold));  // the scale may have changed
