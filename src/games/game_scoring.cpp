@@ -9,6 +9,7 @@
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 
 namespace cb {
 
@@ -234,7 +235,7 @@ void teamNassau(const HoleView& hole, int slot, Tally& tally, NassauCompare comp
 bool ringed(const HoleView& hole, int slot) { return (hole.marks[slot] & kMarkRinged) != 0; }
 
 int britishPoints(const HoleView& hole, int slot) {
-  return std::max(0, hole.par[slot] - hole.net[slot] + 2);
+  return stablefordPoints(hole.par[slot], hole.net[slot]);
 }
 
 enum class Count { sandy, birdie, eagle, chipIn };

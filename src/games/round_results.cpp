@@ -6,6 +6,7 @@
 #include "players/handicap.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 
 namespace cb {
 

@@ -9,6 +9,7 @@
 #include "records/game_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "store/settings.h"
 
 namespace cb {
@@ -137,19 +138,6 @@ int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& g
   }
   round.slots[slot].courseHandicap = change.value;
   return change.value;
-}
-
-int netDoubleBogey(int par, int strokesReceived) { return par > 0 ? par + 2 + strokesReceived : 0; }
-
-int strokesOnHole(int handicap, int strokeIndex) {
-  if (strokeIndex == 0) return 0;
-  if (handicap < 0) return handicap + 18 < strokeIndex ? -1 : 0;
-  return handicap / 18 + (handicap % 18 >= strokeIndex ? 1 : 0);
-}
-
-int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int slot, int hole,
-                    int handicap) {
-  return strokesOnHole(handicap, strokeIndex(course, slotTee(round, slot), hole));
 }
 
 std::u16string strokeMark(int strokes) {

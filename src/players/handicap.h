@@ -85,16 +85,6 @@ CourseHandicapChange workOutCourseHandicap(const RoundRecord& round, const Cours
 int courseHandicapFor(RoundRecord& round, const CourseRecord& course, GameSet& games, int slot,
                       const Ask& ask);
 
-// Net double bogey, the most a hole counts under the World Handicap System: par + 2 + the strokes
-// received there (-1 when one is given back); 0 on a hole without a par, where it is not known.
-int netDoubleBogey(int par, int strokesReceived);
-
-// Strokes on a hole of stroke index strokeIndex (1..18, 0 = not entered) for a handicap:
-// -1 a stroke given, 0 none, else the strokes received.
-int strokesOnHole(int handicap, int strokeIndex);
-// The same for a slot of the round on a hole, with its tee's stroke index.
-int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int slot, int hole,
-                    int handicap);
 // The hole view's mark for a number of strokes: "+", ".", ":", ":.", "::", "!!" or nothing.
 std::u16string strokeMark(int strokes);
 

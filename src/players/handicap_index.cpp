@@ -9,6 +9,7 @@
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "store/store.h"
 #include "text/strings.h"
 

@@ -9,6 +9,7 @@
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -24,10 +25,6 @@ bool hasPlayer(const RoundRecord& round, int slot) {
 
 bool keepsPutts(const RoundRecord& round, int slot) {
   return hasPlayer(round, slot) && (round.puttsMask & (1u << slot)) != 0;
-}
-
-int parOf(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
-  return coursePar(course, slotTee(round, slot), hole);
 }
 
 // The symbol of one shot: its result, else its miss, else a cross for anything entered.
@@ -97,7 +94,7 @@ StrokesEntered enterStrokes(RoundRecord& round, const CourseRecord& course, int 
     out.wrongHole = true;
   if ((round.roundFlags & kStablefordFlag) != 0 && text == u"0") {
     const int strokes = handicapStrokes(round, course, slot, hole, player.courseHandicap);
-    const int ringed = parOf(round, course, slot, hole) + strokes + (ringedBogey ? 1 : 2);
+    const int ringed = slotPar(round, course, slot, hole) + strokes + (ringedBogey ? 1 : 2);
     player.gross[hole] = uint8_t(std::clamp(ringed, 1, 255));
     player.holeMarks[hole] = uint16_t(player.holeMarks[hole] | kMarkRinged);
     out.pickedUp = true;
@@ -120,7 +117,7 @@ int saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
     player.putts[hole] = uint8_t(std::min(entries.putts[s], 255));
     // One putt for par after a chip onto the green: up and down.
     ShotSummary& chip = player.chip[hole];
-    if (player.putts[hole] == 1 && player.gross[hole] == parOf(round, course, s, hole) &&
+    if (player.putts[hole] == 1 && player.gross[hole] == slotPar(round, course, s, hole) &&
         (chip.flags & kShotResultMask) == kShotResultGreen)
       chip.flags = uint16_t((chip.flags & ~kShotResultMask) | kShotResultSave);
   }
@@ -187,14 +184,6 @@ std::u16string holeInfoLine(const RoundRecord& round, CourseRecord& course, int 
   return line;
 }
 
-int stablefordPoints(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
-  if (!hasPlayer(round, slot) || !isHoleScored(round, slot, hole)) return 0;
-  const PlayerSlot& player = round.slots[slot];
-  if ((player.holeMarks[hole] & kMarkRinged) != 0) return 0;
-  const int strokes = handicapStrokes(round, course, slot, hole, player.courseHandicap);
-  return std::max(0, strokes + parOf(round, course, slot, hole) - player.gross[hole] + 2);
-}
-
 std::u16string runningTotalText(const RoundRecord& round, const CourseRecord& course, int slot,
                                 int hole) {
   if (!hasPlayer(round, slot) || !validHole(hole)) return {};
@@ -204,7 +193,7 @@ std::u16string runningTotalText(const RoundRecord& round, const CourseRecord& co
     const int h = holeAtPosition(round, position);
     if (!isHoleScored(round, slot, h)) continue;
     sum += round.slots[slot].gross[h];
-    par += parOf(round, course, slot, h);
+    par += slotPar(round, course, slot, h);
     points += stablefordPoints(round, course, slot, h);
   }
   if (stableford) return formatText(u"%d", {points});

@@ -92,8 +92,6 @@ int startRoundTimer(RoundRecord& round, uint32_t now);
 // the tee is given par 4, and the course is stored with it.
 std::u16string holeInfoLine(const RoundRecord& round, CourseRecord& course, int tee, int hole);
 
-// Stableford points of a slot on a hole: none when ringed or not scored.
-int stablefordPoints(const RoundRecord& round, const CourseRecord& course, int slot, int hole);
 // Through hole in playing order: against par ("+3", "-1", "e", empty before any score) or the
 // Stableford points.
 std::u16string runningTotalText(const RoundRecord& round, const CourseRecord& course, int slot,

@@ -6,6 +6,7 @@
 #include "records/course_record.h"
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
+#include "rules/hole_rules.h"
 #include "shots/shot_handover.h"
 
 namespace cb {
@@ -65,10 +66,6 @@ int shotEntryHole(const RoundRecord& round) {
 }
 
 bool isPutt(ShotKind kind) { return kind == kShotFirstPutt || kind == kShotSecondPutt; }
-
-int slotPar(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
-  return coursePar(course, slotTee(round, slot), hole);
-}
 
 uint16_t hitResult(ShotKind kind, int par) {
   return resultIsGreen(kind, par) ? kShotResultGreen : kShotResultFairway;

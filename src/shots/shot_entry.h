@@ -38,8 +38,6 @@ struct ShotFields {
 };
 
 bool isPutt(ShotKind kind);
-// The par of the hole for the slot's tee.
-int slotPar(const RoundRecord& round, const CourseRecord& course, int slot, int hole);
 // The result a hit stores: a drive on a hole of par below 4 reaches the green, other drives and
 // fairway shots the fairway; approaches and chips the green.
 uint16_t hitResult(ShotKind kind, int par);

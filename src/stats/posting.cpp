@@ -7,6 +7,7 @@
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/numbers.h"
@@ -95,7 +96,7 @@ int adjustedHoleScore(const RoundRecord& round, const CourseRecord& course, int 
   const int strokes =
       method == EscMethod::whs ? handicapStrokes(round, course, slot, hole, handicap) : 0;
   const int limit =
-      escLimit(method, handicap, coursePar(course, slotTee(round, slot), hole), strokes);
+      escLimit(method, handicap, slotPar(round, course, slot, hole), strokes);
   return limit > 0 ? std::min(gross, limit) : gross;
 }
 

@@ -10,6 +10,7 @@
 #include "records/game_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"

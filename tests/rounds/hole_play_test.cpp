@@ -7,6 +7,7 @@
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

@@ -20,6 +20,7 @@
 #include "players/handicap.h"
 #include "rounds/round_list.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 

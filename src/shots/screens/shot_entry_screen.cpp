@@ -13,6 +13,7 @@
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
+#include "rules/hole_rules.h"
 #include "shots/screens/shot_screens.h"
 #include "shots/shot_entry.h"
 #include "shots/shot_handover.h"

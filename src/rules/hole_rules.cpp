@@ -1,0 +1,38 @@
+#include "rules/hole_rules.h"
+
+#include <algorithm>
+
+#include "records/course_record.h"
+#include "records/round_record.h"
+
+namespace cb {
+
+int slotPar(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
+  return coursePar(course, slotTee(round, slot), hole);
+}
+
+int strokesOnHole(int handicap, int strokeIndex) {
+  if (strokeIndex == 0) return 0;
+  if (handicap < 0) return handicap + 18 < strokeIndex ? -1 : 0;
+  return handicap / 18 + (handicap % 18 >= strokeIndex ? 1 : 0);
+}
+
+int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int slot, int hole,
+                    int handicap) {
+  return strokesOnHole(handicap, strokeIndex(course, slotTee(round, slot), hole));
+}
+
+int netDoubleBogey(int par, int strokesReceived) { return par > 0 ? par + 2 + strokesReceived : 0; }
+
+int stablefordPoints(int par, int net) { return std::max(0, par - net + 2); }
+
+int stablefordPoints(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
+  if (slot < 0 || slot >= kSlotCount || round.slots[slot].playerId == 0) return 0;
+  if (!isHoleScored(round, slot, hole)) return 0;
+  const PlayerSlot& player = round.slots[slot];
+  if ((player.holeMarks[hole] & kMarkRinged) != 0) return 0;
+  const int strokes = handicapStrokes(round, course, slot, hole, player.courseHandicap);
+  return stablefordPoints(slotPar(round, course, slot, hole), player.gross[hole] - strokes);
+}
+
+}  // namespace cb
