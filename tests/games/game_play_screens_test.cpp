@@ -26,6 +26,7 @@
 #include "rounds/round_list.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 
 namespace cb {
 namespace {
@@ -123,21 +124,14 @@ class GamePlayScreens : public test::UiTest {
                              const std::function<void(RoundRecord&)>& scores = nullptr) {
     RoundRecord round = newRoundRecord(courseId, 0, 0, 0);
     const char16_t* cards[] = {u"Ann", u"Bob", u"Cy", u"Di"};
-    for (int s = 0; s < players; ++s) round.slots[s].playerId = addPlayer(cards[s]);
+    for (int s = 0; s < players; ++s)
+      round.slots[s].playerId = test::addPlayer({.card = cards[s], .name = cards[s]});
     round.startTime = 1;
     if (scores) scores(round);
     GameSet set;
     test::storeRound(round, set, games);
     EXPECT_EQ(openRound(round.id), 1);
     return currentRound();
-  }
-  static uint32_t addPlayer(const char16_t* card) {
-    PlayerRecord p{};
-    toNarrow(card, p.name, sizeof p.name);
-    toNarrow(card, p.cardName, sizeof p.cardName);
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
   }
   static RoundRecord stored() {
     RoundRecord r{};

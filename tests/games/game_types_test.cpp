@@ -10,6 +10,7 @@
 #include "games/round_results.h"
 #include "records/player_record.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -83,19 +84,12 @@ TEST(GameTypesTest, DisplayNames) {
 class GamePlayersTextTest : public test::TempStoreTest {};
 
 TEST_F(GamePlayersTextTest, InitialsTeamsAndUnreadablePlayers) {
-  auto addPlayer = [](const char* card) {
-    PlayerRecord player{};
-    std::strncpy(player.cardName, card, sizeof player.cardName - 1);
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &player, sizeof player, &id, 1), 1);
-    return id;
-  };
   TestRound t(5);
-  t.round.slots[0].playerId = addPlayer("Alan");
-  t.round.slots[1].playerId = addPlayer("Bea");
-  t.round.slots[2].playerId = addPlayer("Cy");
+  t.round.slots[0].playerId = test::addPlayer({.card = u"Alan"});
+  t.round.slots[1].playerId = test::addPlayer({.card = u"Bea"});
+  t.round.slots[2].playerId = test::addPlayer({.card = u"Cy"});
   t.round.slots[3].playerId = 64000;  // no such player
-  t.round.slots[4].playerId = addPlayer("\xC9mile");
+  t.round.slots[4].playerId = test::addPlayer({.card = u"\u00C9mile"});
   EXPECT_EQ(gamePlayersText(t.round, makeGame(t.round, 0, {1, 0, 1, 1, 1})), u"A C 4 \u00C9");
   EXPECT_EQ(gamePlayersText(t.round, makeGame(t.round, 7, {2, 1, 2, 1, 0})), u"B 4 v A C");
 }

@@ -23,6 +23,7 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 
 namespace cb::test {
 
@@ -42,23 +43,15 @@ class GamesUi : public UiTest {
     const uint32_t courseId = addCourse(course);
     ASSERT_NE(courseId, 0u);
     ASSERT_EQ(createRound(courseId, 0, 0, Ask{}), 1);
-    const char* names[] = {"Ann", "Bob", "Cy", "Di"};
+    const char16_t* names[] = {u"Ann", u"Bob", u"Cy", u"Di"};
     for (int s = 0; s < kSlotCount; ++s) {
-      if (s > 0) currentRound().slots[s].playerId = addPlayer(names[s - 1]);
+      if (s > 0)
+        currentRound().slots[s].playerId =
+            test::addPlayer({.card = names[s - 1], .name = names[s - 1], .keepInList = true});
       currentRound().slots[s].courseHandicap = static_cast<int8_t>(kHandicaps[s]);
     }
     ASSERT_EQ(saveRound(currentRound()), 1);
     ASSERT_TRUE(switchToView(dlg::games));
-  }
-
-  static uint32_t addPlayer(const char* card) {
-    PlayerRecord p{};
-    std::strcpy(p.name, card);
-    std::strcpy(p.cardName, card);
-    p.keepInList = 1;
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
   }
 
   // A game put into the round as if set up before, shown in the list.

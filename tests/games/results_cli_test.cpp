@@ -15,6 +15,7 @@
 #include "records/player_record.h"
 #include "store/store.h"
 #include "support/run_program.h"
+#include "support/sample_records.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -22,14 +23,6 @@ namespace {
 
 using CliRun = test::ProgramRun;
 using test::runCli;
-
-uint32_t addPlayer(const char* card) {
-  PlayerRecord player{};
-  std::strncpy(player.cardName, card, sizeof player.cardName - 1);
-  uint32_t id = 0;
-  EXPECT_EQ(CbNewRecord(kPlayerDb, &player, sizeof player, &id, 1), 1);
-  return id;
-}
 
 class ResultsCliTest : public test::TempStoreTest {
  protected:
@@ -43,9 +36,9 @@ class ResultsCliTest : public test::TempStoreTest {
     RoundRecord& round = t.round;
     round.courseId = t.course.id;
     round.startTime = 3923542800u;  // 2024-05-01 09:00
-    round.slots[0].playerId = addPlayer("Alan");
-    round.slots[1].playerId = addPlayer("Bea");
-    round.slots[2].playerId = addPlayer("Zo\xEB");
+    round.slots[0].playerId = test::addPlayer({.card = u"Alan"});
+    round.slots[1].playerId = test::addPlayer({.card = u"Bea"});
+    round.slots[2].playerId = test::addPlayer({.card = u"Zo\u00EB"});
     round.slots[0].courseHandicap = 2;
     t.scoreHoles(0, 17, {4, 4, 5});
     t.score(0, {3, 4, 5});

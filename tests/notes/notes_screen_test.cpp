@@ -29,6 +29,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/keys.h"
+#include "support/sample_records.h"
 
 namespace cb {
 namespace {
@@ -46,7 +47,7 @@ class NotesScreen : public test::UiTest {
     std::strncpy(course.teeName[0], "Blue", sizeof course.teeName[0] - 1);
     courseId = addCourse(course);
     ASSERT_NE(courseId, 0u);
-    ann = addPlayer("Ann");
+    ann = test::addPlayer({.card = u"Ann"});
     RoundRecord round = newRoundRecord(courseId, 0, 0, 0);
     round.slots[1].playerId = kOwnerId;
     round.slots[0].playerId = ann;  // the round's first player is not the owner
@@ -55,13 +56,6 @@ class NotesScreen : public test::UiTest {
     ASSERT_EQ(loadSelectedRound(roundId, true), 1);
   }
 
-  static uint32_t addPlayer(const char* cardName) {
-    PlayerRecord p{};
-    std::strncpy(p.cardName, cardName, sizeof p.cardName - 1);
-    uint32_t newId = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &newId, 1), 1);
-    return newId;
-  }
   CourseRecord storedCourse() const {
     CourseRecord c{};
     EXPECT_EQ(loadCourse(courseId, c), 1);

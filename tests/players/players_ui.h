@@ -23,6 +23,7 @@
 #include "shell/ui_fixture.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 
 namespace cb::test {
 
@@ -39,20 +40,16 @@ class PlayersUi : public UiTest {
     course.slope[1][0] = 130;
     courseId = addCourse(course);
     ASSERT_NE(courseId, 0u);
-    kim = addPlayer("Kim Park", "Kim", usgaIndex, 124);  // 12 from Blue, 14 from Red
-    lee = addPlayer("Lee Ross", "Lee", fixedHandicap, 10);
-  }
-
-  static uint32_t addPlayer(const char* name, const char* card, int type, int value) {
-    PlayerRecord p{};
-    std::strcpy(p.name, name);
-    std::strcpy(p.cardName, card);
-    p.handicapType = static_cast<uint8_t>(type);
-    p.handicapValue = static_cast<int16_t>(value);
-    p.keepInList = 1;
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
+    kim = test::addPlayer({.card = u"Kim",
+                           .name = u"Kim Park",
+                           .handicapType = usgaIndex,
+                           .handicapValue = 124,
+                           .keepInList = true});  // 12 from Blue, 14 from Red
+    lee = test::addPlayer({.card = u"Lee",
+                           .name = u"Lee Ross",
+                           .handicapType = fixedHandicap,
+                           .handicapValue = 10,
+                           .keepInList = true});
   }
 
   // A new round as the new round screen makes it, its players view shown.

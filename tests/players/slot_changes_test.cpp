@@ -14,6 +14,7 @@
 #include "rounds/round_list.h"
 #include "stats/posting.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -33,8 +34,10 @@ class SlotChanges : public test::TempStoreTest {
     course.slope[0][0] = 113;
     course.slope[1][0] = 130;
     ASSERT_NE(addCourse(course), 0u);
-    kim = addPlayer("Kim", usgaIndex, 124);  // 12 from Blue, 14 from Red
-    lee = addPlayer("Lee", fixedHandicap, 10);
+    kim = test::addPlayer({.card = u"Kim",
+                           .handicapType = usgaIndex,
+                           .handicapValue = 124});  // 12 from Blue, 14 from Red
+    lee = test::addPlayer({.card = u"Lee", .handicapType = fixedHandicap, .handicapValue = 10});
     currentRound() = newRoundRecord(course.id, 0, 0, 0);
     currentGameSet() = GameSet{};
     ASSERT_EQ(addRound(currentRound(), 0), 1);
@@ -44,15 +47,6 @@ class SlotChanges : public test::TempStoreTest {
   void TearDown() override {
     setRoundChangedListener(nullptr);
     TempStoreTest::TearDown();
-  }
-  static uint32_t addPlayer(const char* card, int type, int value) {
-    PlayerRecord p{};
-    std::strcpy(p.cardName, card);
-    p.handicapType = static_cast<uint8_t>(type);
-    p.handicapValue = static_cast<int16_t>(value);
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
   }
   // A game of slots 1 and 2 with handicaps, stored with the round.
   GameEntry& addGame(uint16_t options, int handicap1, int handicap2) {

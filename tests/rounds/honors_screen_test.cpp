@@ -12,6 +12,7 @@
 #include "rounds/screens/round_screens.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -26,19 +27,12 @@ class HonorsScreens : public test::UiTest {
     UiTest::SetUp();
     // The owner, Ann, an empty slot, a player whose record is gone, and Bob with place 2.
     RoundRecord round = newRoundRecord(1, 0, 0, 0);
-    round.slots[1].playerId = addPlayer("Ann");
+    round.slots[1].playerId = test::addPlayer({.card = u"Ann"});
     round.slots[3].playerId = 99999;
-    round.slots[4].playerId = addPlayer("Bob");
+    round.slots[4].playerId = test::addPlayer({.card = u"Bob"});
     setTeeOrderPlace(round.slots[4], 2);
     ASSERT_EQ(addRound(round, 0), 1);
     currentRound() = round;
-  }
-  static uint32_t addPlayer(const char* cardName) {
-    PlayerRecord p{};
-    std::strncpy(p.cardName, cardName, sizeof p.cardName - 1);
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
   }
   static RoundRecord stored() {
     RoundRecord r{};

@@ -25,6 +25,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/run_program.h"
+#include "support/sample_records.h"
 #include "text/strings.h"
 #include "text/times.h"
 
@@ -65,22 +66,14 @@ class HoleViewTest : public test::UiTest {
     UiTest::TearDown();
   }
 
-  uint32_t addPlayer(const char16_t* card) {
-    PlayerRecord p{};
-    toNarrow(card, p.name, sizeof p.name);
-    toNarrow(card, p.cardName, sizeof p.cardName);
-    p.keepInList = 1;
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
-  }
-
   // A stored round on the course for the players given with their course handicaps.
   RoundRecord makeRound(const std::vector<int>& handicaps, int startHole = 0) {
     RoundRecord round = newRoundRecord(courseId, startHole, 0, 0);
     const char16_t* cards[] = {u"Ann", u"Bob", u"Cy", u"Di", u"Ed"};
     for (size_t s = 0; s < handicaps.size(); ++s) {
-      if (s > 0) round.slots[s].playerId = addPlayer(cards[s]);
+      if (s > 0)
+        round.slots[s].playerId =
+            test::addPlayer({.card = cards[s], .name = cards[s], .keepInList = true});
       round.slots[s].courseHandicap = int8_t(handicaps[s]);
     }
     round.startTime = timeNow();  // in play: resuming opens the hole view

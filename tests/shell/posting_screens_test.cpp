@@ -26,6 +26,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/run_program.h"
+#include "support/sample_records.h"
 #include "text/strings.h"
 #include "text/times.h"
 
@@ -88,23 +89,12 @@ class PostingScreensTest : public test::UiTest {
     toNarrow(u"Sam Carter", owner.name, sizeof owner.name);
     toNarrow(u"Sam", owner.cardName, sizeof owner.cardName);
     ASSERT_EQ(updatePlayer(owner), 1);
-    tom = addPlayer(u"Tom Kite", u"Tom", 0);
-    joan = addPlayer(u"Joan Ellis", u"Joan", 1);
+    tom = test::addPlayer({.card = u"Tom", .name = u"Tom Kite", .keepInList = true});
+    joan = test::addPlayer({.card = u"Joan", .name = u"Joan Ellis", .sex = 1, .keepInList = true});
   }
   void TearDown() override {
     setClockOverride(0);
     UiTest::TearDown();
-  }
-
-  uint32_t addPlayer(const char16_t* name, const char16_t* card, int sex) {
-    PlayerRecord p{};
-    toNarrow(name, p.name, sizeof p.name);
-    toNarrow(card, p.cardName, sizeof p.cardName);
-    p.sex = uint8_t(sex);
-    p.keepInList = 1;
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
   }
 
   // Tom in slot 0 (tee 0), the owner in slot 1 (tee 0), Joan in slot 3 (tee 1, a plus handicap),

@@ -18,6 +18,7 @@
 #include "shots/screens/shot_screens.h"
 #include "shots/shot_handover.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 
 namespace cb::test {
 
@@ -43,9 +44,10 @@ class ShotUiTest : public UiTest {
     ASSERT_NE(addCourse(c), 0u);
     currentCourse() = c;
     RoundRecord round = newRoundRecord(c.id, 0, 0, 0);
-    round.slots[1].playerId = addPlayer("Ann", 0);
+    round.slots[1].playerId = test::addPlayer({.card = u"Ann"});
     // Bob carries a driver, a 7 iron and the putter.
-    round.slots[2].playerId = addPlayer("Bob", 1u << 1 | 1u << 14 | kPutterBit);
+    round.slots[2].playerId =
+        test::addPlayer({.card = u"Bob", .clubsInBag = 1u << 1 | 1u << 14 | kPutterBit});
     round.startTime = 1000;
     ASSERT_EQ(addRound(round, 0), 1);
     currentRound() = round;
@@ -55,14 +57,6 @@ class ShotUiTest : public UiTest {
     setCurrentHole(-1);
     resetShotHandover();
     UiTest::TearDown();
-  }
-  static uint32_t addPlayer(const char* cardName, uint32_t bag) {
-    PlayerRecord p{};
-    std::strncpy(p.cardName, cardName, sizeof p.cardName - 1);
-    p.clubsInBag = bag;
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
   }
   static RoundRecord stored() {
     RoundRecord r{};

@@ -11,6 +11,7 @@
 #include "records/round_record.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 #include "support/temp_store.h"
 #include "text/numbers.h"
 #include "text/times.h"
@@ -94,17 +95,8 @@ class PostingTest : public test::TempStoreTest {
     course.rating[0][1] = 745;
     course.slope[0][1] = 131;
     ASSERT_NE(addCourse(course), 0u);
-    him = addPlayer(u"Tom", 0);
-    her = addPlayer(u"Joan", 1);
-  }
-  uint32_t addPlayer(const char16_t* name, int sex) {
-    PlayerRecord p{};
-    toNarrow(name, p.name, sizeof p.name);
-    toNarrow(name, p.cardName, sizeof p.cardName);
-    p.sex = uint8_t(sex);
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
+    him = test::addPlayer({.card = u"Tom", .name = u"Tom"});
+    her = test::addPlayer({.card = u"Joan", .name = u"Joan", .sex = 1});
   }
   // Slot 0 the owner, slot 1 `him`, slot 3 `her`, all on tee 1.
   RoundRecord round(uint32_t start) {

@@ -13,6 +13,7 @@
 #include "games/game_money.h"
 #include "records/player_record.h"
 #include "store/store.h"
+#include "support/sample_records.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -133,13 +134,6 @@ TEST(ScoreStyle, ByRelationToParWithAndWithoutColour) {
 
 class RoundNinePage : public test::TempStoreTest {
  protected:
-  uint32_t addPlayer(const char* card) {
-    PlayerRecord p{};
-    std::strcpy(p.cardName, card);
-    uint32_t id = 0;
-    EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
-    return id;
-  }
 };
 
 TEST_F(RoundNinePage, PlayersThenTheTeesTheSlotsPlay) {
@@ -153,7 +147,7 @@ TEST_F(RoundNinePage, PlayersThenTheTeesTheSlotsPlay) {
       t.course.holeHandicap[tee][h] = uint8_t(h + 1);
     }
   t.course.par[1][4] = 0;
-  t.round.slots[0].playerId = addPlayer("Ann");  // slot 1's player cannot be read
+  t.round.slots[0].playerId = test::addPlayer({.card = u"Ann"});  // slot 1's player cannot be read
   t.round.slots[0].tee = 1;
   t.round.slots[1].tee = 2;  // a tee without a name gets no row
   // The empty slots keep tee 0 (Blue); nobody plays Red.
@@ -192,7 +186,8 @@ TEST_F(RoundNinePage, PlayersThenTheTeesTheSlotsPlay) {
 
 TEST_F(RoundNinePage, GameMoneyOfThePlayersInGames) {
   test::TestRound t(3);
-  for (int s = 0; s < 3; ++s) t.round.slots[s].playerId = addPlayer(s == 0 ? "Al" : "Bo");
+  for (int s = 0; s < 3; ++s)
+    t.round.slots[s].playerId = test::addPlayer({.card = s == 0 ? u"Al" : u"Bo"});
   t.scoreHoles(0, 17, {4, 5, 4});
   t.score(0, {3, 5, 4});
   GameSet set;

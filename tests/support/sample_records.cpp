@@ -1,0 +1,25 @@
+#include "support/sample_records.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/locale.h"
+#include "records/player_record.h"
+#include "store/store.h"
+
+namespace cb::test {
+
+uint32_t addPlayer(const NewPlayer& player) {
+  PlayerRecord p{};
+  toNarrow(player.card, p.cardName, sizeof p.cardName);
+  toNarrow(player.name, p.name, sizeof p.name);
+  p.handicapType = static_cast<uint8_t>(player.handicapType);
+  p.handicapValue = static_cast<int16_t>(player.handicapValue);
+  p.sex = static_cast<uint8_t>(player.sex);
+  p.keepInList = player.keepInList ? 1 : 0;
+  p.clubsInBag = player.clubsInBag;
+  uint32_t id = 0;
+  EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
+  return id;
+}
+
+}  // namespace cb::test

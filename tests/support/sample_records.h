@@ -1,0 +1,23 @@
+// Records a test adds to the store it opened, through the store's own calls, with only what the
+// test names set and everything else as a new record has it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace cb::test {
+
+struct NewPlayer {
+  std::u16string_view card = {};  // the card name, as the scorecards show it
+  std::u16string_view name = {};  // the full name; empty for none
+  int handicapType = 0;
+  int handicapValue = 0;  // in the type's own unit (tenths for an index)
+  int sex = 0;
+  bool keepInList = false;  // listed among the golfers to choose from
+  uint32_t clubsInBag = 0;
+};
+
+// The new player's id; a failed write fails the test and gives 0.
+uint32_t addPlayer(const NewPlayer& player);
+
+}  // namespace cb::test
