@@ -2,6 +2,8 @@
 // rounds give it, the last 20 differentials with those that make the index marked, and a chart of
 // the index over time. Opened with the player's id from the golfer list and the player editor.
 // The record is worked out once, when the screen opens; painting only draws.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,9 @@ void fill(Window* w, intptr_t param) {
   if (lvRowCount(w, id::list) > 0) lvSelect(w, id::list, 0);
 }
 
-// The index after each counted round as a line over a band, the newest at the right.
+// The index after each counted round as a line over a band, the newest at the right; the
+// highest and the lowest index it reached stand at the left, top and bottom, so the line reads as
+// figures, not only as a shape.
 void paintChart(Window* dialog, int, Painter& p) {
   const Rect r = p.bounds();
   const bool colour = p.colourDisplay();
@@ -81,8 +85,22 @@ void paintChart(Window* dialog, int, Painter& p) {
   p.frameRect(r, kBlack);
   const HandicapRecord* record = stateOf<HandicapRecord>(dialog);
   if (record == nullptr) return;
+  std::optional<int> low, high;
+  for (const CountedRound& c : record->rounds) {
+    if (!c.indexAfter) continue;
+    low = std::min(low.value_or(*c.indexAfter), *c.indexAfter);
+    high = std::max(high.value_or(*c.indexAfter), *c.indexAfter);
+  }
+  int scale = 0;  // the width the two figures take
+  if (low && *low != *high) {
+    const std::u16string top = tenths(*high), bottom = tenths(*low);
+    scale = std::max(p.textWidth(top), p.textWidth(bottom)) + 4;
+    constexpr int kRow = 14;
+    p.text({r.x + 3, r.y + 2, scale, kRow}, top, kBlack);
+    p.text({r.x + 3, r.y + r.h - kRow - 2, scale, kRow}, bottom, kBlack);
+  }
   const std::vector<IndexChartPoint> line =
-      indexChartLine(*record, r.x + 4, r.y + 6, r.w - 9, r.h - 13);
+      indexChartLine(*record, r.x + 4 + scale, r.y + 6, r.w - 9 - scale, r.h - 13);
   for (size_t k = 1; k < line.size(); ++k)
     p.line({line[k - 1].x, line[k - 1].y}, {line[k].x, line[k].y}, colour ? kBlue : kBlack, 2);
 }
