@@ -134,8 +134,8 @@ struct TemplateSet {
 const DialogTemplate* chooseTemplate(const TemplateSet& set, int w, int h);
 const DialogTemplate* chooseTemplate(const TemplateSet& set);  // for the current screen
 
-// Soft-key bars and menus, as tables: the program hands them over once at start-up
-// (setBarTables); findBar and findMenu look them up.
+// Soft-key bars and menus, as tables: each screen's definition holds its own, and the program
+// hands the whole set over whenever it changes (setBarTables); findBar and findMenu look them up.
 struct MenuItem {
   int command;  // 0 with a submenu
   const char16_t* text;
@@ -172,6 +172,10 @@ struct ScreenDef {
   TemplateSet templates;
   DialogProc proc;
   int bar;                     // soft-key bar number, 0 for none
+  // The bars and menus the screen owns (constexpr tables in its file): the registry gathers
+  // those of every registered screen, so findBar and findMenu know them by number.
+  std::span<const BarDef> bars = {};
+  std::span<const MenuDef> menus = {};
   const char* help;            // help topic
   bool backKeyOverride = false;  // the Back key reaches the screen instead of closing it
   ScreenKind kind = ScreenKind::modal;

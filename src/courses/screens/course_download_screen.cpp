@@ -19,6 +19,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseDownloadBar = 2065;
+constexpr BarDef kBars[] = {
+    {kCourseDownloadBar, {cmd::ok, u"Download"}, kCancel},
+};
+
 namespace id = ids::courseDownload;
 
 constexpr int kMsgCourseColumn = 7066;        // "Golf course"
@@ -239,7 +245,8 @@ extern const ScreenDef kCourseDownloadScreen{
     .name = "course_download",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseDownloadProc,
-    .bar = bar::courseDownload,
+    .bar = kCourseDownloadBar,
+    .bars = kBars,
     .help = "downloadCourse",
 };
 

@@ -20,6 +20,20 @@ extern const ScreenDef kTeeEditorScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseEditorBar = 2005;
+constexpr int kEditCourseMenu = 2006;
+constexpr MenuItem kEditCourseItems[] = {
+    {cmd::tees1, u"Tees 1"},     {cmd::tees1 + 1, u"Tees 2"}, {cmd::tees1 + 2, u"Tees 3"},
+    {cmd::tees1 + 3, u"Tees 4"}, {cmd::tees1 + 4, u"Tees 5"}, {cmd::editCourseNotes, u"Notes"},
+    {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kEditCourseMenu, u"Edit Course", kEditCourseItems},
+};
+constexpr BarDef kBars[] = {
+    {kCourseEditorBar, kDone, menuKey(kEditCourseMenu)},
+};
+
 namespace id = ids::courseEditor;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -206,7 +220,9 @@ extern const ScreenDef kCourseEditorScreen{
     .name = "course_editor",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseEditorProc,
-    .bar = bar::courseEditor,
+    .bar = kCourseEditorBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "editcourse",
     .backKeyOverride = true,
 };

@@ -17,6 +17,21 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseListBar = 2014;
+constexpr int kGolfCoursesMenu = 2015;
+constexpr MenuItem kGolfCoursesItems[] = {{cmd::courseDetails, u"Details"},
+                                          {cmd::addCourse, u"Add"},
+                                          {cmd::deleteCourse, u"Delete"},
+                                          {cmd::downloadCourses, u"Download"},
+                                          {cmd::sendCourse, u"Send"}};
+constexpr MenuDef kMenus[] = {
+    {kGolfCoursesMenu, u"Golf Courses", kGolfCoursesItems},
+};
+constexpr BarDef kBars[] = {
+    {kCourseListBar, kDone, menuKey(kGolfCoursesMenu)},
+};
+
 namespace id = ids::courseList;
 constexpr int kMsgCourseColumn = 7066;  // "Golf course"
 
@@ -156,7 +171,9 @@ extern const ScreenDef kCourseListScreen{
     .name = "course_list",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseListProc,
-    .bar = bar::courseList,
+    .bar = kCourseListBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "golfcourses",
 };
 

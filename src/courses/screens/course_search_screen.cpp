@@ -15,6 +15,12 @@ extern const ScreenDef kCourseDownloadScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseSearchBar = 2064;
+constexpr BarDef kBars[] = {
+    {kCourseSearchBar, {cmd::ok, u"Search"}, kCancel},
+};
+
 namespace id = ids::courseSearch;
 
 constexpr int kMaxFieldChars = 255;
@@ -110,7 +116,8 @@ extern const ScreenDef kCourseSearchScreen{
     .name = "course_search",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseSearchProc,
-    .bar = bar::courseSearch,
+    .bar = kCourseSearchBar,
+    .bars = kBars,
     .help = "findCourse",
 };
 

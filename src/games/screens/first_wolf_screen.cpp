@@ -12,6 +12,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kFirstWolfBar = 2050;
+constexpr BarDef kBars[] = {
+    {kFirstWolfBar, kDone, kNone},
+};
+
 namespace id = ids::firstWolf;
 constexpr int kMsgPlayerColumn = 7192;  // "Player"
 
@@ -72,7 +78,8 @@ extern const ScreenDef kFirstWolfScreen{
     .name = "first_wolf",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = firstWolfProc,
-    .bar = bar::firstWolf,
+    .bar = kFirstWolfBar,
+    .bars = kBars,
     .help = "sidegames",
     .sampleParam = 0x1F,  // everyone in the round
 };

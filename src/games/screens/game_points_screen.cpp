@@ -19,6 +19,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGamePointsBar = 2053;
+constexpr BarDef kBars[] = {
+    {kGamePointsBar, kDone, kCancel},
+};
+
 namespace id = ids::gamePoints;
 
 constexpr uint32_t kRow = kHidden;  // the rows are shown for the players of the game
@@ -289,7 +295,8 @@ extern const ScreenDef kGamePointsScreen{
     .name = "game_points",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamePointsProc,
-    .bar = bar::gamePoints,
+    .bar = kGamePointsBar,
+    .bars = kBars,
     .help = "gamepts",
 };
 

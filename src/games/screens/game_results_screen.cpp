@@ -28,6 +28,12 @@ extern const ScreenDef kSummaryScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGameResultsBar = 2037;
+constexpr BarDef kBars[] = {
+    {kGameResultsBar, {cmd::done, u"Done"}, {cmd::back, u"Back"}},
+};
+
 namespace id = ids::gameResults;
 
 constexpr int kMsgWon = 7189;
@@ -168,7 +174,8 @@ extern const ScreenDef kGameResultsScreen{
     .name = "game_results",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gameResultsProc,
-    .bar = bar::gameResults,
+    .bar = kGameResultsBar,
+    .bars = kBars,
     .help = "tgame",
     .kind = ScreenKind::view,
 };

@@ -27,6 +27,18 @@ extern const ScreenDef kNassauStakesScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGameSetupBar = 2029;
+constexpr int kGameSetupMenu = 2030;
+constexpr MenuItem kGameSetupItems[] = {
+    {cmd::currency, u"Currency"}, {cmd::moreGameOptions, u"More"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kGameSetupMenu, u"", kGameSetupItems},
+};
+constexpr BarDef kBars[] = {
+    {kGameSetupBar, kDone, menuKey(kGameSetupMenu)},
+};
+
 namespace id = ids::gameSetup;
 
 // Controls that take turns in one place: the type decides which is shown.
@@ -373,7 +385,9 @@ extern const ScreenDef kGameSetupScreen{
     .name = "game_setup",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gameSetupProc,
-    .bar = bar::gameSetup,
+    .bar = kGameSetupBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "sidegames",
     .backKeyOverride = true,
     .sampleParam = 1,  // the second game of the sample round: a team game

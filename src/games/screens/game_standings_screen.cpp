@@ -20,6 +20,22 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGameStandingsBar = 2031;
+constexpr int kStandingsMenu = 2032;
+constexpr MenuItem kStandingsItems[] = {{cmd::press, u"Press"},
+                                        {cmd::standingsPlayer1, u"Player 1"},
+                                        {cmd::standingsPlayer1 + 1, u"Player 2"},
+                                        {cmd::standingsPlayer1 + 2, u"Player 3"},
+                                        {cmd::standingsPlayer1 + 3, u"Player 4"},
+                                        {cmd::standingsPlayer1 + 4, u"Player 5"}};
+constexpr MenuDef kMenus[] = {
+    {kStandingsMenu, u"", kStandingsItems},
+};
+constexpr BarDef kBars[] = {
+    {kGameStandingsBar, kDone, menuKey(kStandingsMenu)},
+};
+
 namespace id = ids::gameStandings;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -215,7 +231,9 @@ extern const ScreenDef kGameStandingsScreen{
     .name = "game_standings",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gameStandingsProc,
-    .bar = bar::gameStandings,
+    .bar = kGameStandingsBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "pgame",
 };
 

@@ -4,24 +4,44 @@
 #include <algorithm>
 
 #include "games/game_money.h"
-#include "records/game_record.h"
-#include "games/game_view.h"
 #include "games/game_setup.h"
 #include "games/game_types.h"
+#include "games/game_view.h"
 #include "games/screens/game_setup_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/message_box.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
-#include "rounds/round_list.h"
+#include "records/game_record.h"
 #include "records/round_record.h"
-#include "kit/message_box.h"
+#include "rounds/round_list.h"
 #include "text/numbers.h"
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGamesBar = 2024;
+constexpr int kGamesInPlayBar = 2054;
+constexpr int kGamesMenu = 2023;
+constexpr int kGamesInPlayMenu = 2055;
+constexpr MenuItem kGamesInPlayItems[] = {
+    {cmd::addGame, u"Add"}, {cmd::gameDetails, u"Details"}, {cmd::deleteGame, u"Delete"}};
+constexpr MenuItem kGamesItems[] = {{cmd::addGame, u"Add"},
+                                    {cmd::gameDetails, u"Details"},
+                                    {cmd::deleteGame, u"Delete"},
+                                    {cmd::gamePlayers, u"Players"}};
+constexpr MenuDef kMenus[] = {
+    {kGamesMenu, u"Games", kGamesItems},
+    {kGamesInPlayMenu, u"Games", kGamesInPlayItems},
+};
+constexpr BarDef kBars[] = {
+    {kGamesBar, kDone, menuKey(kGamesMenu)},
+    {kGamesInPlayBar, kDone, menuKey(kGamesInPlayMenu)},
+};
 
 namespace id = ids::games;
 
@@ -198,7 +218,9 @@ extern const ScreenDef kGamesViewScreen{
     .name = "games",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamesProc,
-    .bar = bar::games,
+    .bar = kGamesBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "games",
     .kind = ScreenKind::view,
 };
@@ -208,7 +230,9 @@ extern const ScreenDef kGamesModalScreen{
     .name = "games_in_play",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamesProc,
-    .bar = bar::gamesInPlay,
+    .bar = kGamesInPlayBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "games",
 };
 

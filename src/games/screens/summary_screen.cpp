@@ -26,6 +26,17 @@ extern const ScreenDef kGameResultsScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kSummaryBar = 2012;
+constexpr int kScoreMenu = 2013;
+constexpr MenuItem kScoreItems[] = {{cmd::holeScorecard, u"Scorecard"}, {cmd::back, u"Back"}};
+constexpr MenuDef kMenus[] = {
+    {kScoreMenu, u"Score", kScoreItems},
+};
+constexpr BarDef kBars[] = {
+    {kSummaryBar, {cmd::next, u"Next"}, menuKey(kScoreMenu)},
+};
+
 namespace id = ids::summary;
 
 constexpr int kMsgPoints = 7175;  // "points", the middle column of a Stableford round
@@ -172,7 +183,9 @@ extern const ScreenDef kSummaryScreen{
     .name = "summary",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = summaryProc,
-    .bar = bar::summary,
+    .bar = kSummaryBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "tscore",
     .kind = ScreenKind::view,
 };

@@ -19,6 +19,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGpsSetupBar = 2036;
+constexpr BarDef kBars[] = {
+    {kGpsSetupBar, kDone, kCancel},
+};
+
 namespace id = ids::gpsSetup;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -194,7 +200,8 @@ extern const ScreenDef kGpsSetupScreen{
     .name = "gps_setup",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsSetupProc,
-    .bar = bar::gpsSetup,
+    .bar = kGpsSetupBar,
+    .bars = kBars,
     .help = "gpsSetup",
 };
 

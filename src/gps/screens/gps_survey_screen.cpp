@@ -17,6 +17,18 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGpsSurveyBar = 2034;
+constexpr int kSurveyMenu = 2035;
+constexpr MenuItem kSurveyItems[] = {
+    {cmd::survey, u"Record"}, {cmd::surveyErase, u"Erase"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kSurveyMenu, u"GPS", kSurveyItems},
+};
+constexpr BarDef kBars[] = {
+    {kGpsSurveyBar, kDone, menuKey(kSurveyMenu)},
+};
+
 namespace id = ids::gpsSurvey;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -194,7 +206,9 @@ extern const ScreenDef kGpsSurveyScreen{
     .name = "gps_survey",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsSurveyProc,
-    .bar = bar::gpsSurvey,
+    .bar = kGpsSurveyBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "gpsRecord",
 };
 

@@ -24,6 +24,30 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGpsViewBar = 2033;
+constexpr int kGpsMenu = 2000;
+constexpr int kGpsMoreMenu = 92000;
+constexpr MenuItem kGpsMoreItems[] = {{cmd::survey, u"Survey"},
+                                      {cmd::deviceSetup, u"Device Setup"}};
+constexpr MenuItem kGpsItems[] = {
+    {cmd::startShotTracking, u"Start Shot Tracking"},
+    {cmd::drive, u"Drive"},
+    {cmd::fairway1, u"Fairway 1"},
+    {cmd::fairway2, u"Fairway 2"},
+    {cmd::approach, u"Approach"},
+    {cmd::chip, u"Chip"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
+    {0, u"More", kGpsMoreMenu},
+};
+constexpr MenuDef kMenus[] = {
+    {kGpsMenu, u"GPS", kGpsItems},
+    {kGpsMoreMenu, u"More", kGpsMoreItems},
+};
+constexpr BarDef kBars[] = {
+    {kGpsViewBar, kDone, menuKey(kGpsMenu)},
+};
+
 namespace id = ids::gpsView;
 
 constexpr uint32_t kDist = kBold | kRight;
@@ -334,7 +358,9 @@ extern const ScreenDef kGpsViewScreen{
     .name = "gps_view",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsViewProc,
-    .bar = bar::gpsView,
+    .bar = kGpsViewBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "gps",
 };
 

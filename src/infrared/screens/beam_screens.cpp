@@ -1,10 +1,11 @@
 // The beaming waiting screens: a text and Cancel. The episode runs once the screen is up; the
 // screen keeps its events flowing between polls of the link, and Cancel stops the waiting. When
 // something went wrong or arrived, Cancel becomes "Close" and the screen stays until pressed.
+#include "infrared/screens/beam_screens.h"
+
 #include <functional>
 
 #include "infrared/beam_session.h"
-#include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
@@ -14,6 +15,12 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kBeamWaitBar = 2063;
+constexpr BarDef kBars[] = {
+    {kBeamWaitBar, kNone, kCancel},
+};
 
 namespace id = ids::beamWait;
 constexpr uint32_t WM_STARTEPISODE = WM_PRIVATE + 0;
@@ -115,14 +122,16 @@ extern const ScreenDef kReceiveBeamScreen{
     .name = "beam_receive",
     .templates = {&kReceivePortraitTemplate, nullptr, &kReceiveLandscapeTemplate},
     .proc = beamWaitProc,
-    .bar = bar::beamWait,
+    .bar = kBeamWaitBar,
+    .bars = kBars,
     .help = "beam",
 };
 extern const ScreenDef kSendBeamScreen{
     .name = "beam_send",
     .templates = {&kSendPortraitTemplate, nullptr, &kSendLandscapeTemplate},
     .proc = beamWaitProc,
-    .bar = bar::beamWait,
+    .bar = kBeamWaitBar,
+    .bars = kBars,
     .help = "beam",
 };
 

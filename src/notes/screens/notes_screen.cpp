@@ -20,6 +20,45 @@ extern const ScreenDef kNotesScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundNotesBar = 2039;
+constexpr int kHoleNotesBar = 2043;
+constexpr int kCourseNotesBar = 2044;
+constexpr int kPlayerNotesBar = 2068;
+constexpr int kRoundNotesMenu = 2040;
+constexpr int kHoleNotesMenu = 2041;
+constexpr int kCourseNotesMenu = 2042;
+constexpr int kPlayerNotesMenu = 2069;
+constexpr MenuItem kPlayerNotesItems[] = {{cmd::playerNote, u"Player"}};
+constexpr MenuItem kCourseNotesItems[] = {
+    {cmd::courseNote, u"Course"},      {cmd::holeNote1, u"Hole 1"},
+    {cmd::holeNote1 + 1, u"Hole 2"},   {cmd::holeNote1 + 2, u"Hole 3"},
+    {cmd::holeNote1 + 3, u"Hole 4"},   {cmd::holeNote1 + 4, u"Hole 5"},
+    {cmd::holeNote1 + 5, u"Hole 6"},   {cmd::holeNote1 + 6, u"Hole 7"},
+    {cmd::holeNote1 + 7, u"Hole 8"},   {cmd::holeNote1 + 8, u"Hole 9"},
+    {cmd::holeNote1 + 9, u"Hole 10"},  {cmd::holeNote1 + 10, u"Hole 11"},
+    {cmd::holeNote1 + 11, u"Hole 12"}, {cmd::holeNote1 + 12, u"Hole 13"},
+    {cmd::holeNote1 + 13, u"Hole 14"}, {cmd::holeNote1 + 14, u"Hole 15"},
+    {cmd::holeNote1 + 15, u"Hole 16"}, {cmd::holeNote1 + 16, u"Hole 17"},
+    {cmd::holeNote1 + 17, u"Hole 18"}};
+constexpr MenuItem kHoleNotesItems[] = {{cmd::thisHoleNote, u"Hole xx"},
+                                        {cmd::courseNote, u"Course"},
+                                        {cmd::roundNote, u"Round"},
+                                        {cmd::playerNote, u"Player"}};
+constexpr MenuItem kRoundNotesItems[] = {{cmd::roundNote, u"Round"}, {cmd::playerNote, u"Player"}};
+constexpr MenuDef kMenus[] = {
+    {kRoundNotesMenu, u"Notes", kRoundNotesItems},
+    {kHoleNotesMenu, u"Notes", kHoleNotesItems},
+    {kCourseNotesMenu, u"Notes", kCourseNotesItems},
+    {kPlayerNotesMenu, u"Notes", kPlayerNotesItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundNotesBar, kDone, menuKey(kRoundNotesMenu)},
+    {kHoleNotesBar, kDone, menuKey(kHoleNotesMenu)},
+    {kCourseNotesBar, kDone, menuKey(kCourseNotesMenu)},
+    {kPlayerNotesBar, kDone, menuKey(kPlayerNotesMenu)},
+};
+
 namespace id = ids::notes;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -43,15 +82,15 @@ struct NotesState {
 int barOf(NoteOrigin from) {
   switch (from) {
     case NoteOrigin::holeView:
-      return bar::holeNotes;
+      return kHoleNotesBar;
     case NoteOrigin::courseEditor:
-      return bar::courseNotes;
+      return kCourseNotesBar;
     case NoteOrigin::playerEditor:
-      return bar::playerNotes;
+      return kPlayerNotesBar;
     case NoteOrigin::roundList:
       break;
   }
-  return bar::roundNotes;
+  return kRoundNotesBar;
 }
 
 // The notes each origin's menu offers; the others are refused even when their command arrives.
@@ -216,7 +255,9 @@ extern const ScreenDef kNotesScreen{
     .name = "notes",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = notesProc,
-    .bar = bar::roundNotes,
+    .bar = kRoundNotesBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "help",  // the notes have no topic of their own: the help's contents
     .backKeyOverride = false,
 };

@@ -24,6 +24,18 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kChoosePlayerBar = 2022;
+constexpr int kChoosePlayerMenu = 2025;
+constexpr MenuItem kChoosePlayerItems[] = {
+    {cmd::erasePlayer, u"Erase"}, {cmd::removePlayer, u"Delete"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kChoosePlayerMenu, u"", kChoosePlayerItems},
+};
+constexpr BarDef kBars[] = {
+    {kChoosePlayerBar, kDone, menuKey(kChoosePlayerMenu)},
+};
+
 namespace id = ids::choosePlayer;
 namespace field = ids::playerFields;
 
@@ -196,7 +208,9 @@ extern const ScreenDef kChoosePlayerScreen{
     .name = "choose_player",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = choosePlayerProc,
-    .bar = bar::choosePlayer,
+    .bar = kChoosePlayerBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "chooseplayers",
     .backKeyOverride = true,
     .sampleParam = 1,

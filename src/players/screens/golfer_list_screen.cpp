@@ -14,6 +14,21 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGolferListBar = 2016;
+constexpr int kGolfersMenu = 2017;
+constexpr MenuItem kGolfersItems[] = {{cmd::golferDetails, u"Details"},
+                                      {cmd::addGolfer, u"Add"},
+                                      {cmd::deleteGolfer, u"Delete"},
+                                      {cmd::sendGolfer, u"Send"},
+                                      {cmd::handicapRecord, u"Handicap Record"}};
+constexpr MenuDef kMenus[] = {
+    {kGolfersMenu, u"Golfers", kGolfersItems},
+};
+constexpr BarDef kBars[] = {
+    {kGolferListBar, kDone, menuKey(kGolfersMenu)},
+};
+
 namespace id = ids::golferList;
 
 constexpr char16_t kPrompt[] = u"These are the players currently available.";
@@ -131,7 +146,9 @@ extern const ScreenDef kGolferListScreen{
     .name = "golfer_list",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = golferListProc,
-    .bar = bar::golferList,
+    .bar = kGolferListBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "golfers",
 };
 

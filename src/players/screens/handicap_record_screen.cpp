@@ -20,6 +20,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHandicapRecordBar = 2070;
+constexpr BarDef kBars[] = {
+    {kHandicapRecordBar, kDone, kNone},
+};
+
 namespace id = ids::handicapRecord;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -107,7 +113,8 @@ extern const ScreenDef kHandicapRecordScreen{
     .name = "handicap_record",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = handicapRecordProc,
-    .bar = bar::handicapRecord,
+    .bar = kHandicapRecordBar,
+    .bars = kBars,
     .help = "handicap",
     .sampleParam = kOwnerId,  // the sample store's owner has a season of rounds
 };

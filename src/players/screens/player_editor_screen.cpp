@@ -17,6 +17,20 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kPlayerEditorBar = 2046;
+constexpr int kPlayerMenu = 2067;
+constexpr MenuItem kPlayerItems[] = {{cmd::clubs, u"Clubs"},
+                                     {cmd::editPlayerNotes, u"Notes"},
+                                     {cmd::handicapRecord, u"Handicap Record"},
+                                     {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kPlayerMenu, u"Player", kPlayerItems},
+};
+constexpr BarDef kBars[] = {
+    {kPlayerEditorBar, kDone, menuKey(kPlayerMenu)},
+};
+
 namespace id = ids::playerFields;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -130,7 +144,9 @@ extern const ScreenDef kPlayerEditorScreen{
     .name = "player_editor",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = playerEditorProc,
-    .bar = bar::playerEditor,
+    .bar = kPlayerEditorBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "editplayers",
     .backKeyOverride = true,
     .sampleParam = kOwnerId,  // the sample store gives the owner a handicap index

@@ -25,6 +25,21 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundPlayersBar = 2008;
+constexpr int kPlayersMenu = 2045;
+constexpr MenuItem kPlayersItems[] = {{cmd::playerSlot1, u"Player 1"},
+                                      {cmd::playerSlot1 + 1, u"Player 2"},
+                                      {cmd::playerSlot1 + 2, u"Player 3"},
+                                      {cmd::playerSlot1 + 3, u"Player 4"},
+                                      {cmd::playerSlot1 + 4, u"Player 5"}};
+constexpr MenuDef kMenus[] = {
+    {kPlayersMenu, u"Players", kPlayersItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundPlayersBar, {cmd::done, u"Done"}, menuKey(kPlayersMenu)},
+};
+
 namespace id = ids::roundPlayers;
 
 // Where the columns go, the band's top and the rows' top, pitch and height.
@@ -202,7 +217,9 @@ extern const ScreenDef kRoundPlayersScreen{
     .name = "round_players",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundPlayersProc,
-    .bar = bar::roundPlayers,
+    .bar = kRoundPlayersBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "players",
     .backKeyOverride = true,
     .kind = ScreenKind::view,

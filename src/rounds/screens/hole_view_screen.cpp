@@ -39,6 +39,54 @@ extern const ScreenDef kHoleView5Screen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHoleViewBar = 2058;
+constexpr int kHoleMenu = 2059;
+constexpr int kHoleHoleMenu = 92059;
+constexpr int kHoleRoundMenu = 92060;
+constexpr int kHoleTeeBoxMenu = 212;  // belongs to no bar
+constexpr MenuItem kHoleTeeBoxItems[] = {
+    {cmd::back, u"Back"},
+    {cmd::shotTracking, u"Shot Tracking"},
+    {cmd::scoreDetails, u"Score Details"},
+    {cmd::gamePoints, u"Game Points"},
+    {cmd::gameStandings, u"Game Standings"},
+    {cmd::gps, u"Tee Box Distance"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
+    {0, u"Hole", kHoleHoleMenu},
+    {0, u"Round", kHoleRoundMenu},
+};
+constexpr MenuItem kHoleRoundItems[] = {{cmd::holeScorecard, u"Scorecard"},
+                                        {cmd::players, u"Players"},
+                                        {cmd::games, u"Games"},
+                                        {cmd::roundTimer, u"Round Timer"},
+                                        {cmd::preferences, u"Preferences"},
+                                        {cmd::pauseRound, u"Pause Round"}};
+constexpr MenuItem kHoleHoleItems[] = {{cmd::teeDetails, u"Tee details"},
+                                       {cmd::holeHistory, u"Hole History"},
+                                       {cmd::honors, u"Honors"},
+                                       {cmd::roundNotes, u"Notes"}};
+constexpr MenuItem kHoleItems[] = {
+    {cmd::back, u"Back"},
+    {cmd::gps, u"GPS"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
+    {cmd::shotTracking, u"Shot Tracking"},
+    {cmd::scoreDetails, u"Score Details"},
+    {cmd::gamePoints, u"Game Points"},
+    {cmd::gameStandings, u"Game Standings"},
+    {0, u"Hole", kHoleHoleMenu},
+    {0, u"Round", kHoleRoundMenu},
+};
+constexpr MenuDef kMenus[] = {
+    {kHoleMenu, u"Hole", kHoleItems},
+    {kHoleHoleMenu, u"Hole", kHoleHoleItems},
+    {kHoleRoundMenu, u"Round", kHoleRoundItems},
+    {kHoleTeeBoxMenu, u"Hole", kHoleTeeBoxItems},
+};
+constexpr BarDef kBars[] = {
+    {kHoleViewBar, {cmd::next, u"Next"}, menuKey(kHoleMenu)},
+};
+
 namespace id = ids::holeView;
 
 constexpr int kElapsedTimer = 1;
@@ -686,7 +734,9 @@ extern const ScreenDef kHoleViewScreen{
     .name = "hole_view",
     .templates = kHoleView4Templates,
     .proc = holeViewProc,
-    .bar = bar::holeView,
+    .bar = kHoleViewBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "holes",
     .backKeyOverride = true,
     .kind = ScreenKind::view,
@@ -696,7 +746,9 @@ extern const ScreenDef kHoleView5Screen{
     .name = "hole_view5",
     .templates = kHoleView5Templates,
     .proc = holeViewProc,
-    .bar = bar::holeView,
+    .bar = kHoleViewBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "holes",
     .backKeyOverride = true,
     .kind = ScreenKind::view,

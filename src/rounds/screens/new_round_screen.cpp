@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "courses/course_list.h"
-#include "records/course_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
@@ -11,6 +10,7 @@
 #include "kit/screen_ask.h"
 #include "kit/views.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
@@ -19,11 +19,25 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kNewRoundBar = 2004;
+constexpr int kCourseMenu = 2001;
+constexpr MenuItem kCourseItems[] = {{cmd::addCourse, u"Add"},
+                                     {cmd::courseDetails, u"Details"},
+                                     {cmd::deleteCourse, u"Delete"},
+                                     {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kCourseMenu, u"Course", kCourseItems},
+};
+constexpr BarDef kBars[] = {
+    {kNewRoundBar, kDone, menuKey(kCourseMenu)},
+};
+
 namespace id = ids::newRound;
 
 constexpr ControlTemplate kPortrait[] = {
-    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 6, 228,
-     30},
+    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 6,
+     228, 30},
     {id::courseLabel, Ctl::text, u"Course:", 0, 6, 46, 64, 22},
     {id::course, Ctl::spinner, nullptr, 0, 72, 46, 162, 22},
     {id::teesLabel, Ctl::text, u"Tees:", 0, 6, 76, 64, 22},
@@ -33,8 +47,8 @@ constexpr ControlTemplate kPortrait[] = {
 };
 constexpr ControlTemplate kLandscape[] = {
     // Two lines: one line of the prompt is wider than the screen.
-    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 4, 308,
-     34},
+    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 4,
+     308, 34},
     {id::courseLabel, Ctl::text, u"Course:", 0, 6, 46, 70, 22},
     {id::course, Ctl::spinner, nullptr, 0, 80, 46, 232, 22},
     {id::teesLabel, Ctl::text, u"Tees:", 0, 6, 76, 70, 22},
@@ -186,7 +200,9 @@ extern const ScreenDef kNewRoundScreen{
     .name = "new_round",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = newRoundProc,
-    .bar = bar::newRound,
+    .bar = kNewRoundBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "course",
     .kind = ScreenKind::view,
 };

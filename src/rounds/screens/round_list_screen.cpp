@@ -22,6 +22,36 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundListBar = 2002;
+constexpr int kRoundMenu = 211;
+constexpr int kRoundMoreMenu = 9211;
+constexpr MenuItem kRoundMoreItems[] = {
+    {cmd::roundNotes, u"Round Notes"},
+    {cmd::roundTimer, u"Round Timer"},
+    {cmd::courses, u"Courses"},
+    {cmd::golfers, u"Players"},
+    {cmd::downloadCourse, u"Download Course"},
+    {cmd::sendRound, u"Send"},
+    {cmd::receive, u"Receive"},
+};
+constexpr MenuItem kRoundItems[] = {
+    {cmd::resumeRound, u"Resume Round"},
+    {cmd::postRound, u"Post"},
+    {cmd::roundScorecard, u"Scorecard"},
+    {cmd::deleteRound, u"Delete Round"},
+    {0, u"More", kRoundMoreMenu},
+    {cmd::about, u"About Caddiebrain"},
+    {cmd::exit, u"Exit"},
+};
+constexpr MenuDef kMenus[] = {
+    {kRoundMenu, u"Round", kRoundItems},
+    {kRoundMoreMenu, u"More", kRoundMoreItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundListBar, {cmd::newRound, u"New Round"}, menuKey(kRoundMenu)},
+};
+
 namespace id = ids::roundList;
 constexpr uint32_t WM_ASKUNIT = WM_PRIVATE + 0;
 
@@ -193,7 +223,9 @@ extern const ScreenDef kRoundListScreen{
     .name = "round_list",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundListProc,
-    .bar = bar::roundList,
+    .bar = kRoundListBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "round",
     .kind = ScreenKind::view,
 };

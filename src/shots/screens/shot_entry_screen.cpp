@@ -21,6 +21,17 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kShotEntryBar = 2028;
+constexpr int kShotsMenu = 2061;
+constexpr MenuItem kClubsItems[] = {{cmd::clubs, u"Clubs"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kShotsMenu, u"Shots", kClubsItems},
+};
+constexpr BarDef kBars[] = {
+    {kShotEntryBar, kDone, menuKey(kShotsMenu)},
+};
+
 std::u16string numberText(int value) { return formatText(u"%d", {value}); }
 
 namespace id = ids::shotEntry;
@@ -320,7 +331,9 @@ extern const ScreenDef kShotEntryScreen{
     .name = "shot_entry",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = shotEntryProc,
-    .bar = bar::shotEntry,
+    .bar = kShotEntryBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "shots",
     .sampleParam = 0,
 };

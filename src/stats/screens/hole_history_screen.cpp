@@ -19,6 +19,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHoleHistoryBar = 2066;
+constexpr BarDef kBars[] = {
+    {kHoleHistoryBar, kDone, kNone},
+};
+
 namespace id = ids::holeHistory;
 
 constexpr int kMsgHole = 7091;  // "Hole %d"
@@ -172,7 +178,8 @@ extern const ScreenDef kHoleHistoryScreen{
     .name = "hole_history",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = holeHistoryProc,
-    .bar = bar::holeHistory,
+    .bar = kHoleHistoryBar,
+    .bars = kBars,
     .help = "mrStats",
     .sampleParam = 4,
 };

@@ -20,6 +20,20 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kPlayerScorecardBar = 2010;
+constexpr int kScorecardMenu = 2011;
+constexpr MenuItem kScorecardItems[] = {{cmd::scorecardPage, u"Scorecard"},
+                                        {cmd::averages, u"Averages"},
+                                        {cmd::totals, u"Totals"},
+                                        {cmd::putts, u"Putts"}};
+constexpr MenuDef kMenus[] = {
+    {kScorecardMenu, u"Scorecard", kScorecardItems},
+};
+constexpr BarDef kBars[] = {
+    {kPlayerScorecardBar, kDone, menuKey(kScorecardMenu)},
+};
+
 namespace id = ids::playerScorecard;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -146,7 +160,9 @@ extern const ScreenDef kPlayerScorecardScreen{
     .name = "player_scorecard",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = playerScorecardProc,
-    .bar = bar::playerScorecard,
+    .bar = kPlayerScorecardBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "pscore",
 };
 

@@ -21,6 +21,20 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundScorecardBar = 2020;
+constexpr int kRoundScorecardMenu = 2021;
+constexpr MenuItem kRoundScorecardItems[] = {{cmd::frontNine, u"Front"},
+                                             {cmd::backNine, u"Back"},
+                                             {cmd::scorecardGames, u"Games"},
+                                             {cmd::stableford, u"Stableford"}};
+constexpr MenuDef kMenus[] = {
+    {kRoundScorecardMenu, u"Scorecard", kRoundScorecardItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundScorecardBar, kDone, menuKey(kRoundScorecardMenu)},
+};
+
 namespace id = ids::roundScorecard;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -141,7 +155,9 @@ extern const ScreenDef kRoundScorecardScreen{
     .name = "round_scorecard",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundScorecardProc,
-    .bar = bar::roundScorecard,
+    .bar = kRoundScorecardBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "scorecard",
 };
 
