@@ -167,19 +167,21 @@ constexpr int landscapeOf(int dialog) { return dialog + 200; }
 // WM_INITDIALOG, so that its procedure only fills and acts. The registry, the gallery and the
 // tests walk these.
 enum class ScreenKind : uint8_t { modal, view };
+struct ScreenSample;
 struct ScreenDef {
   const char* name;  // snake_case, as the gallery names its pictures
   TemplateSet templates;
   DialogProc proc;
-  int bar;                     // soft-key bar number, 0 for none
+  int bar;  // soft-key bar number, 0 for none
   // The bars and menus the screen owns (constexpr tables in its file): the registry gathers
   // those of every registered screen, so findBar and findMenu know them by number.
   std::span<const BarDef> bars = {};
   std::span<const MenuDef> menus = {};
-  const char* help;            // help topic
+  const char* help;              // help topic
   bool backKeyOverride = false;  // the Back key reaches the screen instead of closing it
   ScreenKind kind = ScreenKind::modal;
-  intptr_t sampleParam = 0;  // what the gallery and the screen tests open it with
+  intptr_t sampleParam = 0;              // what the gallery and the screen tests open it with
+  const ScreenSample* sample = nullptr;  // how the gallery pictures it (kit/sample.h)
   int dialog() const { return templates.portrait ? templates.portrait->number : 0; }
 };
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "shell/screens/ui_start.h"
 
 namespace cb {
@@ -102,6 +104,25 @@ TEST_F(BarsTest, NothingOnABarOrInAMenuLeadsNowhere) {
       }
     }
   }
+}
+
+// The gallery's other faces are chosen as a golfer chooses them: from the screen's own menus.
+TEST_F(BarsTest, SampleFacesAreChosenFromTheScreensMenus) {
+  int faces = 0;
+  for (const ScreenDef* s : registeredScreens()) {
+    if (!s->sample) continue;
+    std::set<int> offered;
+    for (const MenuDef& m : s->menus)
+      for (const MenuItem& item : m.items) offered.insert(item.command);
+    for (const SampleFace& face : s->sample->faces) {
+      ++faces;
+      EXPECT_FALSE(face.commands.empty()) << s->name << face.suffix;
+      for (int command : face.commands)
+        EXPECT_TRUE(offered.count(command)) << s->name << face.suffix << " " << command;
+    }
+    EXPECT_EQ(s->sample->ticks > 0, s->sample->tickTimer != 0) << s->name;
+  }
+  EXPECT_GT(faces, 0);
 }
 
 }  // namespace

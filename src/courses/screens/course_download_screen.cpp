@@ -13,6 +13,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/message_box.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "text/strings.h"
 
@@ -24,6 +25,10 @@ constexpr int kCourseDownloadBar = 2065;
 constexpr BarDef kBars[] = {
     {kCourseDownloadBar, {cmd::ok, u"Download"}, kCancel},
 };
+
+// It asks the server as it opens and shows its bar until the answer is in: the gallery
+// pictures it with the list, once the bar has gone.
+constexpr ScreenSample kSample{.busyControl = ids::courseDownload::progress};
 
 namespace id = ids::courseDownload;
 
@@ -248,6 +253,7 @@ extern const ScreenDef kCourseDownloadScreen{
     .bar = kCourseDownloadBar,
     .bars = kBars,
     .help = "downloadCourse",
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -9,6 +9,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/sample.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -24,6 +25,9 @@ constexpr int kGamePointsBar = 2053;
 constexpr BarDef kBars[] = {
     {kGamePointsBar, kDone, kCancel},
 };
+
+// Pictured over the round of four players in play: its wolf partners.
+constexpr ScreenSample kSample{.round = &SampleRounds::fourPlayers};
 
 namespace id = ids::gamePoints;
 
@@ -298,6 +302,7 @@ extern const ScreenDef kGamePointsScreen{
     .bar = kGamePointsBar,
     .bars = kBars,
     .help = "gamepts",
+    .sample = &kSample,
 };
 
 }  // namespace cb

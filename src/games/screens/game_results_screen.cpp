@@ -13,6 +13,7 @@
 #include "kit/dialogs.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "kit/views.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -33,6 +34,9 @@ constexpr int kGameResultsBar = 2037;
 constexpr BarDef kBars[] = {
     {kGameResultsBar, {cmd::done, u"Done"}, {cmd::back, u"Back"}},
 };
+
+// Pictured over the finished sample round.
+constexpr ScreenSample kSample{.round = &SampleRounds::finished};
 
 namespace id = ids::gameResults;
 
@@ -178,6 +182,7 @@ extern const ScreenDef kGameResultsScreen{
     .bars = kBars,
     .help = "tgame",
     .kind = ScreenKind::view,
+    .sample = &kSample,
 };
 
 }  // namespace cb

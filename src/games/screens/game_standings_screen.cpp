@@ -9,6 +9,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/sample.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -35,6 +36,9 @@ constexpr MenuDef kMenus[] = {
 constexpr BarDef kBars[] = {
     {kGameStandingsBar, kDone, menuKey(kStandingsMenu)},
 };
+
+// The gallery pictures the monochrome variant too.
+constexpr ScreenSample kSample{.monochrome = true};
 
 namespace id = ids::gameStandings;
 
@@ -235,6 +239,7 @@ extern const ScreenDef kGameStandingsScreen{
     .bars = kBars,
     .menus = kMenus,
     .help = "pgame",
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -12,6 +12,7 @@
 #include "kit/dialogs.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "kit/views.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -36,6 +37,9 @@ constexpr MenuDef kMenus[] = {
 constexpr BarDef kBars[] = {
     {kSummaryBar, {cmd::next, u"Next"}, menuKey(kScoreMenu)},
 };
+
+// Pictured over the finished sample round.
+constexpr ScreenSample kSample{.round = &SampleRounds::finished};
 
 namespace id = ids::summary;
 
@@ -188,6 +192,7 @@ extern const ScreenDef kSummaryScreen{
     .menus = kMenus,
     .help = "tscore",
     .kind = ScreenKind::view,
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -10,6 +10,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
@@ -28,6 +29,10 @@ constexpr MenuDef kMenus[] = {
 constexpr BarDef kBars[] = {
     {kGpsSurveyBar, kDone, menuKey(kSurveyMenu)},
 };
+
+// Pictured a few polls after opening: the simulator has 7 satellites and a differential fix
+// from its sixth poll on.
+constexpr ScreenSample kSample{.tickTimer = ids::gpsSurvey::tick, .ticks = 5};
 
 namespace id = ids::gpsSurvey;
 
@@ -210,6 +215,7 @@ extern const ScreenDef kGpsSurveyScreen{
     .bars = kBars,
     .menus = kMenus,
     .help = "gpsRecord",
+    .sample = &kSample,
 };
 
 }  // namespace cb

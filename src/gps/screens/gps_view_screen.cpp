@@ -14,6 +14,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -47,6 +48,10 @@ constexpr MenuDef kMenus[] = {
 constexpr BarDef kBars[] = {
     {kGpsViewBar, kDone, menuKey(kGpsMenu)},
 };
+
+// Pictured a few polls after opening: the simulator has 7 satellites and a differential fix
+// from its sixth poll on.
+constexpr ScreenSample kSample{.tickTimer = ids::gpsView::tick, .ticks = 5};
 
 namespace id = ids::gpsView;
 
@@ -362,6 +367,7 @@ extern const ScreenDef kGpsViewScreen{
     .bars = kBars,
     .menus = kMenus,
     .help = "gps",
+    .sample = &kSample,
 };
 
 }  // namespace cb

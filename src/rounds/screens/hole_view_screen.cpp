@@ -13,6 +13,7 @@
 #include "kit/message_box.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "kit/screen_ask.h"
 #include "kit/views.h"
 #include "platform/locale.h"
@@ -86,6 +87,10 @@ constexpr MenuDef kMenus[] = {
 constexpr BarDef kBars[] = {
     {kHoleViewBar, {cmd::next, u"Next"}, menuKey(kHoleMenu)},
 };
+
+// The four-row view is pictured over the round of four players in play (the five-row one over
+// the round of five).
+constexpr ScreenSample kSample{.round = &SampleRounds::fourPlayers};
 
 namespace id = ids::holeView;
 
@@ -740,6 +745,7 @@ extern const ScreenDef kHoleViewScreen{
     .help = "holes",
     .backKeyOverride = true,
     .kind = ScreenKind::view,
+    .sample = &kSample,
 };
 
 extern const ScreenDef kHoleView5Screen{

@@ -8,6 +8,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -24,6 +25,9 @@ constexpr int kHoleHistoryBar = 2066;
 constexpr BarDef kBars[] = {
     {kHoleHistoryBar, kDone, kNone},
 };
+
+// The gallery pictures the monochrome variant too.
+constexpr ScreenSample kSample{.monochrome = true};
 
 namespace id = ids::holeHistory;
 
@@ -182,6 +186,7 @@ extern const ScreenDef kHoleHistoryScreen{
     .bars = kBars,
     .help = "mrStats",
     .sampleParam = 4,
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -7,6 +7,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/arrow_keys.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
@@ -33,6 +34,14 @@ constexpr MenuDef kMenus[] = {
 constexpr BarDef kBars[] = {
     {kPlayerScorecardBar, kDone, menuKey(kScorecardMenu)},
 };
+
+// The gallery shows the other pages of the card, and the first in monochrome too.
+constexpr int kAveragesFace[] = {cmd::averages};
+constexpr int kTotalsFace[] = {cmd::totals};
+constexpr int kPuttsFace[] = {cmd::putts};
+constexpr SampleFace kFaces[] = {
+    {"_averages", kAveragesFace}, {"_totals", kTotalsFace}, {"_putts", kPuttsFace}};
+constexpr ScreenSample kSample{.monochrome = true, .faces = kFaces};
 
 namespace id = ids::playerScorecard;
 
@@ -164,6 +173,7 @@ extern const ScreenDef kPlayerScorecardScreen{
     .bars = kBars,
     .menus = kMenus,
     .help = "pscore",
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -9,6 +9,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/arrow_keys.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -34,6 +35,15 @@ constexpr MenuDef kMenus[] = {
 constexpr BarDef kBars[] = {
     {kRoundScorecardBar, kDone, menuKey(kRoundScorecardMenu)},
 };
+
+// The gallery shows the back nine, the games and the Stableford points, and the first page in
+// monochrome too. Stableford points are shown on a nine's page, not on the games' page.
+constexpr int kBackFace[] = {cmd::backNine};
+constexpr int kGamesFace[] = {cmd::scorecardGames};
+constexpr int kStablefordFace[] = {cmd::frontNine, cmd::stableford};
+constexpr SampleFace kFaces[] = {
+    {"_back", kBackFace}, {"_games", kGamesFace}, {"_stableford", kStablefordFace}};
+constexpr ScreenSample kSample{.monochrome = true, .faces = kFaces};
 
 namespace id = ids::roundScorecard;
 
@@ -159,6 +169,7 @@ extern const ScreenDef kRoundScorecardScreen{
     .bars = kBars,
     .menus = kMenus,
     .help = "scorecard",
+    .sample = &kSample,
 };
 
 }  // namespace cb
