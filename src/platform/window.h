@@ -168,10 +168,25 @@ constexpr int landscapeOf(int dialog) { return dialog + 200; }
 // tests walk these.
 enum class ScreenKind : uint8_t { modal, view };
 struct ScreenSample;
+// A command the screen answers (a soft key, a menu item, a button): WM_COMMAND with BN_CLICKED
+// and this id. A row may answer a run of count commands; runAt is told which (0 for the first).
+struct CommandRow {
+  int command;
+  void (*run)(Window* w) = nullptr;
+  int count = 1;
+  void (*runAt)(Window* w, int index) = nullptr;
+};
 struct ScreenDef {
   const char* name;  // snake_case, as the gallery names its pictures
   TemplateSet templates;
+  // The messages the command table and the hooks below leave: opening (WM_INITDIALOG), controls'
+  // notifications, painting, keys. May be null. The table and the hooks come first: a message
+  // they answer never reaches it.
   DialogProc proc;
+  std::span<const CommandRow> commands = {};
+  void (*onTimer)(Window* w, int timer) = nullptr;  // WM_TIMER
+  void (*onMenu)(Window* w) = nullptr;  // WM_INITMENUPOPUP: fit the menu to the moment
+  void (*onRotate)(Window* w) = nullptr;  // after the layer has laid the screen out again
   int bar;  // soft-key bar number, 0 for none
   // The bars and menus the screen owns (constexpr tables in its file): the registry gathers
   // those of every registered screen, so findBar and findMenu know them by number.

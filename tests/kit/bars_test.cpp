@@ -8,7 +8,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "kit/commands.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
 #include "shell/screens/ui_start.h"
@@ -104,6 +106,50 @@ TEST_F(BarsTest, NothingOnABarOrInAMenuLeadsNowhere) {
       }
     }
   }
+}
+
+// Every command a screen's bars and menus send reaches a handler in its command table, or is
+// Done or Cancel of a modal screen (its form takes them, or the layer ends the screen with them).
+TEST_F(BarsTest, EveryCommandOnAScreensBarOrMenuHasAHandler) {
+  int checked = 0;
+  for (const ScreenDef* s : registeredScreens()) {
+    auto handled = [&](int command) {
+      for (const CommandRow& row : s->commands)
+        if (command >= row.command && command < row.command + row.count)
+          return row.run != nullptr || row.runAt != nullptr;
+      return s->kind == ScreenKind::modal && (command == cmd::ok || command == cmd::cancel);
+    };
+    std::set<int> menus;
+    std::vector<int> pending;
+    auto keys = [&](const BarDef* b) {
+      if (!b) return;
+      for (const SoftKey* k : {&b->left, &b->right}) {
+        if (k->menu) pending.push_back(k->menu);
+        if (k->command) {
+          EXPECT_TRUE(handled(k->command)) << s->name << " key " << k->command;
+        }
+      }
+    };
+    keys(findBar(s->bar));
+    for (const BarDef& b : s->bars) keys(&b);
+    for (const MenuDef& m : s->menus) pending.push_back(m.number);
+    while (!pending.empty()) {
+      const int number = pending.back();
+      pending.pop_back();
+      if (!menus.insert(number).second) continue;
+      const MenuDef* m = findMenu(number);
+      ASSERT_NE(m, nullptr) << s->name << " menu " << number;
+      for (const MenuItem& item : m->items) {
+        if (item.submenu) {
+          pending.push_back(item.submenu);
+          continue;
+        }
+        ++checked;
+        EXPECT_TRUE(handled(item.command)) << s->name << " menu " << number << " " << item.command;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);  // every menu of the program was walked
 }
 
 // The gallery's other faces are chosen as a golfer chooses them: from the screen's own menus.

@@ -211,25 +211,17 @@ void cancel(Window* w) {
   endDialog(w, 0);
 }
 
-intptr_t courseDownloadProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+constexpr CommandRow kCommands[] = {{cmd::ok, download}, {cmd::cancel, cancel}};
+
+void timer(Window* w, int timer) {
+  if (timer == kPollTimer) poll(w);
+}
+
+intptr_t courseDownloadProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       init(w, lParam);
       return 0;  // the focus is on the list
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-          download(w);
-          return 1;
-        case cmd::cancel:
-          cancel(w);
-          return 1;
-        default:
-          return 0;
-      }
-    case WM_TIMER:
-      if (wParam == uintptr_t(kPollTimer)) poll(w);
-      return 1;
     case WM_DESTROY:
       // Closed some other way (Back, the program ending): the transfer ends with the screen.
       if (DownloadState* state = stateOf<DownloadState>(w)) state->exchange.reset();
@@ -250,6 +242,8 @@ extern const ScreenDef kCourseDownloadScreen{
     .name = "course_download",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseDownloadProc,
+    .commands = kCommands,
+    .onTimer = timer,
     .bar = kCourseDownloadBar,
     .bars = kBars,
     .help = "downloadCourse",

@@ -7,6 +7,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "platform/locale.h"
 
 namespace cb {
@@ -89,25 +90,11 @@ void search(Window* w) {
   setItemText(w, id::message, request.message);
 }
 
-intptr_t courseSearchProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      init(w);
-      return 0;  // the focus is on the name
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-          search(w);
-          return 1;
-        case cmd::cancel:
-          endDialog(w, 0);
-          return 1;
-        default:
-          return 0;
-      }
-    default:
-      return 0;
-  }
+constexpr CommandRow kCommands[] = {{cmd::ok, search}, {cmd::cancel, cancelScreen}};
+
+intptr_t courseSearchProc(Window* w, uint32_t msg, uintptr_t, intptr_t) {
+  if (msg == WM_INITDIALOG) init(w);
+  return 0;  // the focus is on the name
 }
 
 }  // namespace
@@ -116,6 +103,7 @@ extern const ScreenDef kCourseSearchScreen{
     .name = "course_search",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseSearchProc,
+    .commands = kCommands,
     .bar = kCourseSearchBar,
     .bars = kBars,
     .help = "findCourse",

@@ -249,6 +249,9 @@ void cancel(Window* w) {
   endDialog(w, 0);
 }
 
+constexpr CommandRow kCommands[] = {{cmd::ok, done}, {cmd::cancel, cancel}};
+
+// The controls: partners ticked, points and players chosen.
 intptr_t command(Window* w, int command, int code) {
   if (command >= id::partner1 && command < id::partner1 + kSlotCount) {
     const size_t row = size_t(command - id::partner1);
@@ -261,12 +264,6 @@ intptr_t command(Window* w, int command, int code) {
     return 1;
   }
   switch (command) {
-    case cmd::ok:
-      done(w);
-      return 1;
-    case cmd::cancel:
-      cancel(w);
-      return 1;
     case id::player:
       if (code == CBN_SELCHANGE) playerChosen(w);
       return 1;
@@ -299,6 +296,7 @@ extern const ScreenDef kGamePointsScreen{
     .name = "game_points",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamePointsProc,
+    .commands = kCommands,
     .bar = kGamePointsBar,
     .bars = kBars,
     .help = "gamepts",

@@ -136,37 +136,27 @@ int focusedRow(Window* w) {
   return focused >= id::name1 && focused < id::name1 + kSlotCount ? focused - id::name1 : -1;
 }
 
-intptr_t command(Window* w, int command) {
-  if (command >= id::name1 && command < id::name1 + kSlotCount) {
-    openStandings(w, command - id::name1);
-    return 1;
-  }
-  switch (command) {
-    case cmd::ok:  // the Action key: the focused player's standings, else Done
-      if (const int row = focusedRow(w); row >= 0)
-        openStandings(w, row);
-      else
-        closeRound();
-      return 1;
-    case cmd::done:
-      closeRound();
-      return 1;
-    case cmd::back:
-      switchToView(kSummaryScreen);
-      return 1;
-    default:
-      return 0;
-  }
+// The Action key: the focused player's standings, else Done.
+void action(Window* w) {
+  if (const int row = focusedRow(w); row >= 0)
+    openStandings(w, row);
+  else
+    closeRound();
 }
 
-intptr_t gameResultsProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
+constexpr CommandRow kCommands[] = {
+    {.command = id::name1, .count = kSlotCount, .runAt = openStandings},
+    {cmd::ok, action},
+    {cmd::done, [](Window*) { closeRound(); }},
+    {cmd::back, [](Window*) { switchToView(kSummaryScreen); }},
+};
+
+intptr_t gameResultsProc(Window* w, uint32_t msg, uintptr_t, intptr_t) {
   switch (msg) {
     case WM_INITDIALOG:
     case WM_ROUNDCHANGED:
       fill(w);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
     default:
       return 0;
   }
@@ -178,6 +168,7 @@ extern const ScreenDef kGameResultsScreen{
     .name = "game_results",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gameResultsProc,
+    .commands = kCommands,
     .bar = kGameResultsBar,
     .bars = kBars,
     .help = "tgame",

@@ -148,57 +148,40 @@ void fitMenu(Window* w) {
   if (roundInPlay() && menuHasItem(w, cmd::gamePlayers)) removeMenuItem(w, cmd::gamePlayers);
 }
 
-intptr_t command(Window* w, int command) {
-  switch (command) {
-    case cmd::ok:
-      done(w);
-      return 1;
-    case cmd::cancel:  // the Back key of the modal screen
-      if (!isView(w)) endDialog(w, 0);
-      return 1;
-    case cmd::addGame:
-      addGame(w);
-      return 1;
-    case cmd::gameDetails:
-      details(w);
-      return 1;
-    case cmd::deleteGame:
-      deleteGame(w);
-      return 1;
-    case cmd::gamePlayers:
-      // The players view takes over and comes back here with its own Done.
-      if (isView(w) && !roundInPlay()) {
-        runCommand(cmd::players, w);
-      } else {
-        beep();
-      }
-      return 1;
-    default:
-      return 0;
+// The players view takes over and comes back here with its own Done.
+void players(Window* w) {
+  if (isView(w) && !roundInPlay()) {
+    runCommand(cmd::players, w);
+  } else {
+    beep();
   }
 }
 
-intptr_t gamesProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, done},
+    {cmd::cancel,
+     [](Window* w) {
+       if (!isView(w)) endDialog(w, 0);  // the Back key of the modal screen
+     }},
+    {cmd::addGame, addGame},
+    {cmd::gameDetails, details},
+    {cmd::deleteGame, deleteGame},
+    {cmd::gamePlayers, players},
+};
+
+intptr_t gamesProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       // The list works on the round's own games, read in when the round was read without them.
       takeUpRoundGames(currentRound(), currentGameSet());
       init(w);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n->id != id::list || n->code != NM_DBLCLK) return 0;
       details(w);
       return 1;
     }
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_SETTINGCHANGE:
-      fitColumns(w);
-      return 1;
     case WM_ROUNDCHANGED:
       fillList(w, lvSelected(w, id::list));
       return 1;
@@ -218,6 +201,9 @@ extern const ScreenDef kGamesViewScreen{
     .name = "games",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamesProc,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .onRotate = fitColumns,
     .bar = kGamesBar,
     .bars = kBars,
     .menus = kMenus,
@@ -230,6 +216,9 @@ extern const ScreenDef kGamesModalScreen{
     .name = "games_in_play",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamesProc,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .onRotate = fitColumns,
     .bar = kGamesInPlayBar,
     .bars = kBars,
     .menus = kMenus,

@@ -167,6 +167,12 @@ void erase(Window* w) {
 
 constexpr Form kForm{fill, take};
 
+constexpr CommandRow kCommands[] = {{cmd::survey, record}, {cmd::surveyErase, erase}};
+
+void timer(Window* w, int timer) {
+  if (timer == id::tick) tick(w);
+}
+
 intptr_t gpsSurveyProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (msg == WM_COMMAND && commandId(wParam) == cmd::cancel) {
     // Every change since the last save goes: the working record is read again.
@@ -175,20 +181,11 @@ intptr_t gpsSurveyProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPara
   }
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
   switch (msg) {
-    case WM_TIMER:
-      if (wParam == id::tick) tick(w);
-      return 1;
     case WM_DESTROY:
       killTimer(w, id::tick);
       return 0;
     case WM_COMMAND:
       switch (commandId(wParam)) {
-        case cmd::survey:
-          record(w);
-          return 1;
-        case cmd::surveyErase:
-          erase(w);
-          return 1;
         case id::point:
           if (commandCode(wParam) == CBN_SELCHANGE && listSelected(w, id::point) >= 0) {
             storeLabel(w);
@@ -211,6 +208,8 @@ extern const ScreenDef kGpsSurveyScreen{
     .name = "gps_survey",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsSurveyProc,
+    .commands = kCommands,
+    .onTimer = timer,
     .bar = kGpsSurveyBar,
     .bars = kBars,
     .menus = kMenus,

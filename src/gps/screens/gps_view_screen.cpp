@@ -301,60 +301,30 @@ void startShotTracking(Window* w) {
 
 constexpr Form kForm{fill, nullptr};
 
+constexpr CommandRow kCommands[] = {
+    {.command = id::recordCommand(0), .count = kGpsUserPointCount, .runAt = recordPoint},
+    {cmd::startShotTracking, startShotTracking},
+    {cmd::drive, [](Window* w) { handOverShot(w, kShotDrive); }},
+    {cmd::fairway1, [](Window* w) { handOverShot(w, kShotFairway1); }},
+    {cmd::fairway2, [](Window* w) { handOverShot(w, kShotFairway2); }},
+    {cmd::approach, [](Window* w) { handOverShot(w, kShotApproach); }},
+    {cmd::chip, [](Window* w) { handOverShot(w, kShotChip); }},
+    {cmd::survey, survey},
+    {cmd::deviceSetup, deviceSetup},
+    {cmd::distanceCalculator, distanceCalculator},
+};
+
+void timer(Window* w, int timer) {
+  if (timer == id::tick) tick(w);
+}
+
 intptr_t gpsViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  switch (msg) {
-    case WM_TIMER:
-      if (wParam == id::tick) tick(w);
-      return 1;
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_DESTROY:
-      killTimer(w, id::tick);
-      if (!readGpsSettings().keepOpen) closeGps();
-      return 0;
-    case WM_COMMAND: {
-      const int command = commandId(wParam);
-      if (command >= id::recordCommand(0) && command < id::recordCommand(kGpsUserPointCount)) {
-        recordPoint(w, command - id::recordCommand(0));
-        return 1;
-      }
-      switch (command) {
-        case cmd::startShotTracking:
-          startShotTracking(w);
-          return 1;
-        case cmd::drive:
-          handOverShot(w, kShotDrive);
-          return 1;
-        case cmd::fairway1:
-          handOverShot(w, kShotFairway1);
-          return 1;
-        case cmd::fairway2:
-          handOverShot(w, kShotFairway2);
-          return 1;
-        case cmd::approach:
-          handOverShot(w, kShotApproach);
-          return 1;
-        case cmd::chip:
-          handOverShot(w, kShotChip);
-          return 1;
-        case cmd::survey:
-          survey(w);
-          return 1;
-        case cmd::deviceSetup:
-          deviceSetup(w);
-          return 1;
-        case cmd::distanceCalculator:
-          distanceCalculator(w);
-          return 1;
-        default:
-          return 0;
-      }
-    }
-    default:
-      return 0;
+  if (msg == WM_DESTROY) {
+    killTimer(w, id::tick);
+    if (!readGpsSettings().keepOpen) closeGps();
   }
+  return 0;
 }
 
 }  // namespace
@@ -363,6 +333,9 @@ extern const ScreenDef kGpsViewScreen{
     .name = "gps_view",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsViewProc,
+    .commands = kCommands,
+    .onTimer = timer,
+    .onMenu = fitMenu,
     .bar = kGpsViewBar,
     .bars = kBars,
     .menus = kMenus,

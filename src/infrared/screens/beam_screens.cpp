@@ -91,7 +91,16 @@ class BeamScreen : public BeamUi {
 };
 
 // Opened without a transfer (the gallery, the screen tests) it shows the screen idle.
-intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+void cancel(Window* w) {
+  if (BeamScreen* screen = stateOf<BeamScreen>(w))
+    screen->cancel();
+  else
+    endDialog(w, 0);
+}
+
+constexpr CommandRow kCommands[] = {{cmd::cancel, cancel}};
+
+intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   BeamScreen* screen = stateOf<BeamScreen>(w);
   switch (msg) {
     case WM_INITDIALOG:
@@ -104,13 +113,6 @@ intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
     case WM_STARTEPISODE:
       if (screen != nullptr) screen->run();
       return 1;
-    case WM_COMMAND:
-      if (commandId(wParam) != cmd::cancel) return 0;
-      if (screen != nullptr)
-        screen->cancel();
-      else
-        endDialog(w, 0);
-      return 1;
     default:
       return 0;
   }
@@ -122,6 +124,7 @@ extern const ScreenDef kReceiveBeamScreen{
     .name = "beam_receive",
     .templates = {&kReceivePortraitTemplate, nullptr, &kReceiveLandscapeTemplate},
     .proc = beamWaitProc,
+    .commands = kCommands,
     .bar = kBeamWaitBar,
     .bars = kBars,
     .help = "beam",
@@ -130,6 +133,7 @@ extern const ScreenDef kSendBeamScreen{
     .name = "beam_send",
     .templates = {&kSendPortraitTemplate, nullptr, &kSendLandscapeTemplate},
     .proc = beamWaitProc,
+    .commands = kCommands,
     .bar = kBeamWaitBar,
     .bars = kBars,
     .help = "beam",

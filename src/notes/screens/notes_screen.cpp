@@ -6,6 +6,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "notes/screens/note_screens.h"
@@ -187,51 +188,34 @@ void init(Window* w, intptr_t param) {
   }
 }
 
-bool command(Window* w, int command) {
-  NotesState& s = *stateOf<NotesState>(w);
-  if (command >= cmd::holeNote1 && command < cmd::holeNote1 + kCourseHoleCount) {
-    switchTo(w, NoteKind::hole, command - cmd::holeNote1);
-    return true;
-  }
-  switch (command) {
-    case cmd::ok:
-      if (saveShownNote(w, s)) endDialog(w, 1);
-      return true;
-    case cmd::cancel:
-      endDialog(w, 0);
-      return true;
-    case cmd::thisHoleNote:
-      if (s.request.from == NoteOrigin::holeView) switchTo(w, NoteKind::hole, s.request.hole);
-      return true;
-    case cmd::courseNote:
-      switchTo(w, NoteKind::course, 0);
-      return true;
-    case cmd::roundNote:
-      switchTo(w, NoteKind::round, 0);
-      return true;
-    case cmd::playerNote:
-      switchTo(w, NoteKind::player, 0);
-      return true;
-    default:
-      return false;
-  }
+constexpr CommandRow kCommands[] = {
+    {.command = cmd::holeNote1,
+     .count = kCourseHoleCount,
+     .runAt = [](Window* w, int hole) { switchTo(w, NoteKind::hole, hole); }},
+    {cmd::ok,
+     [](Window* w) {
+       if (saveShownNote(w, *stateOf<NotesState>(w))) endDialog(w, 1);
+     }},
+    {cmd::cancel, cancelScreen},
+    {cmd::thisHoleNote,
+     [](Window* w) {
+       const NotesState& s = *stateOf<NotesState>(w);
+       if (s.request.from == NoteOrigin::holeView) switchTo(w, NoteKind::hole, s.request.hole);
+     }},
+    {cmd::courseNote, [](Window* w) { switchTo(w, NoteKind::course, 0); }},
+    {cmd::roundNote, [](Window* w) { switchTo(w, NoteKind::round, 0); }},
+    {cmd::playerNote, [](Window* w) { switchTo(w, NoteKind::player, 0); }},
+};
+
+// "Hole xx" names the hole the hole view shows.
+void fitMenu(Window* w) {
+  if (const NotesState* s = stateOf<NotesState>(w); s && menuHasItem(w, cmd::thisHoleNote))
+    setMenuItemText(w, cmd::thisHoleNote, titleOf(NoteKind::hole, s->request.hole));
 }
 
-intptr_t notesProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      init(w, lParam);
-      return 0;  // the focus is in the text
-    case WM_COMMAND:
-      return command(w, commandId(wParam)) ? 1 : 0;
-    case WM_INITMENUPOPUP:
-      // "Hole xx" names the hole the hole view shows.
-      if (const NotesState* s = stateOf<NotesState>(w); s && menuHasItem(w, cmd::thisHoleNote))
-        setMenuItemText(w, cmd::thisHoleNote, titleOf(NoteKind::hole, s->request.hole));
-      return 1;
-    default:
-      return 0;
-  }
+intptr_t notesProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
+  if (msg == WM_INITDIALOG) init(w, lParam);
+  return 0;  // the focus is in the text
 }
 
 // The hole view's "Notes": the open round's, the hole it shows first; the player is the one in
@@ -255,6 +239,8 @@ extern const ScreenDef kNotesScreen{
     .name = "notes",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = notesProc,
+    .commands = kCommands,
+    .onMenu = fitMenu,
     .bar = kRoundNotesBar,
     .bars = kBars,
     .menus = kMenus,

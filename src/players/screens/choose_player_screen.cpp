@@ -8,6 +8,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/screen_ask.h"
 #include "players/player_rules.h"
@@ -161,24 +162,12 @@ void remove(Window* w) {
   if (deletePlayer(static_cast<uint32_t>(choice), screenAsk(w)) == 1) fillList(w, kNewPlayerChoice);
 }
 
-intptr_t command(Window* w, uintptr_t wParam) {
-  switch (commandId(wParam)) {
-    case cmd::ok:
-      done(w);
-      return 1;
-    case cmd::cancel:
-      endDialog(w, 0);
-      return 1;
-    case cmd::erasePlayer:
-      erase(w);
-      return 1;
-    case cmd::removePlayer:
-      remove(w);
-      return 1;
-    default:
-      return playerFieldsCommand(w, wParam) ? 1 : 0;
-  }
-}
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, done},
+    {cmd::cancel, cancelScreen},
+    {cmd::erasePlayer, erase},
+    {cmd::removePlayer, remove},
+};
 
 intptr_t choosePlayerProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
@@ -186,7 +175,7 @@ intptr_t choosePlayerProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lP
       init(w, lParam);
       return 1;
     case WM_COMMAND:
-      return command(w, wParam);
+      return playerFieldsCommand(w, wParam) ? 1 : 0;
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n->id != id::list) return 0;
@@ -208,6 +197,7 @@ extern const ScreenDef kChoosePlayerScreen{
     .name = "choose_player",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = choosePlayerProc,
+    .commands = kCommands,
     .bar = kChoosePlayerBar,
     .bars = kBars,
     .menus = kMenus,

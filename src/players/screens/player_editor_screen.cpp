@@ -111,6 +111,21 @@ void editNotes(Window* w) {
   openScreen(dlg::notes, w, reinterpret_cast<intptr_t>(&request));
 }
 
+// The record of the stored player; one not stored yet has no rounds.
+void handicapRecord(Window* w) {
+  const uint32_t id = stateOf<EditorState>(w)->player;
+  if (id == 0 || !CbFindRecord(kPlayerDb, id))
+    beep();
+  else
+    openScreen(dlg::handicapRecord, w, id);
+}
+
+constexpr CommandRow kCommands[] = {
+    {cmd::clubs, editBag},
+    {cmd::handicapRecord, handicapRecord},
+    {cmd::editPlayerNotes, editNotes},
+};
+
 intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (msg == WM_INITDIALOG) {
     fill(w, lParam);
@@ -118,23 +133,6 @@ intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lP
   }
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
   if (msg != WM_COMMAND) return 0;
-  if (commandId(wParam) == cmd::clubs) {
-    editBag(w);
-    return 1;
-  }
-  if (commandId(wParam) == cmd::handicapRecord) {
-    // The record of the stored player; one not stored yet has no rounds.
-    const uint32_t id = stateOf<EditorState>(w)->player;
-    if (id == 0 || !CbFindRecord(kPlayerDb, id))
-      beep();
-    else
-      openScreen(dlg::handicapRecord, w, id);
-    return 1;
-  }
-  if (commandId(wParam) == cmd::editPlayerNotes) {
-    editNotes(w);
-    return 1;
-  }
   return playerFieldsCommand(w, wParam) ? 1 : 0;
 }
 
@@ -144,6 +142,7 @@ extern const ScreenDef kPlayerEditorScreen{
     .name = "player_editor",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = playerEditorProc,
+    .commands = kCommands,
     .bar = kPlayerEditorBar,
     .bars = kBars,
     .menus = kMenus,

@@ -174,22 +174,19 @@ void done(Window* w) {
   goOn();
 }
 
+constexpr CommandRow kCommands[] = {
+    // A name button, or "Player n" in the menu.
+    {.command = id::name1, .count = kSlotCount, .runAt = choosePlayer},
+    {.command = id::handicap1, .count = kSlotCount, .runAt = adjustHandicap},
+    {id::stableford, stablefordTicked},
+    {cmd::done, done},
+    {cmd::ok, action},
+};
+
+// What the table leaves: a tee chosen from a row's list.
 intptr_t command(Window* w, int command, int code) {
-  if (command >= id::name1 && command < id::name1 + kSlotCount) {
-    choosePlayer(w, command - id::name1);  // the button, or "Player n" in the menu
-  } else if (command >= id::handicap1 && command < id::handicap1 + kSlotCount) {
-    adjustHandicap(w, command - id::handicap1);
-  } else if (command >= id::tees1 && command < id::tees1 + kSlotCount) {
-    if (code == CBN_SELCHANGE) teeChosen(w, command - id::tees1);
-  } else if (command == id::stableford) {
-    stablefordTicked(w);
-  } else if (command == cmd::done) {
-    done(w);
-  } else if (command == cmd::ok) {
-    action(w);
-  } else {
-    return 0;
-  }
+  if (command < id::tees1 || command >= id::tees1 + kSlotCount) return 0;
+  if (code == CBN_SELCHANGE) teeChosen(w, command - id::tees1);
   return 1;
 }
 
@@ -217,6 +214,7 @@ extern const ScreenDef kRoundPlayersScreen{
     .name = "round_players",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundPlayersProc,
+    .commands = kCommands,
     .bar = kRoundPlayersBar,
     .bars = kBars,
     .menus = kMenus,

@@ -144,6 +144,14 @@ struct PickerState {
   NewCourseListener previous;
 };
 
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, startRound},
+    {cmd::cancel, [](Window*) { showRoundList(); }},
+    {cmd::addCourse, [](Window* w) { editCourse(w, false); }},
+    {cmd::courseDetails, [](Window* w) { editCourse(w, true); }},
+    {cmd::deleteCourse, deleteSelectedCourse},
+};
+
 intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_NOTIFY:
@@ -164,28 +172,9 @@ intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
       if (PickerState* state = stateOf<PickerState>(w)) setNewCourseListener(state->previous);
       return 1;
     case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-          startRound(w);
-          return 1;
-        case cmd::cancel:
-          showRoundList();
-          return 1;
-        case id::course:
-          if (commandCode(wParam) == CBN_SELCHANGE) fillTees(w);
-          return 1;
-        case cmd::addCourse:
-          editCourse(w, false);
-          return 1;
-        case cmd::courseDetails:
-          editCourse(w, true);
-          return 1;
-        case cmd::deleteCourse:
-          deleteSelectedCourse(w);
-          return 1;
-        default:
-          return 0;
-      }
+      if (commandId(wParam) != id::course) return 0;
+      if (commandCode(wParam) == CBN_SELCHANGE) fillTees(w);
+      return 1;
     case WM_CLOSE:
       postMessage(mainWindow(), WM_CLOSE);
       return 1;
@@ -200,6 +189,7 @@ extern const ScreenDef kNewRoundScreen{
     .name = "new_round",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = newRoundProc,
+    .commands = kCommands,
     .bar = kNewRoundBar,
     .bars = kBars,
     .menus = kMenus,

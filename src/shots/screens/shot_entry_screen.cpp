@@ -274,13 +274,27 @@ void editBag(Window* w) {
   if (isWindow(w)) fillClubs(w, readFields(w).club);
 }
 
+// A digit button types its digit into the length.
+void digit(Window* w, int digit) {
+  const std::u16string text = itemText(w, id::length);
+  if (text.size() < 3) setItemText(w, id::length, text + char16_t(u'0' + digit));
+}
+
+// Cancel: every change made here went into the open round in memory; the stored one replaces it.
+void cancel(Window* w) {
+  if (round().id != 0) loadRound(round().id, round());
+  endDialog(w, 0);
+}
+
+constexpr CommandRow kCommands[] = {
+    {.command = id::digit0, .count = 10, .runAt = digit},
+    {cmd::clubs, editBag},
+    {cmd::cancel, cancel},
+};
+
+// What the table leaves: the lists.
 void command(Window* w, int item, int code) {
   const bool putt = isPutt(entry(w).kind);
-  if (item >= id::digit0 && item < id::digit0 + 10) {
-    const std::u16string text = itemText(w, id::length);
-    if (text.size() < 3) setItemText(w, id::length, text + char16_t(u'0' + item - id::digit0));
-    return;
-  }
   switch (item) {
     case id::kind:
       if (code == CBN_SELCHANGE) kindChosen(w);
@@ -298,21 +312,12 @@ void command(Window* w, int item, int code) {
     case id::reach:
       if (code == CBN_SELCHANGE && !putt && listSelected(w, item) > 0) listSelect(w, id::result, 0);
       break;
-    case cmd::clubs:
-      editBag(w);
-      break;
     default:
       break;
   }
 }
 
 intptr_t shotEntryProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  if (msg == WM_COMMAND && commandId(wParam) == cmd::cancel) {
-    // Every change made here went into the open round in memory: the stored one replaces it.
-    if (round().id != 0) loadRound(round().id, round());
-    endDialog(w, 0);
-    return 1;
-  }
   if (msg == WM_DESTROY) {
     for (int k = kShotDrive; k <= kShotChip; ++k) takePendingLength(ShotKind(k));
     return 0;
@@ -331,6 +336,7 @@ extern const ScreenDef kShotEntryScreen{
     .name = "shot_entry",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = shotEntryProc,
+    .commands = kCommands,
     .bar = kShotEntryBar,
     .bars = kBars,
     .menus = kMenus,

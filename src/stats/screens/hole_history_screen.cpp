@@ -160,15 +160,14 @@ void paintRows(Window* dialog, int, Painter& p) {
 
 constexpr Form kForm{fill, nullptr};
 
+// Laid out again for the other orientation: the figures stand, the drawings follow the size.
+void rotated(Window* w) {
+  redrawItem(w, id::chart);
+  redrawItem(w, id::rows);
+}
+
 intptr_t holeHistoryProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  if (msg == WM_SETTINGCHANGE) {
-    // Laid out again for the other orientation: the figures stand, the drawings follow the size.
-    redrawItem(w, id::chart);
-    redrawItem(w, id::rows);
-    return 1;
-  }
-  return 0;
+  return formMessage(w, msg, wParam, lParam, kForm);
 }
 
 }  // namespace
@@ -182,6 +181,7 @@ extern const ScreenDef kHoleHistoryScreen{
     .name = "hole_history",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = holeHistoryProc,
+    .onRotate = rotated,
     .bar = kHoleHistoryBar,
     .bars = kBars,
     .help = "mrStats",

@@ -120,43 +120,29 @@ void fill(Window* w, intptr_t) {
 
 constexpr Form kForm{fill, nullptr};
 
+void redrawCard(Window* w) { redrawItem(w, id::card); }
+
+constexpr CommandRow kCommands[] = {
+    {cmd::frontNine, [](Window* w) { showPage(w, ScorecardPage::front); }},
+    {cmd::backNine, [](Window* w) { showPage(w, ScorecardPage::back); }},
+    {cmd::scorecardGames,
+     [](Window* w) {
+       if (hasGames()) showPage(w, ScorecardPage::games);
+     }},
+    // A tap on the page turns to the next, as the right key does.
+    {id::card, [](Window* w) { stepPage(w, 1); }},
+    {cmd::stableford,
+     [](Window* w) {
+       card(w).stableford = !card(w).stableford;
+       redrawCard(w);
+     }},
+};
+
 intptr_t roundScorecardProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  switch (msg) {
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::frontNine:
-          showPage(w, ScorecardPage::front);
-          return 1;
-        case cmd::backNine:
-          showPage(w, ScorecardPage::back);
-          return 1;
-        case cmd::scorecardGames:
-          if (hasGames()) showPage(w, ScorecardPage::games);
-          return 1;
-        case id::card:  // a tap on the page turns to the next, as the right key does
-          stepPage(w, 1);
-          return 1;
-        case cmd::stableford:
-          card(w).stableford = !card(w).stableford;
-          redrawItem(w, id::card);
-          return 1;
-        default:
-          return 0;
-      }
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_KEYDOWN:
-      if (wParam != VK_LEFT && wParam != VK_RIGHT) return 0;
-      stepPage(w, wParam == VK_RIGHT ? 1 : -1);
-      return 1;
-    case WM_SETTINGCHANGE:
-      redrawItem(w, id::card);
-      return 1;
-    default:
-      return 0;
-  }
+  if (msg != WM_KEYDOWN || (wParam != VK_LEFT && wParam != VK_RIGHT)) return 0;
+  stepPage(w, wParam == VK_RIGHT ? 1 : -1);
+  return 1;
 }
 
 }  // namespace
@@ -165,6 +151,9 @@ extern const ScreenDef kRoundScorecardScreen{
     .name = "round_scorecard",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundScorecardProc,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .onRotate = redrawCard,
     .bar = kRoundScorecardBar,
     .bars = kBars,
     .menus = kMenus,
