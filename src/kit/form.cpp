@@ -4,8 +4,7 @@
 
 namespace cb {
 
-intptr_t formMessage(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam,
-                     const Form& form) {
+intptr_t formMessage(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam, const Form& form) {
   switch (msg) {
     case WM_INITDIALOG:
       if (form.fill) form.fill(w, lParam);
@@ -25,5 +24,7 @@ intptr_t formMessage(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam,
       return 0;
   }
 }
+
+void cancelScreen(Window* w) { endDialog(w, 0); }
 
 }  // namespace cb

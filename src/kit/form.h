@@ -21,4 +21,7 @@ struct Form {
 //   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
 intptr_t formMessage(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam, const Form& form);
 
+// Cancel of a screen's command table: ends the modal screen with 0, changing nothing.
+void cancelScreen(Window* w);
+
 }  // namespace cb

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
+#include "kit/bars.h"
 #include "kit/views.h"
 
 namespace cb {
@@ -22,6 +24,32 @@ std::map<int, ScreenOpener>& commands() {
   return m;
 }
 
+std::vector<BarDef>& bars() {
+  static std::vector<BarDef> v;
+  return v;
+}
+std::vector<MenuDef>& menus() {
+  static std::vector<MenuDef> v;
+  return v;
+}
+
+// Two screens may name one table (the hole view's two row counts, the two beam screens): an
+// entry is taken once, by its address.
+void gatherBarTables() {
+  std::set<const void*> seen;
+  bars().clear();
+  menus().clear();
+  for (const BarDef& b : sharedBars())
+    if (seen.insert(&b).second) bars().push_back(b);
+  for (const Entry& e : screens()) {
+    for (const BarDef& b : e.screen->bars)
+      if (seen.insert(&b).second) bars().push_back(b);
+    for (const MenuDef& m : e.screen->menus)
+      if (seen.insert(&m).second) menus().push_back(m);
+  }
+  setBarTables(bars(), menus());
+}
+
 const Entry* entryFor(int dialog) {
   for (const Entry& e : screens())
     if (e.screen->dialog() == dialog) return &e;
@@ -38,6 +66,7 @@ void registerScreen(const ScreenDef& screen, ScreenOpener open) {
     *it = {&screen, open};
   else
     v.push_back({&screen, open});
+  gatherBarTables();
 }
 
 void unregisterScreen(int dialog) {
@@ -45,6 +74,7 @@ void unregisterScreen(int dialog) {
   v.erase(std::remove_if(v.begin(), v.end(),
                          [dialog](const Entry& e) { return e.screen->dialog() == dialog; }),
           v.end());
+  gatherBarTables();
 }
 
 void registerCommand(int command, ScreenOpener open) {
@@ -97,6 +127,11 @@ bool runCommand(int command, Window* owner, intptr_t param, intptr_t* result) {
 void clearScreenRegistry() {
   screens().clear();
   commands().clear();
+  gatherBarTables();
 }
+
+std::span<const BarDef> registeredBars() { return bars(); }
+std::span<const MenuDef> registeredMenus() { return menus(); }
+void installBarTables() { gatherBarTables(); }
 
 }  // namespace cb

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/window.h"
@@ -36,5 +37,13 @@ bool runCommand(int command, Window* owner, intptr_t param = 0, intptr_t* result
 
 // Forgets every registration (tests start from a known set).
 void clearScreenRegistry();
+
+// The bars and menus of every registered screen (each table once, however many screens name
+// it) and the kit's shared bars, in the order of registration. The registry hands them to the
+// window layer on every change; installBarTables does it once more (start-up, before any
+// screen is registered).
+std::span<const BarDef> registeredBars();
+std::span<const MenuDef> registeredMenus();
+void installBarTables();
 
 }  // namespace cb

@@ -134,8 +134,8 @@ struct TemplateSet {
 const DialogTemplate* chooseTemplate(const TemplateSet& set, int w, int h);
 const DialogTemplate* chooseTemplate(const TemplateSet& set);  // for the current screen
 
-// Soft-key bars and menus, as tables: the program hands them over once at start-up
-// (setBarTables); findBar and findMenu look them up.
+// Soft-key bars and menus, as tables: each screen's definition holds its own, and the program
+// hands the whole set over whenever it changes (setBarTables); findBar and findMenu look them up.
 struct MenuItem {
   int command;  // 0 with a submenu
   const char16_t* text;
@@ -167,15 +167,36 @@ constexpr int landscapeOf(int dialog) { return dialog + 200; }
 // WM_INITDIALOG, so that its procedure only fills and acts. The registry, the gallery and the
 // tests walk these.
 enum class ScreenKind : uint8_t { modal, view };
+struct ScreenSample;
+// A command the screen answers (a soft key, a menu item, a button): WM_COMMAND with BN_CLICKED
+// and this id. A row may answer a run of count commands; runAt is told which (0 for the first).
+struct CommandRow {
+  int command;
+  void (*run)(Window* w) = nullptr;
+  int count = 1;
+  void (*runAt)(Window* w, int index) = nullptr;
+};
 struct ScreenDef {
   const char* name;  // snake_case, as the gallery names its pictures
   TemplateSet templates;
+  // The messages the command table and the hooks below leave: opening (WM_INITDIALOG), controls'
+  // notifications, painting, keys. May be null. The table and the hooks come first: a message
+  // they answer never reaches it.
   DialogProc proc;
-  int bar;                     // soft-key bar number, 0 for none
-  const char* help;            // help topic
+  std::span<const CommandRow> commands = {};
+  void (*onTimer)(Window* w, int timer) = nullptr;  // WM_TIMER
+  void (*onMenu)(Window* w) = nullptr;  // WM_INITMENUPOPUP: fit the menu to the moment
+  void (*onRotate)(Window* w) = nullptr;  // after the layer has laid the screen out again
+  int bar;  // soft-key bar number, 0 for none
+  // The bars and menus the screen owns (constexpr tables in its file): the registry gathers
+  // those of every registered screen, so findBar and findMenu know them by number.
+  std::span<const BarDef> bars = {};
+  std::span<const MenuDef> menus = {};
+  const char* help;              // help topic
   bool backKeyOverride = false;  // the Back key reaches the screen instead of closing it
   ScreenKind kind = ScreenKind::modal;
-  intptr_t sampleParam = 0;  // what the gallery and the screen tests open it with
+  intptr_t sampleParam = 0;              // what the gallery and the screen tests open it with
+  const ScreenSample* sample = nullptr;  // how the gallery pictures it (kit/sample.h)
   int dialog() const { return templates.portrait ? templates.portrait->number : 0; }
 };
 

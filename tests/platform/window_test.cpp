@@ -6,8 +6,9 @@
 
 #include <map>
 
-#include "kit/bars.h"
 #include "kit/commands.h"
+#include "kit/dialogs.h"
+#include "kit/registry.h"
 #include "shell/ui_fixture.h"
 
 namespace cb {
@@ -45,10 +46,16 @@ struct Log {
   int settingChanges = 0;
   intptr_t initParam = -1;
   int backOverride = 0;
-  int bar = bar::roundList;
+  int bar = 0;  // SetUp: the round list's
   std::u16string textAtDone;
 };
 Log gLog;
+
+// The bar of a registered screen: the test dialog borrows real bars.
+int barOf(int dialog) {
+  const ScreenDef* s = findScreen(dialog);
+  return s ? s->bar : 0;
+}
 
 intptr_t testProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
@@ -86,6 +93,7 @@ class WindowTest : public test::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     gLog = Log{};
+    gLog.bar = barOf(dlg::roundList);
   }
 };
 
@@ -108,7 +116,7 @@ TEST_F(WindowTest, ModalDialogGetsItsParameterTextAndResult) {
     typeText(d, kEdit, u"Augusta");
     sendKey(d, VK_F1);  // the left soft key of the tee editor's bar is Done
   });
-  gLog.bar = bar::teeEditor;
+  gLog.bar = barOf(dlg::teeEditor);
   EXPECT_EQ(runDialog(nullptr, testProc, 7, kBoth), 42);
   EXPECT_EQ(gLog.initParam, 7);
   EXPECT_EQ(gLog.textAtDone, u"Augusta");
@@ -179,7 +187,7 @@ TEST_F(WindowTest, SoftKeysAndMenusFollowTheBarTable) {
 }
 
 TEST_F(WindowTest, BackKeyCancelsOrDeletesACharacter) {
-  gLog.bar = bar::teeEditor;
+  gLog.bar = barOf(dlg::teeEditor);
   onNextDialog([](Window* d) { sendKey(d, VK_TBACK); });
   EXPECT_EQ(runDialog(nullptr, testProc, 0, kBoth), IDCANCEL);
 

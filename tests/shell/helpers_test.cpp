@@ -1,15 +1,24 @@
 // The shell's texts, numbers, times, keypad and command line, without a window.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/message_box.h"
 #include "platform/registry.h"
 #include "shell/command_line.h"
+#include "store/settings.h"
+#include "support/temp_store.h"
 #include "text/keypad.h"
-#include "kit/message_box.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 #include "text/times.h"
-#include "store/settings.h"
-#include "support/temp_store.h"
 
 namespace cb {
 namespace {
@@ -27,10 +36,41 @@ TEST(Strings, NumberedTextsAreFilledOrReportedMissing) {
   EXPECT_EQ(formatText(u"%d and %s", {}), u"0 and ");  // missing arguments
 }
 
-TEST(Strings, TableIsCompleteForTheScreensOfThisPart) {
-  for (int n : {7005, 7007, 7025, 7034, 7039, 7044, 7056, 7066, 7091, 7111, 7123, 7126, 7190, 1005,
-                1230, 1293, 1294, 1313})
-    EXPECT_NE(stringText(n), nullptr) << n;
+// The numbers in the arguments of a call to fn, with its parentheses balanced.
+std::vector<int> numbersInCalls(const std::string& text, const std::string& fn) {
+  static const std::regex number(R"(\b[1-9][0-9]{3}\b)");
+  std::vector<int> out;
+  for (size_t at = text.find(fn + "("); at != std::string::npos; at = text.find(fn + "(", at + 1)) {
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+      continue;  // another function whose name ends the same
+    size_t end = at + fn.size() + 1;
+    for (int depth = 1; end < text.size() && depth > 0; ++end)
+      depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
+    const std::string args = text.substr(at, end - at);
+    for (std::sregex_iterator m(args.begin(), args.end(), number), e; m != e; ++m)
+      out.push_back(std::stoi(m->str()));
+  }
+  return out;
+}
+
+// Every numbered text the program asks for is in the table: the numbers given to loadText,
+// formatString and messageBox anywhere in src/, and the named ones (kText..., kMsg..., k...Text).
+TEST(Strings, EveryTextTheProgramAsksForIsInTheTable) {
+  namespace fs = std::filesystem;
+  static const std::regex named(R"(constexpr int k(?:(?:Text|Msg)\w*|\w*Text) = ([0-9]+);)");
+  std::set<int> asked;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(CB_SOURCE_DIR) / "src")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* fn : {"loadText", "formatString", "messageBox"})
+      for (int n : numbersInCalls(text, fn)) asked.insert(n);
+    for (std::sregex_iterator m(text.begin(), text.end(), named), e; m != e; ++m)
+      asked.insert(std::stoi((*m)[1].str()));
+  }
+  EXPECT_GE(asked.size(), 100u);  // the scan found the program's texts
+  for (int n : asked) EXPECT_NE(stringText(n), nullptr) << n;
   EXPECT_GE(stringNumbers().size(), 150u);
 }
 

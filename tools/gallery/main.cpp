@@ -7,20 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "course_server.h"
 #include "courses/course_text.h"
 #include "courses/course_text_writer.h"
-#include "courses/screens/course_screens.h"
 #include "demo/demo_store.h"
 #include "gps/gps_receiver.h"
-#include "gps/screens/gps_screens.h"
-#include "kit/commands.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "kit/views.h"
 #include "platform/database.h"
 #include "platform/window.h"
@@ -40,27 +37,12 @@ using namespace cb;
 
 namespace {
 
-// Which sample round a screen is shown over: the 4-row hole view and the game points (a wolf)
-// over the round of four players in play, the round's results over the finished round; every
-// other screen over the round of five in play.
-struct ScreenRound {
-  std::string_view screen;
-  uint32_t SampleRounds::*round;
-};
-constexpr ScreenRound kScreenRounds[] = {
-    {"hole_view", &SampleRounds::fourPlayers},
-    {"game_points", &SampleRounds::fourPlayers},  // its wolf partners
-    {"summary", &SampleRounds::finished},
-    {"game_results", &SampleRounds::finished},
-};
-
 // Opens the screen's sample round as resuming it would (round, course and game set), with the
 // clock at a moment of its play: thirteen minutes a hole played, so the elapsed time and the
 // greyed times are those of a golfer looking during the round (or, when it is over, at its end).
+// The screen's sample (kit/sample.h) says which round; the round of five in play otherwise.
 void openSampleRound(const ScreenDef& s, const SampleRounds& rounds) {
-  uint32_t id = rounds.fivePlayers;
-  for (const ScreenRound& r : kScreenRounds)
-    if (r.screen == s.name) id = rounds.*r.round;
+  const uint32_t id = rounds.*(s.sample ? s.sample->round : ScreenSample{}.round);
   if (openRound(id) != 1) return;
   const RoundRecord& round = currentRound();
   if (round.finishTime != 0) {
@@ -72,53 +54,12 @@ void openSampleRound(const ScreenDef& s, const SampleRounds& rounds) {
   setClockOverride(round.startTime + uint32_t(played) * 13 * 60);
 }
 
-// Screens with more than one face: the commands of each, sent in turn after the faces before it,
-// show another, written beside the first picture with the suffix; those that paint a monochrome
-// variant are written once more as a display without colour shows them.
-struct Face {
-  const char* suffix;
-  std::vector<int> commands;
-};
-struct MoreFaces {
-  std::string_view screen;
-  std::vector<Face> faces;
-  bool monochrome;
-};
-const MoreFaces kMoreFaces[] = {
-    {"player_scorecard",
-     {{"_averages", {cmd::averages}}, {"_totals", {cmd::totals}}, {"_putts", {cmd::putts}}},
-     true},
-    {"round_scorecard",
-     {{"_back", {cmd::backNine}},
-      {"_games", {cmd::scorecardGames}},
-      // Stableford points are shown on a nine's page, not on the games' page before it.
-      {"_stableford", {cmd::frontNine, cmd::stableford}}},
-     true},
-    {"game_standings", {}, true},
-    {"hole_history", {}, true},
-};
-
-// The GPS screens as a golfer sees them a few seconds after opening them: the simulator, fresh
-// for each screen, has 7 satellites and a differential fix from its sixth poll on.
-struct Ticks {
-  std::string_view screen;
-  int timer;
-  int count;
-};
-constexpr Ticks kTicks[] = {{"gps_view", ids::gpsView::tick, 5},
-                            {"gps_survey", ids::gpsSurvey::tick, 5}};
-const Ticks* ticksOf(std::string_view screen) {
-  for (const Ticks& t : kTicks)
-    if (t.screen == screen) return &t;
-  return nullptr;
-}
-
-// The course download screen asks the server as it opens and shows its bar until the answer
-// is in: it is pictured with the list, once the bar has gone (a few seconds at most).
-void waitForCourseList(const ScreenDef& s, Window* w) {
-  if (s.name != std::string_view("course_download")) return;
+// A screen that waits for an answer as it opens is pictured once its busy control has gone (a
+// few seconds at most).
+void waitUntilIdle(const ScreenDef& s, Window* w) {
+  if (!s.sample || s.sample->busyControl == 0) return;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (isWindow(w) && isItemVisible(w, ids::courseDownload::progress) &&
+  while (isWindow(w) && isItemVisible(w, s.sample->busyControl) &&
          std::chrono::steady_clock::now() < end) {
     processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -127,25 +68,22 @@ void waitForCourseList(const ScreenDef& s, Window* w) {
 
 // The picture of what is shown now, then its other faces.
 bool shootFaces(const ScreenDef& s, Window* w, const std::string& file) {
-  if (const Ticks* t = ticksOf(s.name))
-    for (int i = 0; i < t->count; ++i) sendMessage(w, WM_TIMER, uintptr_t(t->timer));
-  waitForCourseList(s, w);
+  const ScreenSample sample = s.sample ? *s.sample : ScreenSample{};
+  for (int i = 0; i < sample.ticks; ++i) sendMessage(w, WM_TIMER, uintptr_t(sample.tickTimer));
+  waitUntilIdle(s, w);
   processEvents();
   bool ok = saveScreenshot(file) == 1;
   const std::string stem = file.substr(0, file.size() - 4);  // without ".png"
-  for (const MoreFaces& more : kMoreFaces) {
-    if (more.screen != s.name) continue;
-    if (more.monochrome) {
-      setColourDisplay(false);
-      processEvents();
-      ok = saveScreenshot(stem + "_mono.png") == 1 && ok;
-      setColourDisplay(true);
-    }
-    for (const Face& face : more.faces) {
-      for (int command : face.commands) sendCommand(w, command);
-      processEvents();
-      ok = saveScreenshot(stem + face.suffix + ".png") == 1 && ok;
-    }
+  if (sample.monochrome) {
+    setColourDisplay(false);
+    processEvents();
+    ok = saveScreenshot(stem + "_mono.png") == 1 && ok;
+    setColourDisplay(true);
+  }
+  for (const SampleFace& face : sample.faces) {
+    for (int command : face.commands) sendCommand(w, command);
+    processEvents();
+    ok = saveScreenshot(stem + face.suffix + ".png") == 1 && ok;
   }
   return ok;
 }
@@ -234,7 +172,7 @@ int main(int argc, char** argv) {
     for (bool landscape : {false, true}) {
       setScreenSize(landscape ? 320 : 240, landscape ? 240 : 320);
       openSampleRound(*s, rounds);
-      if (ticksOf(s->name)) openGps(kGpsSimulator, 0, 0);
+      if (s->sample && s->sample->ticks > 0) openGps(kGpsSimulator, 0, 0);
       std::string file = out + "/" + s->name + (landscape ? "_landscape.png" : "_portrait.png");
       if (!shoot(*s, file)) {
         std::fprintf(stderr, "gallery: %s failed\n", file.c_str());

@@ -13,11 +13,22 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/message_box.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "text/strings.h"
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseDownloadBar = 2065;
+constexpr BarDef kBars[] = {
+    {kCourseDownloadBar, {cmd::ok, u"Download"}, kCancel},
+};
+
+// It asks the server as it opens and shows its bar until the answer is in: the gallery
+// pictures it with the list, once the bar has gone.
+constexpr ScreenSample kSample{.busyControl = ids::courseDownload::progress};
 
 namespace id = ids::courseDownload;
 
@@ -200,25 +211,17 @@ void cancel(Window* w) {
   endDialog(w, 0);
 }
 
-intptr_t courseDownloadProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+constexpr CommandRow kCommands[] = {{cmd::ok, download}, {cmd::cancel, cancel}};
+
+void timer(Window* w, int timer) {
+  if (timer == kPollTimer) poll(w);
+}
+
+intptr_t courseDownloadProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       init(w, lParam);
       return 0;  // the focus is on the list
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-          download(w);
-          return 1;
-        case cmd::cancel:
-          cancel(w);
-          return 1;
-        default:
-          return 0;
-      }
-    case WM_TIMER:
-      if (wParam == uintptr_t(kPollTimer)) poll(w);
-      return 1;
     case WM_DESTROY:
       // Closed some other way (Back, the program ending): the transfer ends with the screen.
       if (DownloadState* state = stateOf<DownloadState>(w)) state->exchange.reset();
@@ -239,8 +242,12 @@ extern const ScreenDef kCourseDownloadScreen{
     .name = "course_download",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseDownloadProc,
-    .bar = bar::courseDownload,
+    .commands = kCommands,
+    .onTimer = timer,
+    .bar = kCourseDownloadBar,
+    .bars = kBars,
     .help = "downloadCourse",
+    .sample = &kSample,
 };
 
 }  // namespace cb

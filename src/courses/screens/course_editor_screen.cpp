@@ -6,6 +6,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "notes/screens/note_screens.h"
@@ -19,6 +20,20 @@ namespace cb {
 extern const ScreenDef kTeeEditorScreen;
 
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseEditorBar = 2005;
+constexpr int kEditCourseMenu = 2006;
+constexpr MenuItem kEditCourseItems[] = {
+    {cmd::tees1, u"Tees 1"},     {cmd::tees1 + 1, u"Tees 2"}, {cmd::tees1 + 2, u"Tees 3"},
+    {cmd::tees1 + 3, u"Tees 4"}, {cmd::tees1 + 4, u"Tees 5"}, {cmd::editCourseNotes, u"Notes"},
+    {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kEditCourseMenu, u"Edit Course", kEditCourseItems},
+};
+constexpr BarDef kBars[] = {
+    {kCourseEditorBar, kDone, menuKey(kEditCourseMenu)},
+};
 
 namespace id = ids::courseEditor;
 
@@ -166,35 +181,23 @@ void editNotes(Window* w) {
   copyNoteReferences(holder, c);
 }
 
+constexpr CommandRow kCommands[] = {
+    {.command = cmd::tees1, .count = kTeeCount, .runAt = editTee},
+    {cmd::ok, done},
+    {cmd::cancel, cancelScreen},
+    {cmd::editCourseNotes, editNotes},
+};
+
 intptr_t courseEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       fill(w, lParam);
       return 1;
-    case WM_COMMAND: {
-      const int command = commandId(wParam);
-      if (command >= cmd::tees1 && command < cmd::tees1 + kTeeCount) {
-        editTee(w, command - cmd::tees1);
-        return 1;
-      }
-      switch (command) {
-        case cmd::ok:
-          done(w);
-          return 1;
-        case cmd::cancel:
-          endDialog(w, 0);
-          return 1;
-        case cmd::editCourseNotes:
-          editNotes(w);
-          return 1;
-        case id::unit:
-          if (commandCode(wParam) == CBN_SELCHANGE)
-            setLengthsInMeters(workingCopy(w), listSelected(w, id::unit) == id::meters);
-          return 1;
-        default:
-          return 0;
-      }
-    }
+    case WM_COMMAND:
+      if (commandId(wParam) != id::unit) return 0;
+      if (commandCode(wParam) == CBN_SELCHANGE)
+        setLengthsInMeters(workingCopy(w), listSelected(w, id::unit) == id::meters);
+      return 1;
     default:
       return 0;
   }
@@ -206,7 +209,10 @@ extern const ScreenDef kCourseEditorScreen{
     .name = "course_editor",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseEditorProc,
-    .bar = bar::courseEditor,
+    .commands = kCommands,
+    .bar = kCourseEditorBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "editcourse",
     .backKeyOverride = true,
 };

@@ -9,6 +9,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
 #include "records/course_record.h"
@@ -16,6 +17,21 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseListBar = 2014;
+constexpr int kGolfCoursesMenu = 2015;
+constexpr MenuItem kGolfCoursesItems[] = {{cmd::courseDetails, u"Details"},
+                                          {cmd::addCourse, u"Add"},
+                                          {cmd::deleteCourse, u"Delete"},
+                                          {cmd::downloadCourses, u"Download"},
+                                          {cmd::sendCourse, u"Send"}};
+constexpr MenuDef kMenus[] = {
+    {kGolfCoursesMenu, u"Golf Courses", kGolfCoursesItems},
+};
+constexpr BarDef kBars[] = {
+    {kCourseListBar, kDone, menuKey(kGolfCoursesMenu)},
+};
 
 namespace id = ids::courseList;
 constexpr int kMsgCourseColumn = 7066;  // "Golf course"
@@ -100,42 +116,26 @@ void sendSelected(Window* w) {
   sendCourseScreen(w, course);
 }
 
-bool command(Window* w, int command) {
-  switch (command) {
-    case cmd::ok:
-      endDialog(w, 1);
-      return true;
-    case cmd::cancel:  // the Back key
-      endDialog(w, 0);
-      return true;
-    case cmd::courseDetails:
-      editCourse(w, true);
-      return true;
-    case cmd::addCourse:
-      editCourse(w, false);
-      return true;
-    case cmd::deleteCourse:
-      deleteSelected(w);
-      return true;
-    case cmd::sendCourse:
-      sendSelected(w);
-      return true;
-    case cmd::downloadCourses:
-      // A downloaded course selects itself (selectNewCourse); the rest stays as it was.
-      if (openScreen(dlg::courseSearch, w)) fillList(w, selectedCourse(w), lvSelected(w, id::list));
-      return true;
-    default:
-      return false;
-  }
+// A downloaded course selects itself (selectNewCourse); the rest stays as it was.
+void download(Window* w) {
+  if (openScreen(dlg::courseSearch, w)) fillList(w, selectedCourse(w), lvSelected(w, id::list));
 }
 
-intptr_t courseListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, [](Window* w) { endDialog(w, 1); }},
+    {cmd::cancel, cancelScreen},  // the Back key
+    {cmd::courseDetails, [](Window* w) { editCourse(w, true); }},
+    {cmd::addCourse, [](Window* w) { editCourse(w, false); }},
+    {cmd::deleteCourse, deleteSelected},
+    {cmd::sendCourse, sendSelected},
+    {cmd::downloadCourses, download},
+};
+
+intptr_t courseListProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       init(w, lParam);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n->id != id::list || n->code != NM_DBLCLK) return 0;
@@ -156,7 +156,10 @@ extern const ScreenDef kCourseListScreen{
     .name = "course_list",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseListProc,
-    .bar = bar::courseList,
+    .commands = kCommands,
+    .bar = kCourseListBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "golfcourses",
 };
 

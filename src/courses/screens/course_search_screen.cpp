@@ -7,6 +7,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "platform/locale.h"
 
 namespace cb {
@@ -14,6 +15,12 @@ namespace cb {
 extern const ScreenDef kCourseDownloadScreen;
 
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCourseSearchBar = 2064;
+constexpr BarDef kBars[] = {
+    {kCourseSearchBar, {cmd::ok, u"Search"}, kCancel},
+};
 
 namespace id = ids::courseSearch;
 
@@ -83,25 +90,11 @@ void search(Window* w) {
   setItemText(w, id::message, request.message);
 }
 
-intptr_t courseSearchProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      init(w);
-      return 0;  // the focus is on the name
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-          search(w);
-          return 1;
-        case cmd::cancel:
-          endDialog(w, 0);
-          return 1;
-        default:
-          return 0;
-      }
-    default:
-      return 0;
-  }
+constexpr CommandRow kCommands[] = {{cmd::ok, search}, {cmd::cancel, cancelScreen}};
+
+intptr_t courseSearchProc(Window* w, uint32_t msg, uintptr_t, intptr_t) {
+  if (msg == WM_INITDIALOG) init(w);
+  return 0;  // the focus is on the name
 }
 
 }  // namespace
@@ -110,7 +103,9 @@ extern const ScreenDef kCourseSearchScreen{
     .name = "course_search",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = courseSearchProc,
-    .bar = bar::courseSearch,
+    .commands = kCommands,
+    .bar = kCourseSearchBar,
+    .bars = kBars,
     .help = "findCourse",
 };
 

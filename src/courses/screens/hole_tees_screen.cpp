@@ -17,6 +17,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kTeeDetailsBar = 2062;
+constexpr BarDef kBars[] = {
+    {kTeeDetailsBar, kDone, kCancel},
+};
+
 namespace id = ids::holeTees;
 
 constexpr int kMsgHole = 7091;  // "Hole %d"
@@ -152,7 +158,8 @@ extern const ScreenDef kHoleTeesScreen{
     .name = "hole_tees",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = holeTeesProc,
-    .bar = bar::teeDetails,
+    .bar = kTeeDetailsBar,
+    .bars = kBars,
     .help = "tee",
     .backKeyOverride = true,
 };

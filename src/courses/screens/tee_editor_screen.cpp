@@ -18,6 +18,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kTeeEditorBar = 2007;
+constexpr BarDef kBars[] = {
+    {kTeeEditorBar, kDone, kCancel},
+};
+
 namespace id = ids::teeEditor;
 
 constexpr int kMsgYards = 7190;
@@ -232,7 +238,8 @@ extern const ScreenDef kTeeEditorScreen{
     .name = "tee_editor",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = teeEditorProc,
-    .bar = bar::teeEditor,
+    .bar = kTeeEditorBar,
+    .bars = kBars,
     .help = "tee",
     .backKeyOverride = true,
 };

@@ -9,6 +9,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kCurrencyBar = 2051;
+constexpr BarDef kBars[] = {
+    {kCurrencyBar, kDone, kCancel},
+};
+
 namespace id = ids::currency;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -47,7 +53,8 @@ extern const ScreenDef kCurrencyScreen{
     .name = "currency",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = currencyProc,
-    .bar = bar::currency,
+    .bar = kCurrencyBar,
+    .bars = kBars,
     .help = "sidegames",
     .backKeyOverride = true,
 };

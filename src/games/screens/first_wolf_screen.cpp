@@ -4,6 +4,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "kit/registry.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -11,6 +12,12 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kFirstWolfBar = 2050;
+constexpr BarDef kBars[] = {
+    {kFirstWolfBar, kDone, kNone},
+};
 
 namespace id = ids::firstWolf;
 constexpr int kMsgPlayerColumn = 7192;  // "Player"
@@ -43,19 +50,12 @@ void done(Window* w) {
   endDialog(w, row < 0 ? 0 : lvRowData(w, id::list, row) + 1);
 }
 
-intptr_t firstWolfProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+constexpr CommandRow kCommands[] = {{cmd::ok, done}, {cmd::cancel, cancelScreen}};
+
+intptr_t firstWolfProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       fill(w, lParam);
-      return 1;
-    case WM_COMMAND:
-      if (commandId(wParam) == cmd::ok) {
-        done(w);
-      } else if (commandId(wParam) == cmd::cancel) {
-        endDialog(w, 0);
-      } else {
-        return 0;
-      }
       return 1;
     case WM_NOTIFY:
       if (reinterpret_cast<const Notify*>(lParam)->code != NM_DBLCLK) return 0;
@@ -72,7 +72,9 @@ extern const ScreenDef kFirstWolfScreen{
     .name = "first_wolf",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = firstWolfProc,
-    .bar = bar::firstWolf,
+    .commands = kCommands,
+    .bar = kFirstWolfBar,
+    .bars = kBars,
     .help = "sidegames",
     .sampleParam = 0x1F,  // everyone in the round
 };

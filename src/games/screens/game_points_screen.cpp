@@ -9,6 +9,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/sample.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -18,6 +19,15 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGamePointsBar = 2053;
+constexpr BarDef kBars[] = {
+    {kGamePointsBar, kDone, kCancel},
+};
+
+// Pictured over the round of four players in play: its wolf partners.
+constexpr ScreenSample kSample{.round = &SampleRounds::fourPlayers};
 
 namespace id = ids::gamePoints;
 
@@ -239,6 +249,9 @@ void cancel(Window* w) {
   endDialog(w, 0);
 }
 
+constexpr CommandRow kCommands[] = {{cmd::ok, done}, {cmd::cancel, cancel}};
+
+// The controls: partners ticked, points and players chosen.
 intptr_t command(Window* w, int command, int code) {
   if (command >= id::partner1 && command < id::partner1 + kSlotCount) {
     const size_t row = size_t(command - id::partner1);
@@ -251,12 +264,6 @@ intptr_t command(Window* w, int command, int code) {
     return 1;
   }
   switch (command) {
-    case cmd::ok:
-      done(w);
-      return 1;
-    case cmd::cancel:
-      cancel(w);
-      return 1;
     case id::player:
       if (code == CBN_SELCHANGE) playerChosen(w);
       return 1;
@@ -289,8 +296,11 @@ extern const ScreenDef kGamePointsScreen{
     .name = "game_points",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamePointsProc,
-    .bar = bar::gamePoints,
+    .commands = kCommands,
+    .bar = kGamePointsBar,
+    .bars = kBars,
     .help = "gamepts",
+    .sample = &kSample,
 };
 
 }  // namespace cb

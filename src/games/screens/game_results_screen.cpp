@@ -13,6 +13,7 @@
 #include "kit/dialogs.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "kit/views.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -27,6 +28,15 @@ namespace cb {
 extern const ScreenDef kSummaryScreen;
 
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGameResultsBar = 2037;
+constexpr BarDef kBars[] = {
+    {kGameResultsBar, {cmd::done, u"Done"}, {cmd::back, u"Back"}},
+};
+
+// Pictured over the finished sample round.
+constexpr ScreenSample kSample{.round = &SampleRounds::finished};
 
 namespace id = ids::gameResults;
 
@@ -126,37 +136,27 @@ int focusedRow(Window* w) {
   return focused >= id::name1 && focused < id::name1 + kSlotCount ? focused - id::name1 : -1;
 }
 
-intptr_t command(Window* w, int command) {
-  if (command >= id::name1 && command < id::name1 + kSlotCount) {
-    openStandings(w, command - id::name1);
-    return 1;
-  }
-  switch (command) {
-    case cmd::ok:  // the Action key: the focused player's standings, else Done
-      if (const int row = focusedRow(w); row >= 0)
-        openStandings(w, row);
-      else
-        closeRound();
-      return 1;
-    case cmd::done:
-      closeRound();
-      return 1;
-    case cmd::back:
-      switchToView(kSummaryScreen);
-      return 1;
-    default:
-      return 0;
-  }
+// The Action key: the focused player's standings, else Done.
+void action(Window* w) {
+  if (const int row = focusedRow(w); row >= 0)
+    openStandings(w, row);
+  else
+    closeRound();
 }
 
-intptr_t gameResultsProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
+constexpr CommandRow kCommands[] = {
+    {.command = id::name1, .count = kSlotCount, .runAt = openStandings},
+    {cmd::ok, action},
+    {cmd::done, [](Window*) { closeRound(); }},
+    {cmd::back, [](Window*) { switchToView(kSummaryScreen); }},
+};
+
+intptr_t gameResultsProc(Window* w, uint32_t msg, uintptr_t, intptr_t) {
   switch (msg) {
     case WM_INITDIALOG:
     case WM_ROUNDCHANGED:
       fill(w);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
     default:
       return 0;
   }
@@ -168,9 +168,12 @@ extern const ScreenDef kGameResultsScreen{
     .name = "game_results",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gameResultsProc,
-    .bar = bar::gameResults,
+    .commands = kCommands,
+    .bar = kGameResultsBar,
+    .bars = kBars,
     .help = "tgame",
     .kind = ScreenKind::view,
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -27,6 +27,18 @@ extern const ScreenDef kNassauStakesScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGameSetupBar = 2029;
+constexpr int kGameSetupMenu = 2030;
+constexpr MenuItem kGameSetupItems[] = {
+    {cmd::currency, u"Currency"}, {cmd::moreGameOptions, u"More"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kGameSetupMenu, u"", kGameSetupItems},
+};
+constexpr BarDef kBars[] = {
+    {kGameSetupBar, kDone, menuKey(kGameSetupMenu)},
+};
+
 namespace id = ids::gameSetup;
 
 // Controls that take turns in one place: the type decides which is shown.
@@ -328,39 +340,33 @@ void playerTicked(Window* w, int box) {
   refreshHandicaps(w);
 }
 
-intptr_t command(Window* w, int command, int code) {
-  if ((command >= id::player1 && command < id::player1 + kSlotCount) ||
-      (command >= id::team1 && command < id::team1 + kSlotCount)) {
-    playerTicked(w, command);
-    return 1;
-  }
-  switch (command) {
-    case id::type:
-      if (code == CBN_SELCHANGE) typeChosen(w);
-      return 1;
-    case id::handicapMode:
-      if (code == CBN_SELCHANGE) refreshHandicaps(w);
-      return 1;
-    case id::currency:
-    case cmd::currency:
-      chooseCurrency(w);
-      return 1;
-    case cmd::moreGameOptions:
-      nassauStakes(w);
-      return 1;
-    default:
-      return 0;
-  }
+constexpr CommandRow kCommands[] = {
+    {.command = id::player1,
+     .count = kSlotCount,
+     .runAt = [](Window* w, int slot) { playerTicked(w, id::player1 + slot); }},
+    {.command = id::team1,
+     .count = kSlotCount,
+     .runAt = [](Window* w, int slot) { playerTicked(w, id::team1 + slot); }},
+    {id::currency, chooseCurrency},
+    {cmd::currency, chooseCurrency},
+    {cmd::moreGameOptions, nassauStakes},
+};
+
+void fitMenu(Window* w) {
+  if (menuHasItem(w, cmd::moreGameOptions))
+    enableMenuItem(w, cmd::moreGameOptions, isNassauType(chosenType(w)));
 }
 
+// What the table leaves: the lists.
 intptr_t gameSetupProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  switch (msg) {
-    case WM_COMMAND:
-      return command(w, commandId(wParam), commandCode(wParam));
-    case WM_INITMENUPOPUP:
-      if (menuHasItem(w, cmd::moreGameOptions))
-        enableMenuItem(w, cmd::moreGameOptions, isNassauType(chosenType(w)));
+  if (msg != WM_COMMAND) return 0;
+  switch (commandId(wParam)) {
+    case id::type:
+      if (commandCode(wParam) == CBN_SELCHANGE) typeChosen(w);
+      return 1;
+    case id::handicapMode:
+      if (commandCode(wParam) == CBN_SELCHANGE) refreshHandicaps(w);
       return 1;
     default:
       return 0;
@@ -373,7 +379,11 @@ extern const ScreenDef kGameSetupScreen{
     .name = "game_setup",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gameSetupProc,
-    .bar = bar::gameSetup,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .bar = kGameSetupBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "sidegames",
     .backKeyOverride = true,
     .sampleParam = 1,  // the second game of the sample round: a team game

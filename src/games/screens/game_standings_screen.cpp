@@ -9,6 +9,8 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
+#include "kit/sample.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -19,6 +21,25 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGameStandingsBar = 2031;
+constexpr int kStandingsMenu = 2032;
+constexpr MenuItem kStandingsItems[] = {{cmd::press, u"Press"},
+                                        {cmd::standingsPlayer1, u"Player 1"},
+                                        {cmd::standingsPlayer1 + 1, u"Player 2"},
+                                        {cmd::standingsPlayer1 + 2, u"Player 3"},
+                                        {cmd::standingsPlayer1 + 3, u"Player 4"},
+                                        {cmd::standingsPlayer1 + 4, u"Player 5"}};
+constexpr MenuDef kMenus[] = {
+    {kStandingsMenu, u"", kStandingsItems},
+};
+constexpr BarDef kBars[] = {
+    {kGameStandingsBar, kDone, menuKey(kStandingsMenu)},
+};
+
+// The gallery pictures the monochrome variant too.
+constexpr ScreenSample kSample{.monochrome = true};
 
 namespace id = ids::gameStandings;
 
@@ -161,49 +182,30 @@ void fitMenu(Window* w) {
   }
 }
 
-intptr_t command(Window* w, int command, int code) {
-  if (command >= cmd::standingsPlayer1 && command < cmd::standingsPlayer1 + kSlotCount) {
-    showPlayer(w, command - cmd::standingsPlayer1);
-    return 1;
-  }
-  switch (command) {
-    case cmd::ok:
-      endDialog(w, 1);
-      return 1;
-    case cmd::cancel:
-      endDialog(w, 0);
-      return 1;
-    case cmd::press:
-      press(w);
-      return 1;
-    case id::wonLastHole:
-      if (code == BN_CLICKED) wonLastHoleClicked(w);
-      return 1;
-    default:
-      return 0;
-  }
+constexpr CommandRow kCommands[] = {
+    {.command = cmd::standingsPlayer1, .count = kSlotCount, .runAt = showPlayer},
+    {cmd::ok, [](Window* w) { endDialog(w, 1); }},
+    {cmd::cancel, cancelScreen},
+    {cmd::press, press},
+    {id::wonLastHole, wonLastHoleClicked},
+};
+
+void rotated(Window* w) {
+  fitColumns(w);
+  redrawItem(w, id::scorecard);
 }
 
-intptr_t gameStandingsProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+intptr_t gameStandingsProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       open(w, lParam);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam), commandCode(wParam));
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n->id != id::list || n->code != LVN_ITEMCHANGED) return 0;
       showGame(w);
       return 1;
     }
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_SETTINGCHANGE:
-      fitColumns(w);
-      redrawItem(w, id::scorecard);
-      return 1;
     default:
       return 0;
   }
@@ -215,8 +217,14 @@ extern const ScreenDef kGameStandingsScreen{
     .name = "game_standings",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gameStandingsProc,
-    .bar = bar::gameStandings,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .onRotate = rotated,
+    .bar = kGameStandingsBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "pgame",
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -4,24 +4,44 @@
 #include <algorithm>
 
 #include "games/game_money.h"
-#include "records/game_record.h"
-#include "games/game_view.h"
 #include "games/game_setup.h"
 #include "games/game_types.h"
+#include "games/game_view.h"
 #include "games/screens/game_setup_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/message_box.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
-#include "rounds/round_list.h"
+#include "records/game_record.h"
 #include "records/round_record.h"
-#include "kit/message_box.h"
+#include "rounds/round_list.h"
 #include "text/numbers.h"
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGamesBar = 2024;
+constexpr int kGamesInPlayBar = 2054;
+constexpr int kGamesMenu = 2023;
+constexpr int kGamesInPlayMenu = 2055;
+constexpr MenuItem kGamesInPlayItems[] = {
+    {cmd::addGame, u"Add"}, {cmd::gameDetails, u"Details"}, {cmd::deleteGame, u"Delete"}};
+constexpr MenuItem kGamesItems[] = {{cmd::addGame, u"Add"},
+                                    {cmd::gameDetails, u"Details"},
+                                    {cmd::deleteGame, u"Delete"},
+                                    {cmd::gamePlayers, u"Players"}};
+constexpr MenuDef kMenus[] = {
+    {kGamesMenu, u"Games", kGamesItems},
+    {kGamesInPlayMenu, u"Games", kGamesInPlayItems},
+};
+constexpr BarDef kBars[] = {
+    {kGamesBar, kDone, menuKey(kGamesMenu)},
+    {kGamesInPlayBar, kDone, menuKey(kGamesInPlayMenu)},
+};
 
 namespace id = ids::games;
 
@@ -128,57 +148,40 @@ void fitMenu(Window* w) {
   if (roundInPlay() && menuHasItem(w, cmd::gamePlayers)) removeMenuItem(w, cmd::gamePlayers);
 }
 
-intptr_t command(Window* w, int command) {
-  switch (command) {
-    case cmd::ok:
-      done(w);
-      return 1;
-    case cmd::cancel:  // the Back key of the modal screen
-      if (!isView(w)) endDialog(w, 0);
-      return 1;
-    case cmd::addGame:
-      addGame(w);
-      return 1;
-    case cmd::gameDetails:
-      details(w);
-      return 1;
-    case cmd::deleteGame:
-      deleteGame(w);
-      return 1;
-    case cmd::gamePlayers:
-      // The players view takes over and comes back here with its own Done.
-      if (isView(w) && !roundInPlay()) {
-        runCommand(cmd::players, w);
-      } else {
-        beep();
-      }
-      return 1;
-    default:
-      return 0;
+// The players view takes over and comes back here with its own Done.
+void players(Window* w) {
+  if (isView(w) && !roundInPlay()) {
+    runCommand(cmd::players, w);
+  } else {
+    beep();
   }
 }
 
-intptr_t gamesProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, done},
+    {cmd::cancel,
+     [](Window* w) {
+       if (!isView(w)) endDialog(w, 0);  // the Back key of the modal screen
+     }},
+    {cmd::addGame, addGame},
+    {cmd::gameDetails, details},
+    {cmd::deleteGame, deleteGame},
+    {cmd::gamePlayers, players},
+};
+
+intptr_t gamesProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       // The list works on the round's own games, read in when the round was read without them.
       takeUpRoundGames(currentRound(), currentGameSet());
       init(w);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n->id != id::list || n->code != NM_DBLCLK) return 0;
       details(w);
       return 1;
     }
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_SETTINGCHANGE:
-      fitColumns(w);
-      return 1;
     case WM_ROUNDCHANGED:
       fillList(w, lvSelected(w, id::list));
       return 1;
@@ -198,7 +201,12 @@ extern const ScreenDef kGamesViewScreen{
     .name = "games",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamesProc,
-    .bar = bar::games,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .onRotate = fitColumns,
+    .bar = kGamesBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "games",
     .kind = ScreenKind::view,
 };
@@ -208,7 +216,12 @@ extern const ScreenDef kGamesModalScreen{
     .name = "games_in_play",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gamesProc,
-    .bar = bar::gamesInPlay,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .onRotate = fitColumns,
+    .bar = kGamesInPlayBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "games",
 };
 

@@ -13,6 +13,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kNassauStakesBar = 2052;
+constexpr BarDef kBars[] = {
+    {kNassauStakesBar, kDone, kCancel},
+};
+
 namespace id = ids::nassauStakes;
 
 struct Row {
@@ -90,7 +96,8 @@ extern const ScreenDef kNassauStakesScreen{
     .name = "nassau_stakes",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = nassauStakesProc,
-    .bar = bar::nassauStakes,
+    .bar = kNassauStakesBar,
+    .bars = kBars,
     .help = "sidegames",
     .backKeyOverride = true,
 };

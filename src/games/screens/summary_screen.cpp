@@ -12,6 +12,7 @@
 #include "kit/dialogs.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "kit/views.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -25,6 +26,20 @@ namespace cb {
 extern const ScreenDef kGameResultsScreen;
 
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kSummaryBar = 2012;
+constexpr int kScoreMenu = 2013;
+constexpr MenuItem kScoreItems[] = {{cmd::holeScorecard, u"Scorecard"}, {cmd::back, u"Back"}};
+constexpr MenuDef kMenus[] = {
+    {kScoreMenu, u"Score", kScoreItems},
+};
+constexpr BarDef kBars[] = {
+    {kSummaryBar, {cmd::next, u"Next"}, menuKey(kScoreMenu)},
+};
+
+// Pictured over the finished sample round.
+constexpr ScreenSample kSample{.round = &SampleRounds::finished};
 
 namespace id = ids::summary;
 
@@ -127,40 +142,31 @@ int focusedRow(Window* w) {
   return focused >= id::name1 && focused < id::name1 + kSlotCount ? focused - id::name1 : -1;
 }
 
-intptr_t command(Window* w, int command) {
-  if (command >= id::name1 && command < id::name1 + kSlotCount) {
-    openOver(w, dlg::playerScorecard, command - id::name1);
-    return 1;
-  }
-  switch (command) {
-    case cmd::ok:  // the Action key: the focused player's scorecard, else on
-      if (const int row = focusedRow(w); row >= 0)
-        openOver(w, dlg::playerScorecard, row);
-      else
-        next();
-      return 1;
-    case cmd::next:
-      next();
-      return 1;
-    case cmd::back:
-      back();
-      return 1;
-    case cmd::holeScorecard:
-      openOver(w, dlg::roundScorecard, finalHoleOfRound(currentRound()));
-      return 1;
-    default:
-      return 0;
-  }
+void playerScorecard(Window* w, int slot) { openOver(w, dlg::playerScorecard, slot); }
+
+// The Action key: the focused player's scorecard, else on.
+void action(Window* w) {
+  if (const int row = focusedRow(w); row >= 0)
+    playerScorecard(w, row);
+  else
+    next();
 }
 
-intptr_t summaryProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
+constexpr CommandRow kCommands[] = {
+    {.command = id::name1, .count = kSlotCount, .runAt = playerScorecard},
+    {cmd::ok, action},
+    {cmd::next, [](Window*) { next(); }},
+    {cmd::back, [](Window*) { back(); }},
+    {cmd::holeScorecard,
+     [](Window* w) { openOver(w, dlg::roundScorecard, finalHoleOfRound(currentRound())); }},
+};
+
+intptr_t summaryProc(Window* w, uint32_t msg, uintptr_t, intptr_t) {
   switch (msg) {
     case WM_INITDIALOG:
     case WM_ROUNDCHANGED:
       fill(w);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
     default:
       return 0;
   }
@@ -172,9 +178,13 @@ extern const ScreenDef kSummaryScreen{
     .name = "summary",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = summaryProc,
-    .bar = bar::summary,
+    .commands = kCommands,
+    .bar = kSummaryBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "tscore",
     .kind = ScreenKind::view,
+    .sample = &kSample,
 };
 
 }  // namespace cb

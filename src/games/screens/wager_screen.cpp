@@ -20,6 +20,12 @@ extern const ScreenDef kWagerScreen;
 
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kWagerBar = 2047;
+constexpr BarDef kBars[] = {
+    {kWagerBar, kDone, kCancel},
+};
+
 namespace id = ids::wager;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -94,7 +100,8 @@ extern const ScreenDef kWagerScreen{
     .name = "wager",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = wagerProc,
-    .bar = bar::wager,
+    .bar = kWagerBar,
+    .bars = kBars,
     .help = "pgame",
     .backKeyOverride = true,
 };

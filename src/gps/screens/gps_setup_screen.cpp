@@ -19,6 +19,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGpsSetupBar = 2036;
+constexpr BarDef kBars[] = {
+    {kGpsSetupBar, kDone, kCancel},
+};
+
 namespace id = ids::gpsSetup;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -155,12 +161,15 @@ void tick(Window* w) {
 
 constexpr Form kForm{fill, take};
 
+constexpr CommandRow kCommands[] = {{id::test, test}, {id::noSuspend, tellIfCannotKeepAwake}};
+
+void timer(Window* w, int timer) {
+  if (timer == id::tick) tick(w);
+}
+
 intptr_t gpsSetupProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
   switch (msg) {
-    case WM_TIMER:
-      if (wParam == id::tick) tick(w);
-      return 1;
     case WM_DESTROY:
       killTimer(w, id::tick);
       // A receiver tried here is not the one set up: whoever needs one opens it again.
@@ -173,12 +182,6 @@ intptr_t gpsSetupProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
           return 1;
         case id::port:
           if (commandCode(wParam) == CBN_SELCHANGE) showPath(w);
-          return 1;
-        case id::test:
-          test(w);
-          return 1;
-        case id::noSuspend:
-          if (commandCode(wParam) == BN_CLICKED) tellIfCannotKeepAwake(w);
           return 1;
         default:
           return 0;
@@ -194,7 +197,10 @@ extern const ScreenDef kGpsSetupScreen{
     .name = "gps_setup",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsSetupProc,
-    .bar = bar::gpsSetup,
+    .commands = kCommands,
+    .onTimer = timer,
+    .bar = kGpsSetupBar,
+    .bars = kBars,
     .help = "gpsSetup",
 };
 

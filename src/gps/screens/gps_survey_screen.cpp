@@ -10,12 +10,29 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGpsSurveyBar = 2034;
+constexpr int kSurveyMenu = 2035;
+constexpr MenuItem kSurveyItems[] = {
+    {cmd::survey, u"Record"}, {cmd::surveyErase, u"Erase"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kSurveyMenu, u"GPS", kSurveyItems},
+};
+constexpr BarDef kBars[] = {
+    {kGpsSurveyBar, kDone, menuKey(kSurveyMenu)},
+};
+
+// Pictured a few polls after opening: the simulator has 7 satellites and a differential fix
+// from its sixth poll on.
+constexpr ScreenSample kSample{.tickTimer = ids::gpsSurvey::tick, .ticks = 5};
 
 namespace id = ids::gpsSurvey;
 
@@ -150,6 +167,12 @@ void erase(Window* w) {
 
 constexpr Form kForm{fill, take};
 
+constexpr CommandRow kCommands[] = {{cmd::survey, record}, {cmd::surveyErase, erase}};
+
+void timer(Window* w, int timer) {
+  if (timer == id::tick) tick(w);
+}
+
 intptr_t gpsSurveyProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (msg == WM_COMMAND && commandId(wParam) == cmd::cancel) {
     // Every change since the last save goes: the working record is read again.
@@ -158,20 +181,11 @@ intptr_t gpsSurveyProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPara
   }
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
   switch (msg) {
-    case WM_TIMER:
-      if (wParam == id::tick) tick(w);
-      return 1;
     case WM_DESTROY:
       killTimer(w, id::tick);
       return 0;
     case WM_COMMAND:
       switch (commandId(wParam)) {
-        case cmd::survey:
-          record(w);
-          return 1;
-        case cmd::surveyErase:
-          erase(w);
-          return 1;
         case id::point:
           if (commandCode(wParam) == CBN_SELCHANGE && listSelected(w, id::point) >= 0) {
             storeLabel(w);
@@ -194,8 +208,13 @@ extern const ScreenDef kGpsSurveyScreen{
     .name = "gps_survey",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsSurveyProc,
-    .bar = bar::gpsSurvey,
+    .commands = kCommands,
+    .onTimer = timer,
+    .bar = kGpsSurveyBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "gpsRecord",
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -14,6 +14,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -23,6 +24,34 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGpsViewBar = 2033;
+constexpr int kGpsMenu = 2000;
+constexpr int kGpsMoreMenu = 92000;
+constexpr MenuItem kGpsMoreItems[] = {{cmd::survey, u"Survey"},
+                                      {cmd::deviceSetup, u"Device Setup"}};
+constexpr MenuItem kGpsItems[] = {
+    {cmd::startShotTracking, u"Start Shot Tracking"},
+    {cmd::drive, u"Drive"},
+    {cmd::fairway1, u"Fairway 1"},
+    {cmd::fairway2, u"Fairway 2"},
+    {cmd::approach, u"Approach"},
+    {cmd::chip, u"Chip"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
+    {0, u"More", kGpsMoreMenu},
+};
+constexpr MenuDef kMenus[] = {
+    {kGpsMenu, u"GPS", kGpsItems},
+    {kGpsMoreMenu, u"More", kGpsMoreItems},
+};
+constexpr BarDef kBars[] = {
+    {kGpsViewBar, kDone, menuKey(kGpsMenu)},
+};
+
+// Pictured a few polls after opening: the simulator has 7 satellites and a differential fix
+// from its sixth poll on.
+constexpr ScreenSample kSample{.tickTimer = ids::gpsView::tick, .ticks = 5};
 
 namespace id = ids::gpsView;
 
@@ -272,60 +301,30 @@ void startShotTracking(Window* w) {
 
 constexpr Form kForm{fill, nullptr};
 
+constexpr CommandRow kCommands[] = {
+    {.command = id::recordCommand(0), .count = kGpsUserPointCount, .runAt = recordPoint},
+    {cmd::startShotTracking, startShotTracking},
+    {cmd::drive, [](Window* w) { handOverShot(w, kShotDrive); }},
+    {cmd::fairway1, [](Window* w) { handOverShot(w, kShotFairway1); }},
+    {cmd::fairway2, [](Window* w) { handOverShot(w, kShotFairway2); }},
+    {cmd::approach, [](Window* w) { handOverShot(w, kShotApproach); }},
+    {cmd::chip, [](Window* w) { handOverShot(w, kShotChip); }},
+    {cmd::survey, survey},
+    {cmd::deviceSetup, deviceSetup},
+    {cmd::distanceCalculator, distanceCalculator},
+};
+
+void timer(Window* w, int timer) {
+  if (timer == id::tick) tick(w);
+}
+
 intptr_t gpsViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  switch (msg) {
-    case WM_TIMER:
-      if (wParam == id::tick) tick(w);
-      return 1;
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_DESTROY:
-      killTimer(w, id::tick);
-      if (!readGpsSettings().keepOpen) closeGps();
-      return 0;
-    case WM_COMMAND: {
-      const int command = commandId(wParam);
-      if (command >= id::recordCommand(0) && command < id::recordCommand(kGpsUserPointCount)) {
-        recordPoint(w, command - id::recordCommand(0));
-        return 1;
-      }
-      switch (command) {
-        case cmd::startShotTracking:
-          startShotTracking(w);
-          return 1;
-        case cmd::drive:
-          handOverShot(w, kShotDrive);
-          return 1;
-        case cmd::fairway1:
-          handOverShot(w, kShotFairway1);
-          return 1;
-        case cmd::fairway2:
-          handOverShot(w, kShotFairway2);
-          return 1;
-        case cmd::approach:
-          handOverShot(w, kShotApproach);
-          return 1;
-        case cmd::chip:
-          handOverShot(w, kShotChip);
-          return 1;
-        case cmd::survey:
-          survey(w);
-          return 1;
-        case cmd::deviceSetup:
-          deviceSetup(w);
-          return 1;
-        case cmd::distanceCalculator:
-          distanceCalculator(w);
-          return 1;
-        default:
-          return 0;
-      }
-    }
-    default:
-      return 0;
+  if (msg == WM_DESTROY) {
+    killTimer(w, id::tick);
+    if (!readGpsSettings().keepOpen) closeGps();
   }
+  return 0;
 }
 
 }  // namespace
@@ -334,8 +333,14 @@ extern const ScreenDef kGpsViewScreen{
     .name = "gps_view",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = gpsViewProc,
-    .bar = bar::gpsView,
+    .commands = kCommands,
+    .onTimer = timer,
+    .onMenu = fitMenu,
+    .bar = kGpsViewBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "gps",
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -1,10 +1,11 @@
 // The beaming waiting screens: a text and Cancel. The episode runs once the screen is up; the
 // screen keeps its events flowing between polls of the link, and Cancel stops the waiting. When
 // something went wrong or arrived, Cancel becomes "Close" and the screen stays until pressed.
+#include "infrared/screens/beam_screens.h"
+
 #include <functional>
 
 #include "infrared/beam_session.h"
-#include "infrared/screens/beam_screens.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
@@ -14,6 +15,12 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kBeamWaitBar = 2063;
+constexpr BarDef kBars[] = {
+    {kBeamWaitBar, kNone, kCancel},
+};
 
 namespace id = ids::beamWait;
 constexpr uint32_t WM_STARTEPISODE = WM_PRIVATE + 0;
@@ -84,7 +91,16 @@ class BeamScreen : public BeamUi {
 };
 
 // Opened without a transfer (the gallery, the screen tests) it shows the screen idle.
-intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+void cancel(Window* w) {
+  if (BeamScreen* screen = stateOf<BeamScreen>(w))
+    screen->cancel();
+  else
+    endDialog(w, 0);
+}
+
+constexpr CommandRow kCommands[] = {{cmd::cancel, cancel}};
+
+intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   BeamScreen* screen = stateOf<BeamScreen>(w);
   switch (msg) {
     case WM_INITDIALOG:
@@ -97,13 +113,6 @@ intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
     case WM_STARTEPISODE:
       if (screen != nullptr) screen->run();
       return 1;
-    case WM_COMMAND:
-      if (commandId(wParam) != cmd::cancel) return 0;
-      if (screen != nullptr)
-        screen->cancel();
-      else
-        endDialog(w, 0);
-      return 1;
     default:
       return 0;
   }
@@ -115,14 +124,18 @@ extern const ScreenDef kReceiveBeamScreen{
     .name = "beam_receive",
     .templates = {&kReceivePortraitTemplate, nullptr, &kReceiveLandscapeTemplate},
     .proc = beamWaitProc,
-    .bar = bar::beamWait,
+    .commands = kCommands,
+    .bar = kBeamWaitBar,
+    .bars = kBars,
     .help = "beam",
 };
 extern const ScreenDef kSendBeamScreen{
     .name = "beam_send",
     .templates = {&kSendPortraitTemplate, nullptr, &kSendLandscapeTemplate},
     .proc = beamWaitProc,
-    .bar = bar::beamWait,
+    .commands = kCommands,
+    .bar = kBeamWaitBar,
+    .bars = kBars,
     .help = "beam",
 };
 

@@ -6,6 +6,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "notes/screens/note_screens.h"
@@ -19,6 +20,45 @@ namespace cb {
 extern const ScreenDef kNotesScreen;
 
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundNotesBar = 2039;
+constexpr int kHoleNotesBar = 2043;
+constexpr int kCourseNotesBar = 2044;
+constexpr int kPlayerNotesBar = 2068;
+constexpr int kRoundNotesMenu = 2040;
+constexpr int kHoleNotesMenu = 2041;
+constexpr int kCourseNotesMenu = 2042;
+constexpr int kPlayerNotesMenu = 2069;
+constexpr MenuItem kPlayerNotesItems[] = {{cmd::playerNote, u"Player"}};
+constexpr MenuItem kCourseNotesItems[] = {
+    {cmd::courseNote, u"Course"},      {cmd::holeNote1, u"Hole 1"},
+    {cmd::holeNote1 + 1, u"Hole 2"},   {cmd::holeNote1 + 2, u"Hole 3"},
+    {cmd::holeNote1 + 3, u"Hole 4"},   {cmd::holeNote1 + 4, u"Hole 5"},
+    {cmd::holeNote1 + 5, u"Hole 6"},   {cmd::holeNote1 + 6, u"Hole 7"},
+    {cmd::holeNote1 + 7, u"Hole 8"},   {cmd::holeNote1 + 8, u"Hole 9"},
+    {cmd::holeNote1 + 9, u"Hole 10"},  {cmd::holeNote1 + 10, u"Hole 11"},
+    {cmd::holeNote1 + 11, u"Hole 12"}, {cmd::holeNote1 + 12, u"Hole 13"},
+    {cmd::holeNote1 + 13, u"Hole 14"}, {cmd::holeNote1 + 14, u"Hole 15"},
+    {cmd::holeNote1 + 15, u"Hole 16"}, {cmd::holeNote1 + 16, u"Hole 17"},
+    {cmd::holeNote1 + 17, u"Hole 18"}};
+constexpr MenuItem kHoleNotesItems[] = {{cmd::thisHoleNote, u"Hole xx"},
+                                        {cmd::courseNote, u"Course"},
+                                        {cmd::roundNote, u"Round"},
+                                        {cmd::playerNote, u"Player"}};
+constexpr MenuItem kRoundNotesItems[] = {{cmd::roundNote, u"Round"}, {cmd::playerNote, u"Player"}};
+constexpr MenuDef kMenus[] = {
+    {kRoundNotesMenu, u"Notes", kRoundNotesItems},
+    {kHoleNotesMenu, u"Notes", kHoleNotesItems},
+    {kCourseNotesMenu, u"Notes", kCourseNotesItems},
+    {kPlayerNotesMenu, u"Notes", kPlayerNotesItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundNotesBar, kDone, menuKey(kRoundNotesMenu)},
+    {kHoleNotesBar, kDone, menuKey(kHoleNotesMenu)},
+    {kCourseNotesBar, kDone, menuKey(kCourseNotesMenu)},
+    {kPlayerNotesBar, kDone, menuKey(kPlayerNotesMenu)},
+};
 
 namespace id = ids::notes;
 
@@ -43,15 +83,15 @@ struct NotesState {
 int barOf(NoteOrigin from) {
   switch (from) {
     case NoteOrigin::holeView:
-      return bar::holeNotes;
+      return kHoleNotesBar;
     case NoteOrigin::courseEditor:
-      return bar::courseNotes;
+      return kCourseNotesBar;
     case NoteOrigin::playerEditor:
-      return bar::playerNotes;
+      return kPlayerNotesBar;
     case NoteOrigin::roundList:
       break;
   }
-  return bar::roundNotes;
+  return kRoundNotesBar;
 }
 
 // The notes each origin's menu offers; the others are refused even when their command arrives.
@@ -148,51 +188,34 @@ void init(Window* w, intptr_t param) {
   }
 }
 
-bool command(Window* w, int command) {
-  NotesState& s = *stateOf<NotesState>(w);
-  if (command >= cmd::holeNote1 && command < cmd::holeNote1 + kCourseHoleCount) {
-    switchTo(w, NoteKind::hole, command - cmd::holeNote1);
-    return true;
-  }
-  switch (command) {
-    case cmd::ok:
-      if (saveShownNote(w, s)) endDialog(w, 1);
-      return true;
-    case cmd::cancel:
-      endDialog(w, 0);
-      return true;
-    case cmd::thisHoleNote:
-      if (s.request.from == NoteOrigin::holeView) switchTo(w, NoteKind::hole, s.request.hole);
-      return true;
-    case cmd::courseNote:
-      switchTo(w, NoteKind::course, 0);
-      return true;
-    case cmd::roundNote:
-      switchTo(w, NoteKind::round, 0);
-      return true;
-    case cmd::playerNote:
-      switchTo(w, NoteKind::player, 0);
-      return true;
-    default:
-      return false;
-  }
+constexpr CommandRow kCommands[] = {
+    {.command = cmd::holeNote1,
+     .count = kCourseHoleCount,
+     .runAt = [](Window* w, int hole) { switchTo(w, NoteKind::hole, hole); }},
+    {cmd::ok,
+     [](Window* w) {
+       if (saveShownNote(w, *stateOf<NotesState>(w))) endDialog(w, 1);
+     }},
+    {cmd::cancel, cancelScreen},
+    {cmd::thisHoleNote,
+     [](Window* w) {
+       const NotesState& s = *stateOf<NotesState>(w);
+       if (s.request.from == NoteOrigin::holeView) switchTo(w, NoteKind::hole, s.request.hole);
+     }},
+    {cmd::courseNote, [](Window* w) { switchTo(w, NoteKind::course, 0); }},
+    {cmd::roundNote, [](Window* w) { switchTo(w, NoteKind::round, 0); }},
+    {cmd::playerNote, [](Window* w) { switchTo(w, NoteKind::player, 0); }},
+};
+
+// "Hole xx" names the hole the hole view shows.
+void fitMenu(Window* w) {
+  if (const NotesState* s = stateOf<NotesState>(w); s && menuHasItem(w, cmd::thisHoleNote))
+    setMenuItemText(w, cmd::thisHoleNote, titleOf(NoteKind::hole, s->request.hole));
 }
 
-intptr_t notesProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      init(w, lParam);
-      return 0;  // the focus is in the text
-    case WM_COMMAND:
-      return command(w, commandId(wParam)) ? 1 : 0;
-    case WM_INITMENUPOPUP:
-      // "Hole xx" names the hole the hole view shows.
-      if (const NotesState* s = stateOf<NotesState>(w); s && menuHasItem(w, cmd::thisHoleNote))
-        setMenuItemText(w, cmd::thisHoleNote, titleOf(NoteKind::hole, s->request.hole));
-      return 1;
-    default:
-      return 0;
-  }
+intptr_t notesProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
+  if (msg == WM_INITDIALOG) init(w, lParam);
+  return 0;  // the focus is in the text
 }
 
 // The hole view's "Notes": the open round's, the hole it shows first; the player is the one in
@@ -216,7 +239,11 @@ extern const ScreenDef kNotesScreen{
     .name = "notes",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = notesProc,
-    .bar = bar::roundNotes,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .bar = kRoundNotesBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "help",  // the notes have no topic of their own: the help's contents
     .backKeyOverride = false,
 };

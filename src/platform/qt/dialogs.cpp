@@ -132,7 +132,9 @@ void initDialog(Window* w) {
     setUpScreen(w, s->bar, s->backKeyOverride ? 1 : 0);
     setHelpTopic(w, s->help);
   }
-  if (sendMessage(w, WM_INITDIALOG, 0, w->param) != 0 && isLiveWindow(w)) focusFirst(w);
+  // A procedure that answers 0 has set the focus itself; without one the first control takes it.
+  const intptr_t r = sendMessage(w, WM_INITDIALOG, 0, w->param);
+  if (isLiveWindow(w) && (r != 0 || !w->proc)) focusFirst(w);
 }
 
 intptr_t defaultHandling(Window* w, uint32_t msg, uintptr_t wParam) {
@@ -201,8 +203,8 @@ Window* newView(Window* parent, DialogProc proc, const TemplateSet& set, intptr_
 intptr_t runModal(Window* parent, DialogProc proc, intptr_t param, const TemplateSet& set,
                   const ScreenDef* screen) {
   Window* owner = parent ? parent : topDialog();
-  Window* w = makeDialog(owner ? owner : mainWindow(), proc, set, param, Window::Kind::modal,
-                         screen);
+  Window* w =
+      makeDialog(owner ? owner : mainWindow(), proc, set, param, Window::Kind::modal, screen);
   if (!w) return 0;
   // Everything under a modal dialog waits for it; the control that had the keyboard has it
   // again when the dialog ends (disabling its screen took it away).
@@ -465,8 +467,48 @@ void setHelpTopic(Window* w, const char* topic) {
   if (isLiveWindow(w)) w->helpTopic = topic ? topic : "";
 }
 
+namespace {
+
+// The screen's command table and hooks; true when one of them answered the message.
+bool screenHook(Window* w, uint32_t msg, uintptr_t wParam) {
+  const ScreenDef* s = w->screen;
+  if (!s) return false;
+  switch (msg) {
+    case WM_COMMAND: {
+      if (commandCode(wParam) != BN_CLICKED) return false;
+      const int id = commandId(wParam);
+      for (const CommandRow& row : s->commands) {
+        if (id < row.command || id >= row.command + row.count) continue;
+        if (row.runAt)
+          row.runAt(w, id - row.command);
+        else if (row.run)
+          row.run(w);
+        return true;
+      }
+      return false;
+    }
+    case WM_TIMER:
+      if (!s->onTimer) return false;
+      s->onTimer(w, int(wParam));
+      return true;
+    case WM_INITMENUPOPUP:
+      if (!s->onMenu) return false;
+      s->onMenu(w);
+      return true;
+    case WM_SETTINGCHANGE:
+      if (!s->onRotate || wParam != kRotationCode) return false;
+      s->onRotate(w);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 intptr_t sendMessage(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (!isLiveWindow(w)) return 0;
+  if (screenHook(w, msg, wParam)) return 1;
   intptr_t r = w->proc ? w->proc(w, msg, wParam, lParam) : 0;
   if (r != 0 || !isLiveWindow(w)) return r;
   return defaultHandling(w, msg, wParam);

@@ -16,6 +16,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kAdjustHandicapBar = 2027;
+constexpr BarDef kBars[] = {
+    {kAdjustHandicapBar, kDone, kCancel},
+};
+
 namespace id = ids::adjustHandicap;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -90,7 +96,8 @@ extern const ScreenDef kAdjustHandicapScreen{
     .name = "adjust_handicap",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = adjustHandicapProc,
-    .bar = bar::adjustHandicap,
+    .bar = kAdjustHandicapBar,
+    .bars = kBars,
     .help = "players",  // a part of the players screen, explained there
     .backKeyOverride = true,
     .sampleParam = 1,

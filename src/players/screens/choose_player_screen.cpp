@@ -8,6 +8,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/screen_ask.h"
 #include "players/player_rules.h"
@@ -23,6 +24,18 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kChoosePlayerBar = 2022;
+constexpr int kChoosePlayerMenu = 2025;
+constexpr MenuItem kChoosePlayerItems[] = {
+    {cmd::erasePlayer, u"Erase"}, {cmd::removePlayer, u"Delete"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kChoosePlayerMenu, u"", kChoosePlayerItems},
+};
+constexpr BarDef kBars[] = {
+    {kChoosePlayerBar, kDone, menuKey(kChoosePlayerMenu)},
+};
 
 namespace id = ids::choosePlayer;
 namespace field = ids::playerFields;
@@ -149,24 +162,12 @@ void remove(Window* w) {
   if (deletePlayer(static_cast<uint32_t>(choice), screenAsk(w)) == 1) fillList(w, kNewPlayerChoice);
 }
 
-intptr_t command(Window* w, uintptr_t wParam) {
-  switch (commandId(wParam)) {
-    case cmd::ok:
-      done(w);
-      return 1;
-    case cmd::cancel:
-      endDialog(w, 0);
-      return 1;
-    case cmd::erasePlayer:
-      erase(w);
-      return 1;
-    case cmd::removePlayer:
-      remove(w);
-      return 1;
-    default:
-      return playerFieldsCommand(w, wParam) ? 1 : 0;
-  }
-}
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, done},
+    {cmd::cancel, cancelScreen},
+    {cmd::erasePlayer, erase},
+    {cmd::removePlayer, remove},
+};
 
 intptr_t choosePlayerProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
@@ -174,7 +175,7 @@ intptr_t choosePlayerProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lP
       init(w, lParam);
       return 1;
     case WM_COMMAND:
-      return command(w, wParam);
+      return playerFieldsCommand(w, wParam) ? 1 : 0;
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n->id != id::list) return 0;
@@ -196,7 +197,10 @@ extern const ScreenDef kChoosePlayerScreen{
     .name = "choose_player",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = choosePlayerProc,
-    .bar = bar::choosePlayer,
+    .commands = kCommands,
+    .bar = kChoosePlayerBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "chooseplayers",
     .backKeyOverride = true,
     .sampleParam = 1,

@@ -17,6 +17,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kClubsBar = 2060;
+constexpr BarDef kBars[] = {
+    {kClubsBar, kDone, kCancel},
+};
+
 namespace id = ids::clubs;
 
 // Table positions of each group: 1..7 woods, 8..13 hybrids, 14..22 irons, 23..26 wedges.
@@ -124,7 +130,8 @@ extern const ScreenDef kClubsScreen{
     .name = "clubs",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = clubsProc,
-    .bar = bar::clubs,
+    .bar = kClubsBar,
+    .bars = kBars,
     .help = "clubs",
     .sampleParam = reinterpret_cast<intptr_t>(&gSampleBag),
 };

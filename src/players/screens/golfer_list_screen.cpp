@@ -14,6 +14,21 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kGolferListBar = 2016;
+constexpr int kGolfersMenu = 2017;
+constexpr MenuItem kGolfersItems[] = {{cmd::golferDetails, u"Details"},
+                                      {cmd::addGolfer, u"Add"},
+                                      {cmd::deleteGolfer, u"Delete"},
+                                      {cmd::sendGolfer, u"Send"},
+                                      {cmd::handicapRecord, u"Handicap Record"}};
+constexpr MenuDef kMenus[] = {
+    {kGolfersMenu, u"Golfers", kGolfersItems},
+};
+constexpr BarDef kBars[] = {
+    {kGolferListBar, kDone, menuKey(kGolfersMenu)},
+};
+
 namespace id = ids::golferList;
 
 constexpr char16_t kPrompt[] = u"These are the players currently available.";
@@ -75,6 +90,25 @@ void sendSelected(Window* w) {
   sendPlayerScreen(w, player);
 }
 
+void handicapRecord(Window* w) {
+  if (const uint32_t player = selectedPlayer(w); player != 0)
+    openScreen(dlg::handicapRecord, w, player);
+  else
+    beep();
+}
+
+void closeList(Window* w) { endDialog(w, 1); }
+
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, closeList},
+    {cmd::cancel, closeList},
+    {cmd::golferDetails, [](Window* w) { editPlayer(w, true); }},
+    {cmd::addGolfer, [](Window* w) { editPlayer(w, false); }},
+    {cmd::deleteGolfer, deleteSelected},
+    {cmd::sendGolfer, sendSelected},
+    {cmd::handicapRecord, handicapRecord},
+};
+
 intptr_t golferListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -93,33 +127,6 @@ intptr_t golferListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPar
       editPlayer(w, true);
       return 1;
     }
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-        case cmd::cancel:
-          endDialog(w, 1);
-          return 1;
-        case cmd::golferDetails:
-          editPlayer(w, true);
-          return 1;
-        case cmd::addGolfer:
-          editPlayer(w, false);
-          return 1;
-        case cmd::deleteGolfer:
-          deleteSelected(w);
-          return 1;
-        case cmd::sendGolfer:
-          sendSelected(w);
-          return 1;
-        case cmd::handicapRecord:
-          if (const uint32_t player = selectedPlayer(w); player != 0)
-            openScreen(dlg::handicapRecord, w, player);
-          else
-            beep();
-          return 1;
-        default:
-          return 0;
-      }
     default:
       return 0;
   }
@@ -131,7 +138,10 @@ extern const ScreenDef kGolferListScreen{
     .name = "golfer_list",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = golferListProc,
-    .bar = bar::golferList,
+    .commands = kCommands,
+    .bar = kGolferListBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "golfers",
 };
 

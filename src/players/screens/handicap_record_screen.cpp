@@ -22,6 +22,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHandicapRecordBar = 2070;
+constexpr BarDef kBars[] = {
+    {kHandicapRecordBar, kDone, kNone},
+};
+
 namespace id = ids::handicapRecord;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -107,14 +113,13 @@ void paintChart(Window* dialog, int, Painter& p) {
 
 constexpr Form kForm{fill, nullptr};
 
+void rotated(Window* w) {
+  lvFitLastColumn(w, id::list);
+  redrawItem(w, id::chart);  // the figures stand; the drawing follows the size
+}
+
 intptr_t handicapRecordProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  if (msg == WM_SETTINGCHANGE) {
-    lvFitLastColumn(w, id::list);
-    redrawItem(w, id::chart);  // the figures stand; the drawing follows the size
-    return 1;
-  }
-  return 0;
+  return formMessage(w, msg, wParam, lParam, kForm);
 }
 
 }  // namespace
@@ -125,7 +130,9 @@ extern const ScreenDef kHandicapRecordScreen{
     .name = "handicap_record",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = handicapRecordProc,
-    .bar = bar::handicapRecord,
+    .onRotate = rotated,
+    .bar = kHandicapRecordBar,
+    .bars = kBars,
     .help = "handicap",
     .sampleParam = kOwnerId,  // the sample store's owner has a season of rounds
 };

@@ -17,6 +17,20 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kPlayerEditorBar = 2046;
+constexpr int kPlayerMenu = 2067;
+constexpr MenuItem kPlayerItems[] = {{cmd::clubs, u"Clubs"},
+                                     {cmd::editPlayerNotes, u"Notes"},
+                                     {cmd::handicapRecord, u"Handicap Record"},
+                                     {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kPlayerMenu, u"Player", kPlayerItems},
+};
+constexpr BarDef kBars[] = {
+    {kPlayerEditorBar, kDone, menuKey(kPlayerMenu)},
+};
+
 namespace id = ids::playerFields;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -97,6 +111,21 @@ void editNotes(Window* w) {
   openScreen(dlg::notes, w, reinterpret_cast<intptr_t>(&request));
 }
 
+// The record of the stored player; one not stored yet has no rounds.
+void handicapRecord(Window* w) {
+  const uint32_t id = stateOf<EditorState>(w)->player;
+  if (id == 0 || !CbFindRecord(kPlayerDb, id))
+    beep();
+  else
+    openScreen(dlg::handicapRecord, w, id);
+}
+
+constexpr CommandRow kCommands[] = {
+    {cmd::clubs, editBag},
+    {cmd::handicapRecord, handicapRecord},
+    {cmd::editPlayerNotes, editNotes},
+};
+
 intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (msg == WM_INITDIALOG) {
     fill(w, lParam);
@@ -104,23 +133,6 @@ intptr_t playerEditorProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lP
   }
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
   if (msg != WM_COMMAND) return 0;
-  if (commandId(wParam) == cmd::clubs) {
-    editBag(w);
-    return 1;
-  }
-  if (commandId(wParam) == cmd::handicapRecord) {
-    // The record of the stored player; one not stored yet has no rounds.
-    const uint32_t id = stateOf<EditorState>(w)->player;
-    if (id == 0 || !CbFindRecord(kPlayerDb, id))
-      beep();
-    else
-      openScreen(dlg::handicapRecord, w, id);
-    return 1;
-  }
-  if (commandId(wParam) == cmd::editPlayerNotes) {
-    editNotes(w);
-    return 1;
-  }
   return playerFieldsCommand(w, wParam) ? 1 : 0;
 }
 
@@ -130,7 +142,10 @@ extern const ScreenDef kPlayerEditorScreen{
     .name = "player_editor",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = playerEditorProc,
-    .bar = bar::playerEditor,
+    .commands = kCommands,
+    .bar = kPlayerEditorBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "editplayers",
     .backKeyOverride = true,
     .sampleParam = kOwnerId,  // the sample store gives the owner a handicap index

@@ -9,6 +9,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRingedScoreBar = 2056;
+constexpr BarDef kBars[] = {
+    {kRingedScoreBar, kDone, kNone},
+};
+
 namespace id = ids::ringedScore;
 
 constexpr char16_t kQuestion[] =
@@ -51,7 +57,8 @@ extern const ScreenDef kRingedScoreScreen{
     .name = "ringed_score",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = ringedScoreProc,
-    .bar = bar::ringedScore,
+    .bar = kRingedScoreBar,
+    .bars = kBars,
     .help = "players",  // asked from the players screen's Stableford box
 };
 

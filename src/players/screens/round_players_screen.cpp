@@ -25,6 +25,21 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundPlayersBar = 2008;
+constexpr int kPlayersMenu = 2045;
+constexpr MenuItem kPlayersItems[] = {{cmd::playerSlot1, u"Player 1"},
+                                      {cmd::playerSlot1 + 1, u"Player 2"},
+                                      {cmd::playerSlot1 + 2, u"Player 3"},
+                                      {cmd::playerSlot1 + 3, u"Player 4"},
+                                      {cmd::playerSlot1 + 4, u"Player 5"}};
+constexpr MenuDef kMenus[] = {
+    {kPlayersMenu, u"Players", kPlayersItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundPlayersBar, {cmd::done, u"Done"}, menuKey(kPlayersMenu)},
+};
+
 namespace id = ids::roundPlayers;
 
 // Where the columns go, the band's top and the rows' top, pitch and height.
@@ -159,22 +174,19 @@ void done(Window* w) {
   goOn();
 }
 
+constexpr CommandRow kCommands[] = {
+    // A name button, or "Player n" in the menu.
+    {.command = id::name1, .count = kSlotCount, .runAt = choosePlayer},
+    {.command = id::handicap1, .count = kSlotCount, .runAt = adjustHandicap},
+    {id::stableford, stablefordTicked},
+    {cmd::done, done},
+    {cmd::ok, action},
+};
+
+// What the table leaves: a tee chosen from a row's list.
 intptr_t command(Window* w, int command, int code) {
-  if (command >= id::name1 && command < id::name1 + kSlotCount) {
-    choosePlayer(w, command - id::name1);  // the button, or "Player n" in the menu
-  } else if (command >= id::handicap1 && command < id::handicap1 + kSlotCount) {
-    adjustHandicap(w, command - id::handicap1);
-  } else if (command >= id::tees1 && command < id::tees1 + kSlotCount) {
-    if (code == CBN_SELCHANGE) teeChosen(w, command - id::tees1);
-  } else if (command == id::stableford) {
-    stablefordTicked(w);
-  } else if (command == cmd::done) {
-    done(w);
-  } else if (command == cmd::ok) {
-    action(w);
-  } else {
-    return 0;
-  }
+  if (command < id::tees1 || command >= id::tees1 + kSlotCount) return 0;
+  if (code == CBN_SELCHANGE) teeChosen(w, command - id::tees1);
   return 1;
 }
 
@@ -202,7 +214,10 @@ extern const ScreenDef kRoundPlayersScreen{
     .name = "round_players",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundPlayersProc,
-    .bar = bar::roundPlayers,
+    .commands = kCommands,
+    .bar = kRoundPlayersBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "players",
     .backKeyOverride = true,
     .kind = ScreenKind::view,

@@ -13,6 +13,7 @@
 #include "kit/message_box.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/sample.h"
 #include "kit/screen_ask.h"
 #include "kit/views.h"
 #include "platform/locale.h"
@@ -38,6 +39,58 @@ extern const ScreenDef kHoleViewScreen;
 extern const ScreenDef kHoleView5Screen;
 
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHoleViewBar = 2058;
+constexpr int kHoleMenu = 2059;
+constexpr int kHoleHoleMenu = 92059;
+constexpr int kHoleRoundMenu = 92060;
+constexpr int kHoleTeeBoxMenu = 212;  // belongs to no bar
+constexpr MenuItem kHoleTeeBoxItems[] = {
+    {cmd::back, u"Back"},
+    {cmd::shotTracking, u"Shot Tracking"},
+    {cmd::scoreDetails, u"Score Details"},
+    {cmd::gamePoints, u"Game Points"},
+    {cmd::gameStandings, u"Game Standings"},
+    {cmd::gps, u"Tee Box Distance"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
+    {0, u"Hole", kHoleHoleMenu},
+    {0, u"Round", kHoleRoundMenu},
+};
+constexpr MenuItem kHoleRoundItems[] = {{cmd::holeScorecard, u"Scorecard"},
+                                        {cmd::players, u"Players"},
+                                        {cmd::games, u"Games"},
+                                        {cmd::roundTimer, u"Round Timer"},
+                                        {cmd::preferences, u"Preferences"},
+                                        {cmd::pauseRound, u"Pause Round"}};
+constexpr MenuItem kHoleHoleItems[] = {{cmd::teeDetails, u"Tee details"},
+                                       {cmd::holeHistory, u"Hole History"},
+                                       {cmd::honors, u"Honors"},
+                                       {cmd::roundNotes, u"Notes"}};
+constexpr MenuItem kHoleItems[] = {
+    {cmd::back, u"Back"},
+    {cmd::gps, u"GPS"},
+    {cmd::distanceCalculator, u"Distance Calculator"},
+    {cmd::shotTracking, u"Shot Tracking"},
+    {cmd::scoreDetails, u"Score Details"},
+    {cmd::gamePoints, u"Game Points"},
+    {cmd::gameStandings, u"Game Standings"},
+    {0, u"Hole", kHoleHoleMenu},
+    {0, u"Round", kHoleRoundMenu},
+};
+constexpr MenuDef kMenus[] = {
+    {kHoleMenu, u"Hole", kHoleItems},
+    {kHoleHoleMenu, u"Hole", kHoleHoleItems},
+    {kHoleRoundMenu, u"Round", kHoleRoundItems},
+    {kHoleTeeBoxMenu, u"Hole", kHoleTeeBoxItems},
+};
+constexpr BarDef kBars[] = {
+    {kHoleViewBar, {cmd::next, u"Next"}, menuKey(kHoleMenu)},
+};
+
+// The four-row view is pictured over the round of four players in play (the five-row one over
+// the round of five).
+constexpr ScreenSample kSample{.round = &SampleRounds::fourPlayers};
 
 namespace id = ids::holeView;
 
@@ -448,12 +501,110 @@ void afterScreen(Window* w) {
   refreshElapsed(w);
 }
 
+void gps(Window* w) {
+  saveEntries(w);
+  runCommand(cmd::gps, w, shownTee());
+  afterScreen(w);
+}
+
+// A drive or approach booked there is finished in shot entry for that player's row.
+void distanceCalculator(Window* w) {
+  saveEntries(w);
+  intptr_t row = -1;
+  runCommand(cmd::distanceCalculator, w, shownTee(), &row);
+  if (isWindow(w) && row >= 0 && row < rowsOf(w)) openForRow(w, dlg::shotEntry, int(row));
+  afterScreen(w);
+}
+
+// A screen of the hole registered by another part, for the hole shown.
+template <int command>
+void holeCommand(Window* w) {
+  saveEntries(w);
+  runCommand(command, w, currentHole());
+  afterScreen(w);
+  if (command == cmd::teeDetails || command == cmd::holeHistory) lowerInputPanel();
+}
+
+void holeScorecard(Window* w) {
+  saveEntries(w);
+  openScreen(dlg::roundScorecard, w, currentHole());
+  if (isWindow(w)) showHole(w, currentHole());
+}
+
+// The players screen replaces the view and opens it again when it is done (the number of rows
+// may change).
+void players(Window* w) {
+  saveEntries(w);
+  runCommand(cmd::players, w);
+}
+
+void gamesOfRound(Window* w) {
+  saveEntries(w);
+  const int selected = selectedGame(w);
+  runCommand(cmd::games, w);
+  if (isWindow(w)) {
+    fillGameList(w, selected);
+    refreshGameTexts(w, true);
+  }
+}
+
+void pause(Window* w) {
+  saveEntries(w);
+  endOfPlay();
+}
+
+constexpr CommandRow kCommands[] = {
+    {.command = id::name1,
+     .count = kSlotCount,
+     .runAt = [](Window* w, int row) { openForRow(w, dlg::playerScorecard, row); }},
+    {.command = id::shots1,
+     .count = kSlotCount,
+     .runAt = [](Window* w, int row) { openForRow(w, dlg::shotEntry, row); }},
+    {.command = id::points1,
+     .count = kSlotCount,
+     .runAt = [](Window* w, int row) { openGameScreen(w, dlg::gamePoints, row); }},
+    {.command = id::status1,
+     .count = kSlotCount,
+     .runAt = [](Window* w, int row) { openGameScreen(w, dlg::gameStandings, row); }},
+    {cmd::ok, nextHole},
+    {cmd::next, nextHole},
+    {cmd::back, previousHole},
+    {cmd::gps, gps},
+    {cmd::distanceCalculator, distanceCalculator},
+    {cmd::shotTracking, [](Window* w) { openForRow(w, dlg::shotEntry, focusedRow(w)); }},
+    {cmd::scoreDetails, [](Window* w) { openForRow(w, dlg::playerScorecard, focusedRow(w)); }},
+    {cmd::gamePoints, [](Window* w) { openGameScreen(w, dlg::gamePoints, focusedRow(w)); }},
+    {cmd::gameStandings, [](Window* w) { openGameScreen(w, dlg::gameStandings, focusedRow(w)); }},
+    {cmd::teeDetails, holeCommand<cmd::teeDetails>},
+    {cmd::holeHistory, holeCommand<cmd::holeHistory>},
+    {cmd::honors, honors},
+    {cmd::roundNotes, holeCommand<cmd::roundNotes>},
+    {cmd::roundTimer, holeCommand<cmd::roundTimer>},
+    {cmd::preferences, holeCommand<cmd::preferences>},
+    {cmd::holeScorecard, holeScorecard},
+    {cmd::players, players},
+    {cmd::games, gamesOfRound},
+    {cmd::pauseRound, pause},
+    {cmd::doneInNine, pause},
+    {cmd::startTimer,
+     [](Window* w) {
+       startRoundTimer(round(), timeNow());
+       refreshElapsed(w);
+     }},
+    {cmd::holePress,
+     [](Window* w) {
+       saveEntries(w);
+       press(w);
+     }},
+    {cmd::about,
+     [](Window* w) {
+       saveEntries(w);
+       openScreen(dlg::about, w, 0);  // closes itself
+     }},
+};
+
+// What the table leaves: the fields typed into and the lists chosen from.
 intptr_t command(Window* w, int command, int code) {
-  const int rowOfButton = [&] {
-    for (int first : {id::name1, id::shots1, id::points1, id::status1})
-      if (command >= first && command < first + kSlotCount) return command - first;
-    return -1;
-  }();
   if (rowOfField(command) >= 0) {
     if (code == EN_SETFOCUS) fieldFocused(w, command);
     if (code != EN_CHANGE || state(w).updatingFields) return 1;
@@ -461,18 +612,6 @@ intptr_t command(Window* w, int command, int code) {
       strokesTyped(w, rowOfField(command));
     else
       puttsTyped(w, rowOfField(command));
-    return 1;
-  }
-  if (rowOfButton >= 0) {
-    if (code != BN_CLICKED) return 1;
-    if (command < id::shots1)
-      openForRow(w, dlg::playerScorecard, rowOfButton);
-    else if (command < id::points1)
-      openForRow(w, dlg::shotEntry, rowOfButton);
-    else if (command < id::status1)
-      openGameScreen(w, dlg::gamePoints, rowOfButton);
-    else
-      openGameScreen(w, dlg::gameStandings, rowOfButton);
     return 1;
   }
   switch (command) {
@@ -487,94 +626,6 @@ intptr_t command(Window* w, int command, int code) {
       return 1;
     case id::gameList:
       if (code == CBN_SELCHANGE) refreshGameTexts(w, true);
-      return 1;
-    case cmd::ok:
-    case cmd::next:
-      nextHole(w);
-      return 1;
-    case cmd::back:
-      previousHole(w);
-      return 1;
-    case cmd::gps:
-      saveEntries(w);
-      runCommand(command, w, shownTee());
-      afterScreen(w);
-      return 1;
-    case cmd::distanceCalculator: {
-      // A drive or approach booked there is finished in shot entry for that player's row.
-      saveEntries(w);
-      intptr_t row = -1;
-      runCommand(command, w, shownTee(), &row);
-      if (isWindow(w) && row >= 0 && row < rowsOf(w)) openForRow(w, dlg::shotEntry, int(row));
-      afterScreen(w);
-      return 1;
-    }
-    case cmd::shotTracking:
-      openForRow(w, dlg::shotEntry, focusedRow(w));
-      return 1;
-    case cmd::scoreDetails:
-      openForRow(w, dlg::playerScorecard, focusedRow(w));
-      return 1;
-    case cmd::gamePoints:
-      openGameScreen(w, dlg::gamePoints, focusedRow(w));
-      return 1;
-    case cmd::gameStandings:
-      openGameScreen(w, dlg::gameStandings, focusedRow(w));
-      return 1;
-    case cmd::teeDetails:
-    case cmd::holeHistory:
-      saveEntries(w);
-      runCommand(command, w, currentHole());
-      afterScreen(w);
-      lowerInputPanel();
-      return 1;
-    case cmd::honors:
-      honors(w);
-      return 1;
-    case cmd::roundNotes:
-    case cmd::roundTimer:
-    case cmd::preferences:
-      saveEntries(w);
-      runCommand(command, w, currentHole());
-      afterScreen(w);
-      return 1;
-    case cmd::holeScorecard:
-      saveEntries(w);
-      openScreen(dlg::roundScorecard, w, currentHole());
-      if (isWindow(w)) showHole(w, currentHole());
-      return 1;
-    case cmd::players:
-      // The players screen replaces the view and opens it again when it is done (the number of
-      // rows may change).
-      saveEntries(w);
-      runCommand(cmd::players, w);
-      return 1;
-    case cmd::games: {
-      saveEntries(w);
-      const int selected = selectedGame(w);
-      runCommand(cmd::games, w);
-      if (isWindow(w)) {
-        fillGameList(w, selected);
-        refreshGameTexts(w, true);
-      }
-      return 1;
-    }
-    case cmd::pauseRound:
-    case cmd::doneInNine:
-      saveEntries(w);
-      endOfPlay();
-      return 1;
-    case cmd::startTimer:
-      startRoundTimer(round(), timeNow());
-      refreshElapsed(w);
-      return 1;
-    case cmd::holePress:
-      saveEntries(w);
-      press(w);
-      return 1;
-    case cmd::about:
-      saveEntries(w);
-      openScreen(dlg::about, w, 0);  // closes itself
       return 1;
     default:
       return 0;
@@ -636,6 +687,10 @@ void open(Window* w) {
   setTimer(w, kElapsedTimer, kElapsedEvery);
 }
 
+void timer(Window* w, int timer) {
+  if (timer == kElapsedTimer) refreshElapsed(w);
+}
+
 intptr_t holeViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -643,12 +698,6 @@ intptr_t holeViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
       return 0;  // the focus is set: row 0's strokes, or the list when a hole was chosen there
     case WM_COMMAND:
       return command(w, commandId(wParam), commandCode(wParam));
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_TIMER:
-      if (wParam == kElapsedTimer) refreshElapsed(w);
-      return 1;
     case WM_KEYDOWN:
       if (wParam != VK_RETURN && wParam != VK_ACTION) return 0;
       pressMenuKey(w);
@@ -659,9 +708,6 @@ intptr_t holeViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
     case WM_HOTKEY:
       if (wParam != VK_TBACK) return 0;
       deleteCharacter(w);
-      return 1;
-    case WM_SETTINGCHANGE:
-      setFonts(w);
       return 1;
     case WM_ROUNDCHANGED:
       afterScreen(w);
@@ -686,17 +732,30 @@ extern const ScreenDef kHoleViewScreen{
     .name = "hole_view",
     .templates = kHoleView4Templates,
     .proc = holeViewProc,
-    .bar = bar::holeView,
+    .commands = kCommands,
+    .onTimer = timer,
+    .onMenu = fitMenu,
+    .onRotate = setFonts,
+    .bar = kHoleViewBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "holes",
     .backKeyOverride = true,
     .kind = ScreenKind::view,
+    .sample = &kSample,
 };
 
 extern const ScreenDef kHoleView5Screen{
     .name = "hole_view5",
     .templates = kHoleView5Templates,
     .proc = holeViewProc,
-    .bar = bar::holeView,
+    .commands = kCommands,
+    .onTimer = timer,
+    .onMenu = fitMenu,
+    .onRotate = setFonts,
+    .bar = kHoleViewBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "holes",
     .backKeyOverride = true,
     .kind = ScreenKind::view,

@@ -16,6 +16,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHonorsOrderBar = 2049;
+constexpr BarDef kBars[] = {
+    {kHonorsOrderBar, kDone, kNone},
+};
+
 namespace id = ids::honorsOrder;
 
 constexpr int kControls = 1 + kSlotCount;
@@ -66,7 +72,8 @@ extern const ScreenDef kHonorsOrderScreen{
     .name = "honors_order",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = honorsOrderProc,
-    .bar = bar::honorsOrder,
+    .bar = kHonorsOrderBar,
+    .bars = kBars,
     .help = "holes",
     .sampleParam = 11,  // the sample round in play has scores up to hole 11
 };

@@ -14,6 +14,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHonorsBar = 2048;
+constexpr BarDef kBars[] = {
+    {kHonorsBar, kDone, kNone},
+};
+
 namespace id = ids::honors;
 
 constexpr char16_t kPrompt[] =
@@ -88,7 +94,8 @@ extern const ScreenDef kHonorsScreen{
     .name = "honors",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = honorsProc,
-    .bar = bar::honors,
+    .bar = kHonorsBar,
+    .bars = kBars,
     .help = "holes",
     .backKeyOverride = true,  // Back deletes the digit typed
 };

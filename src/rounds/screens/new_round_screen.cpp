@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "courses/course_list.h"
-#include "records/course_record.h"
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
@@ -11,6 +10,7 @@
 #include "kit/screen_ask.h"
 #include "kit/views.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
@@ -19,11 +19,25 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kNewRoundBar = 2004;
+constexpr int kCourseMenu = 2001;
+constexpr MenuItem kCourseItems[] = {{cmd::addCourse, u"Add"},
+                                     {cmd::courseDetails, u"Details"},
+                                     {cmd::deleteCourse, u"Delete"},
+                                     {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kCourseMenu, u"Course", kCourseItems},
+};
+constexpr BarDef kBars[] = {
+    {kNewRoundBar, kDone, menuKey(kCourseMenu)},
+};
+
 namespace id = ids::newRound;
 
 constexpr ControlTemplate kPortrait[] = {
-    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 6, 228,
-     30},
+    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 6,
+     228, 30},
     {id::courseLabel, Ctl::text, u"Course:", 0, 6, 46, 64, 22},
     {id::course, Ctl::spinner, nullptr, 0, 72, 46, 162, 22},
     {id::teesLabel, Ctl::text, u"Tees:", 0, 6, 76, 64, 22},
@@ -33,8 +47,8 @@ constexpr ControlTemplate kPortrait[] = {
 };
 constexpr ControlTemplate kLandscape[] = {
     // Two lines: one line of the prompt is wider than the screen.
-    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 4, 308,
-     34},
+    {id::prompt, Ctl::text, u"Please enter which golf course and tees you are playing.", 0, 6, 4,
+     308, 34},
     {id::courseLabel, Ctl::text, u"Course:", 0, 6, 46, 70, 22},
     {id::course, Ctl::spinner, nullptr, 0, 80, 46, 232, 22},
     {id::teesLabel, Ctl::text, u"Tees:", 0, 6, 76, 70, 22},
@@ -130,6 +144,14 @@ struct PickerState {
   NewCourseListener previous;
 };
 
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, startRound},
+    {cmd::cancel, [](Window*) { showRoundList(); }},
+    {cmd::addCourse, [](Window* w) { editCourse(w, false); }},
+    {cmd::courseDetails, [](Window* w) { editCourse(w, true); }},
+    {cmd::deleteCourse, deleteSelectedCourse},
+};
+
 intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_NOTIFY:
@@ -150,28 +172,9 @@ intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
       if (PickerState* state = stateOf<PickerState>(w)) setNewCourseListener(state->previous);
       return 1;
     case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-          startRound(w);
-          return 1;
-        case cmd::cancel:
-          showRoundList();
-          return 1;
-        case id::course:
-          if (commandCode(wParam) == CBN_SELCHANGE) fillTees(w);
-          return 1;
-        case cmd::addCourse:
-          editCourse(w, false);
-          return 1;
-        case cmd::courseDetails:
-          editCourse(w, true);
-          return 1;
-        case cmd::deleteCourse:
-          deleteSelectedCourse(w);
-          return 1;
-        default:
-          return 0;
-      }
+      if (commandId(wParam) != id::course) return 0;
+      if (commandCode(wParam) == CBN_SELCHANGE) fillTees(w);
+      return 1;
     case WM_CLOSE:
       postMessage(mainWindow(), WM_CLOSE);
       return 1;
@@ -186,7 +189,10 @@ extern const ScreenDef kNewRoundScreen{
     .name = "new_round",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = newRoundProc,
-    .bar = bar::newRound,
+    .commands = kCommands,
+    .bar = kNewRoundBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "course",
     .kind = ScreenKind::view,
 };

@@ -22,6 +22,36 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundListBar = 2002;
+constexpr int kRoundMenu = 211;
+constexpr int kRoundMoreMenu = 9211;
+constexpr MenuItem kRoundMoreItems[] = {
+    {cmd::roundNotes, u"Round Notes"},
+    {cmd::roundTimer, u"Round Timer"},
+    {cmd::courses, u"Courses"},
+    {cmd::golfers, u"Players"},
+    {cmd::downloadCourse, u"Download Course"},
+    {cmd::sendRound, u"Send"},
+    {cmd::receive, u"Receive"},
+};
+constexpr MenuItem kRoundItems[] = {
+    {cmd::resumeRound, u"Resume Round"},
+    {cmd::postRound, u"Post"},
+    {cmd::roundScorecard, u"Scorecard"},
+    {cmd::deleteRound, u"Delete Round"},
+    {0, u"More", kRoundMoreMenu},
+    {cmd::about, u"About Caddiebrain"},
+    {cmd::exit, u"Exit"},
+};
+constexpr MenuDef kMenus[] = {
+    {kRoundMenu, u"Round", kRoundItems},
+    {kRoundMoreMenu, u"More", kRoundMoreItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundListBar, {cmd::newRound, u"New Round"}, menuKey(kRoundMenu)},
+};
+
 namespace id = ids::roundList;
 constexpr uint32_t WM_ASKUNIT = WM_PRIVATE + 0;
 
@@ -100,61 +130,36 @@ void openAndRefresh(Window* w, int screen, intptr_t param = 0) {
   fillList(w);
 }
 
-bool command(Window* w, int command) {
-  switch (command) {
-    case cmd::ok:
-    case cmd::resumeRound:
-      resumeSelected(w);
-      return true;
-    case cmd::newRound:
-      switchToView(dlg::newRound);
-      return true;
-    case cmd::deleteRound:
-      deleteSelected(w);
-      return true;
-    case cmd::roundScorecard:
-      withSelectedRound(w, dlg::playerScorecard);
-      return true;
-    case cmd::postRound:
-      withSelectedRound(w, dlg::posting);
-      return true;
-    case cmd::roundTimer:
-      withSelectedRound(w, dlg::roundTimer);
-      return true;
-    case cmd::roundNotes: {
-      // The selected round's note and the owner's.
-      NotesRequest notes{NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
-      withSelectedRound(w, dlg::notes, reinterpret_cast<intptr_t>(&notes));
-      return true;
-    }
-    case cmd::sendRound:
-      if (uint32_t round = selectedRound(w))
-        openScreen(dlg::sendBeam, w, round);
-      else
-        beep();
-      return true;
-    case cmd::courses:
-      openAndRefresh(w, dlg::courseList, -1);
-      return true;
-    case cmd::golfers:
-      openAndRefresh(w, dlg::golferList);
-      return true;
-    case cmd::downloadCourse:
-      openAndRefresh(w, dlg::courseSearch);
-      return true;
-    case cmd::receive:
-      openAndRefresh(w, dlg::receiveBeam);
-      return true;
-    case cmd::about:
-      openScreen(dlg::about, w, 1);  // stays until closed
-      return true;
-    case cmd::exit:
-      sendCommand(mainWindow(), cmd::exit);
-      return true;
-    default:
-      return false;
-  }
+// The selected round's note and the owner's.
+void roundNotes(Window* w) {
+  NotesRequest notes{NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
+  withSelectedRound(w, dlg::notes, reinterpret_cast<intptr_t>(&notes));
 }
+
+void sendRound(Window* w) {
+  if (uint32_t round = selectedRound(w))
+    openScreen(dlg::sendBeam, w, round);
+  else
+    beep();
+}
+
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, resumeSelected},
+    {cmd::resumeRound, resumeSelected},
+    {cmd::newRound, [](Window*) { switchToView(dlg::newRound); }},
+    {cmd::deleteRound, deleteSelected},
+    {cmd::roundScorecard, [](Window* w) { withSelectedRound(w, dlg::playerScorecard); }},
+    {cmd::postRound, [](Window* w) { withSelectedRound(w, dlg::posting); }},
+    {cmd::roundTimer, [](Window* w) { withSelectedRound(w, dlg::roundTimer); }},
+    {cmd::roundNotes, roundNotes},
+    {cmd::sendRound, sendRound},
+    {cmd::courses, [](Window* w) { openAndRefresh(w, dlg::courseList, -1); }},
+    {cmd::golfers, [](Window* w) { openAndRefresh(w, dlg::golferList); }},
+    {cmd::downloadCourse, [](Window* w) { openAndRefresh(w, dlg::courseSearch); }},
+    {cmd::receive, [](Window* w) { openAndRefresh(w, dlg::receiveBeam); }},
+    {cmd::about, [](Window* w) { openScreen(dlg::about, w, 1); }},  // stays until closed
+    {cmd::exit, [](Window*) { sendCommand(mainWindow(), cmd::exit); }},
+};
 
 intptr_t roundListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
@@ -167,8 +172,6 @@ intptr_t roundListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPara
     case WM_ASKUNIT:
       if (!roundOptionsExist()) askUnitOfLengths(w);
       return 1;
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const Notify*>(lParam);
       if (n->id != id::list || n->code != NM_DBLCLK) return 0;
@@ -193,7 +196,10 @@ extern const ScreenDef kRoundListScreen{
     .name = "round_list",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundListProc,
-    .bar = bar::roundList,
+    .commands = kCommands,
+    .bar = kRoundListBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "round",
     .kind = ScreenKind::view,
 };

@@ -10,6 +10,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kUnitQuestionBar = 2026;
+constexpr BarDef kBars[] = {
+    {kUnitQuestionBar, kDone, kNone},
+};
+
 namespace id = ids::unitQuestion;
 
 constexpr char16_t kQuestionText[] =
@@ -51,7 +57,8 @@ extern const ScreenDef kUnitQuestionScreen{
     .name = "unit_question",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = unitQuestionProc,
-    .bar = bar::unitQuestion,
+    .bar = kUnitQuestionBar,
+    .bars = kBars,
     .help = "round",
 };
 

@@ -3,9 +3,9 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "program_version.h"
 #include "shell/screens/shell_screens.h"
 #include "text/strings.h"
-#include "program_version.h"
 
 namespace cb {
 namespace {
@@ -33,27 +33,23 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::about, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::about), kLandscape};
 
-intptr_t aboutProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+void closeAbout(Window* w) { endDialog(w, 1); }
+
+constexpr CommandRow kCommands[] = {
+    {cmd::ok, closeAbout}, {cmd::cancel, closeAbout}, {cmd::done, closeAbout}};
+
+void timer(Window* w, int timer) {
+  if (timer != id::closeTimer) return;
+  killTimer(w, id::closeTimer);
+  closeAbout(w);
+}
+
+intptr_t aboutProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       setItemText(w, id::version, formatString(kVersionText, {kVersionNumber}));
       if (lParam == 0) setTimer(w, id::closeTimer, 2000);
       return 1;
-    case WM_TIMER:
-      if (wParam != id::closeTimer) return 0;
-      killTimer(w, id::closeTimer);
-      endDialog(w, 1);
-      return 1;
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::ok:
-        case cmd::cancel:
-        case cmd::done:
-          endDialog(w, 1);
-          return 1;
-        default:
-          return 0;
-      }
     default:
       return 0;
   }
@@ -65,6 +61,8 @@ extern const ScreenDef kAboutScreen{
     .name = "about",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = aboutProc,
+    .commands = kCommands,
+    .onTimer = timer,
     .bar = bar::about,
     .help = "help",
     .sampleParam = 1,

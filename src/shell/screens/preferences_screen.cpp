@@ -5,14 +5,20 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "players/handicap.h"
-#include "rounds/round_changes.h"
 #include "records/round_record.h"
+#include "rounds/round_changes.h"
 #include "shell/screens/shell_screens.h"
 #include "store/settings.h"
 #include "text/strings.h"
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kPreferencesBar = 2038;
+constexpr BarDef kBars[] = {
+    {kPreferencesBar, kDone, kCancel},
+};
 
 namespace id = ids::preferences;
 
@@ -60,7 +66,9 @@ bool take(Window* w) {
   const bool meters = listSelected(w, id::unit) == id::meters;
   const bool stableford = isChecked(w, id::stableford);
   uint32_t options = roundOptions();
-  auto set = [&options](uint32_t mask, bool on) { options = on ? options | mask : options & ~mask; };
+  auto set = [&options](uint32_t mask, bool on) {
+    options = on ? options | mask : options & ~mask;
+  };
   set(kOptionMeters, meters);
   set(kOptionHideTotals, !isChecked(w, id::totals));
   set(kOptionStableford, stableford);
@@ -86,7 +94,8 @@ extern const ScreenDef kPreferencesScreen{
     .name = "preferences",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = preferencesProc,
-    .bar = bar::preferences,
+    .bar = kPreferencesBar,
+    .bars = kBars,
     .help = "prefs",
 };
 

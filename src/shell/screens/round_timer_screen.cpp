@@ -12,6 +12,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundTimerBar = 2019;
+constexpr BarDef kBars[] = {
+    {kRoundTimerBar, kDone, kCancel},
+};
+
 namespace id = ids::roundTimer;
 
 constexpr ControlTemplate kPortrait[] = {
@@ -68,7 +74,8 @@ extern const ScreenDef kRoundTimerScreen{
     .name = "round_timer",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundTimerProc,
-    .bar = bar::roundTimer,
+    .bar = kRoundTimerBar,
+    .bars = kBars,
     .help = "timer",
     .backKeyOverride = true,
 };

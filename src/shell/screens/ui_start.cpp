@@ -7,7 +7,6 @@
 #include "gps/gps_receiver.h"
 #include "gps/screens/gps_screens.h"
 #include "infrared/screens/beam_screens.h"
-#include "kit/bars.h"
 #include "kit/message_box.h"
 #include "kit/messages.h"
 #include "kit/registry.h"

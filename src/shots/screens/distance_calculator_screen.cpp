@@ -209,6 +209,52 @@ void fill(Window* w) {
   focusSteps(w);
 }
 
+void measureTo(Window* w, bool toMarker) {
+  calc(w).toMarker = toMarker;
+  showChoices(w);
+  compute(w);
+}
+
+void clear(Window* w) {
+  remember(w);
+  setNumber(w, id::steps, 0);
+  compute(w);
+  focusSteps(w);
+}
+
+void recall(Window* w) {
+  const PaceMemory& m = paceMemory();
+  calc(w).toMarker = m.toMarker;
+  calc(w).marker = m.marker;
+  showChoices(w);
+  setNumber(w, id::total, m.total);
+  setNumber(w, id::steps, m.steps);
+  compute(w);
+  focusSteps(w);
+}
+
+void markerChosen(Window* w, int marker) {
+  calc(w).marker = marker;
+  showChoices(w);
+  compute(w);
+}
+
+void closeCalculator(Window* w) { close(w, -1); }
+
+constexpr CommandRow kCommands[] = {
+    {id::from, [](Window* w) { measureTo(w, false); }},
+    {id::to, [](Window* w) { measureTo(w, true); }},
+    {id::tap, step},
+    {id::clear, clear},
+    {id::recall, recall},
+    {id::drive, [](Window* w) { book(w, false); }},
+    {id::approach, [](Window* w) { book(w, true); }},
+    {cmd::ok, closeCalculator},
+    {cmd::cancel, closeCalculator},
+    {.command = id::marker100, .count = kMarkerCustom + 1, .runAt = markerChosen},
+};
+
+// What the table leaves: the numbers typed, and whatever else a control says.
 intptr_t command(Window* w, int item, int code) {
   switch (item) {
     case id::steps:
@@ -217,48 +263,7 @@ intptr_t command(Window* w, int item, int code) {
     case id::stepsPer:
       if (code == EN_CHANGE) compute(w);
       return 1;
-    case id::from:
-    case id::to:
-      calc(w).toMarker = item == id::to;
-      showChoices(w);
-      compute(w);
-      return 1;
-    case id::tap:
-      step(w);
-      return 1;
-    case id::clear:
-      remember(w);
-      setNumber(w, id::steps, 0);
-      compute(w);
-      focusSteps(w);
-      return 1;
-    case id::recall: {
-      const PaceMemory& m = paceMemory();
-      calc(w).toMarker = m.toMarker;
-      calc(w).marker = m.marker;
-      showChoices(w);
-      setNumber(w, id::total, m.total);
-      setNumber(w, id::steps, m.steps);
-      compute(w);
-      focusSteps(w);
-      return 1;
-    }
-    case id::drive:
-      book(w, false);
-      return 1;
-    case id::approach:
-      book(w, true);
-      return 1;
-    case cmd::ok:
-    case cmd::cancel:
-      close(w, -1);
-      return 1;
     default:
-      if (item >= id::marker100 && item <= id::marker100 + kMarkerCustom) {
-        calc(w).marker = item - id::marker100;
-        showChoices(w);
-        compute(w);
-      }
       return 1;
   }
 }
@@ -292,6 +297,7 @@ extern const ScreenDef kDistanceCalculatorScreen{
     .name = "distance_calculator",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = distanceCalculatorProc,
+    .commands = kCommands,
     .bar = 0,
     .help = "distance",
     .backKeyOverride = true,

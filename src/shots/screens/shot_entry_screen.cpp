@@ -22,6 +22,17 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kShotEntryBar = 2028;
+constexpr int kShotsMenu = 2061;
+constexpr MenuItem kClubsItems[] = {{cmd::clubs, u"Clubs"}, {cmd::cancel, u"Cancel"}};
+constexpr MenuDef kMenus[] = {
+    {kShotsMenu, u"Shots", kClubsItems},
+};
+constexpr BarDef kBars[] = {
+    {kShotEntryBar, kDone, menuKey(kShotsMenu)},
+};
+
 std::u16string numberText(int value) { return formatText(u"%d", {value}); }
 
 namespace id = ids::shotEntry;
@@ -264,13 +275,27 @@ void editBag(Window* w) {
   if (isWindow(w)) fillClubs(w, readFields(w).club);
 }
 
+// A digit button types its digit into the length.
+void digit(Window* w, int digit) {
+  const std::u16string text = itemText(w, id::length);
+  if (text.size() < 3) setItemText(w, id::length, text + char16_t(u'0' + digit));
+}
+
+// Cancel: every change made here went into the open round in memory; the stored one replaces it.
+void cancel(Window* w) {
+  if (round().id != 0) loadRound(round().id, round());
+  endDialog(w, 0);
+}
+
+constexpr CommandRow kCommands[] = {
+    {.command = id::digit0, .count = 10, .runAt = digit},
+    {cmd::clubs, editBag},
+    {cmd::cancel, cancel},
+};
+
+// What the table leaves: the lists.
 void command(Window* w, int item, int code) {
   const bool putt = isPutt(entry(w).kind);
-  if (item >= id::digit0 && item < id::digit0 + 10) {
-    const std::u16string text = itemText(w, id::length);
-    if (text.size() < 3) setItemText(w, id::length, text + char16_t(u'0' + item - id::digit0));
-    return;
-  }
   switch (item) {
     case id::kind:
       if (code == CBN_SELCHANGE) kindChosen(w);
@@ -288,21 +313,12 @@ void command(Window* w, int item, int code) {
     case id::reach:
       if (code == CBN_SELCHANGE && !putt && listSelected(w, item) > 0) listSelect(w, id::result, 0);
       break;
-    case cmd::clubs:
-      editBag(w);
-      break;
     default:
       break;
   }
 }
 
 intptr_t shotEntryProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  if (msg == WM_COMMAND && commandId(wParam) == cmd::cancel) {
-    // Every change made here went into the open round in memory: the stored one replaces it.
-    if (round().id != 0) loadRound(round().id, round());
-    endDialog(w, 0);
-    return 1;
-  }
   if (msg == WM_DESTROY) {
     for (int k = kShotDrive; k <= kShotChip; ++k) takePendingLength(ShotKind(k));
     return 0;
@@ -321,7 +337,10 @@ extern const ScreenDef kShotEntryScreen{
     .name = "shot_entry",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = shotEntryProc,
-    .bar = bar::shotEntry,
+    .commands = kCommands,
+    .bar = kShotEntryBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "shots",
     .sampleParam = 0,
 };

@@ -8,6 +8,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -18,6 +19,15 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kHoleHistoryBar = 2066;
+constexpr BarDef kBars[] = {
+    {kHoleHistoryBar, kDone, kNone},
+};
+
+// The gallery pictures the monochrome variant too.
+constexpr ScreenSample kSample{.monochrome = true};
 
 namespace id = ids::holeHistory;
 
@@ -150,15 +160,14 @@ void paintRows(Window* dialog, int, Painter& p) {
 
 constexpr Form kForm{fill, nullptr};
 
+// Laid out again for the other orientation: the figures stand, the drawings follow the size.
+void rotated(Window* w) {
+  redrawItem(w, id::chart);
+  redrawItem(w, id::rows);
+}
+
 intptr_t holeHistoryProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  if (msg == WM_SETTINGCHANGE) {
-    // Laid out again for the other orientation: the figures stand, the drawings follow the size.
-    redrawItem(w, id::chart);
-    redrawItem(w, id::rows);
-    return 1;
-  }
-  return 0;
+  return formMessage(w, msg, wParam, lParam, kForm);
 }
 
 }  // namespace
@@ -172,9 +181,12 @@ extern const ScreenDef kHoleHistoryScreen{
     .name = "hole_history",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = holeHistoryProc,
-    .bar = bar::holeHistory,
+    .onRotate = rotated,
+    .bar = kHoleHistoryBar,
+    .bars = kBars,
     .help = "mrStats",
     .sampleParam = 4,
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -7,6 +7,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/arrow_keys.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
@@ -19,6 +20,28 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kPlayerScorecardBar = 2010;
+constexpr int kScorecardMenu = 2011;
+constexpr MenuItem kScorecardItems[] = {{cmd::scorecardPage, u"Scorecard"},
+                                        {cmd::averages, u"Averages"},
+                                        {cmd::totals, u"Totals"},
+                                        {cmd::putts, u"Putts"}};
+constexpr MenuDef kMenus[] = {
+    {kScorecardMenu, u"Scorecard", kScorecardItems},
+};
+constexpr BarDef kBars[] = {
+    {kPlayerScorecardBar, kDone, menuKey(kScorecardMenu)},
+};
+
+// The gallery shows the other pages of the card, and the first in monochrome too.
+constexpr int kAveragesFace[] = {cmd::averages};
+constexpr int kTotalsFace[] = {cmd::totals};
+constexpr int kPuttsFace[] = {cmd::putts};
+constexpr SampleFace kFaces[] = {
+    {"_averages", kAveragesFace}, {"_totals", kTotalsFace}, {"_putts", kPuttsFace}};
+constexpr ScreenSample kSample{.monochrome = true, .faces = kFaces};
 
 namespace id = ids::playerScorecard;
 
@@ -84,38 +107,24 @@ void fill(Window* w, intptr_t param) {
 
 constexpr Form kForm{fill, nullptr};
 
-intptr_t command(Window* w, int command) {
-  for (int v = 0; v < kViewCount; ++v)
-    if (command == kViewCommands[v]) {
-      showView(w, v);
-      return 1;
-    }
-  if (command == id::card) {  // a tap on the page turns to the next view, as the right key does
-    showView(w, static_cast<int>(gView) + 1);
-    return 1;
-  }
-  if (command >= cmd::scorecardPlayer1 && command < cmd::scorecardPlayer1 + kSlotCount) {
-    showSlot(w, command - cmd::scorecardPlayer1);
-    return 1;
-  }
-  return 0;
-}
+void redrawCard(Window* w) { redrawItem(w, id::card); }
+
+constexpr CommandRow kCommands[] = {
+    {kViewCommands[0], [](Window* w) { showView(w, 0); }},
+    {kViewCommands[1], [](Window* w) { showView(w, 1); }},
+    {kViewCommands[2], [](Window* w) { showView(w, 2); }},
+    {kViewCommands[3], [](Window* w) { showView(w, 3); }},
+    // A tap on the page turns to the next view, as the right key does.
+    {id::card, [](Window* w) { showView(w, static_cast<int>(gView) + 1); }},
+    {.command = cmd::scorecardPlayer1, .count = kSlotCount, .runAt = showSlot},
+};
+static_assert(std::size(kViewCommands) == kViewCount);
 
 intptr_t playerScorecardProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  switch (msg) {
-    case WM_COMMAND:
-      return command(w, commandId(wParam));
-    case WM_KEYDOWN:
-      if (wParam != VK_LEFT && wParam != VK_RIGHT) return 0;
-      showView(w, static_cast<int>(gView) + (wParam == VK_RIGHT ? 1 : -1));
-      return 1;
-    case WM_SETTINGCHANGE:
-      redrawItem(w, id::card);
-      return 1;
-    default:
-      return 0;
-  }
+  if (msg != WM_KEYDOWN || (wParam != VK_LEFT && wParam != VK_RIGHT)) return 0;
+  showView(w, static_cast<int>(gView) + (wParam == VK_RIGHT ? 1 : -1));
+  return 1;
 }
 
 }  // namespace
@@ -146,8 +155,13 @@ extern const ScreenDef kPlayerScorecardScreen{
     .name = "player_scorecard",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = playerScorecardProc,
-    .bar = bar::playerScorecard,
+    .commands = kCommands,
+    .onRotate = redrawCard,
+    .bar = kPlayerScorecardBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "pscore",
+    .sample = &kSample,
 };
 
 }  // namespace cb

@@ -13,6 +13,12 @@
 namespace cb {
 namespace {
 
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kPostingBar = 2018;
+constexpr BarDef kBars[] = {
+    {kPostingBar, kDone, kNone},
+};
+
 namespace id = ids::posting;
 
 constexpr int kCourseNameLength = 39;
@@ -129,7 +135,8 @@ extern const ScreenDef kPostingScreen{
     .name = "posting",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = postingProc,
-    .bar = bar::posting,
+    .bar = kPostingBar,
+    .bars = kBars,
     .help = "post",
 };
 

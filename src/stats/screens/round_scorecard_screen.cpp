@@ -9,6 +9,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/sample.h"
 #include "platform/arrow_keys.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -20,6 +21,29 @@
 
 namespace cb {
 namespace {
+
+// The soft keys and menus of this screen, found by number through the registry.
+constexpr int kRoundScorecardBar = 2020;
+constexpr int kRoundScorecardMenu = 2021;
+constexpr MenuItem kRoundScorecardItems[] = {{cmd::frontNine, u"Front"},
+                                             {cmd::backNine, u"Back"},
+                                             {cmd::scorecardGames, u"Games"},
+                                             {cmd::stableford, u"Stableford"}};
+constexpr MenuDef kMenus[] = {
+    {kRoundScorecardMenu, u"Scorecard", kRoundScorecardItems},
+};
+constexpr BarDef kBars[] = {
+    {kRoundScorecardBar, kDone, menuKey(kRoundScorecardMenu)},
+};
+
+// The gallery shows the back nine, the games and the Stableford points, and the first page in
+// monochrome too. Stableford points are shown on a nine's page, not on the games' page.
+constexpr int kBackFace[] = {cmd::backNine};
+constexpr int kGamesFace[] = {cmd::scorecardGames};
+constexpr int kStablefordFace[] = {cmd::frontNine, cmd::stableford};
+constexpr SampleFace kFaces[] = {
+    {"_back", kBackFace}, {"_games", kGamesFace}, {"_stableford", kStablefordFace}};
+constexpr ScreenSample kSample{.monochrome = true, .faces = kFaces};
 
 namespace id = ids::roundScorecard;
 
@@ -96,43 +120,29 @@ void fill(Window* w, intptr_t) {
 
 constexpr Form kForm{fill, nullptr};
 
+void redrawCard(Window* w) { redrawItem(w, id::card); }
+
+constexpr CommandRow kCommands[] = {
+    {cmd::frontNine, [](Window* w) { showPage(w, ScorecardPage::front); }},
+    {cmd::backNine, [](Window* w) { showPage(w, ScorecardPage::back); }},
+    {cmd::scorecardGames,
+     [](Window* w) {
+       if (hasGames()) showPage(w, ScorecardPage::games);
+     }},
+    // A tap on the page turns to the next, as the right key does.
+    {id::card, [](Window* w) { stepPage(w, 1); }},
+    {cmd::stableford,
+     [](Window* w) {
+       card(w).stableford = !card(w).stableford;
+       redrawCard(w);
+     }},
+};
+
 intptr_t roundScorecardProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
-  switch (msg) {
-    case WM_COMMAND:
-      switch (commandId(wParam)) {
-        case cmd::frontNine:
-          showPage(w, ScorecardPage::front);
-          return 1;
-        case cmd::backNine:
-          showPage(w, ScorecardPage::back);
-          return 1;
-        case cmd::scorecardGames:
-          if (hasGames()) showPage(w, ScorecardPage::games);
-          return 1;
-        case id::card:  // a tap on the page turns to the next, as the right key does
-          stepPage(w, 1);
-          return 1;
-        case cmd::stableford:
-          card(w).stableford = !card(w).stableford;
-          redrawItem(w, id::card);
-          return 1;
-        default:
-          return 0;
-      }
-    case WM_INITMENUPOPUP:
-      fitMenu(w);
-      return 1;
-    case WM_KEYDOWN:
-      if (wParam != VK_LEFT && wParam != VK_RIGHT) return 0;
-      stepPage(w, wParam == VK_RIGHT ? 1 : -1);
-      return 1;
-    case WM_SETTINGCHANGE:
-      redrawItem(w, id::card);
-      return 1;
-    default:
-      return 0;
-  }
+  if (msg != WM_KEYDOWN || (wParam != VK_LEFT && wParam != VK_RIGHT)) return 0;
+  stepPage(w, wParam == VK_RIGHT ? 1 : -1);
+  return 1;
 }
 
 }  // namespace
@@ -141,8 +151,14 @@ extern const ScreenDef kRoundScorecardScreen{
     .name = "round_scorecard",
     .templates = {&kPortraitTemplate, nullptr, &kLandscapeTemplate},
     .proc = roundScorecardProc,
-    .bar = bar::roundScorecard,
+    .commands = kCommands,
+    .onMenu = fitMenu,
+    .onRotate = redrawCard,
+    .bar = kRoundScorecardBar,
+    .bars = kBars,
+    .menus = kMenus,
     .help = "scorecard",
+    .sample = &kSample,
 };
 
 }  // namespace cb
