@@ -11,6 +11,7 @@
 #include "records/round_record.h"
 #include "store/store.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 
@@ -247,7 +248,7 @@ PressOffer pressOffer(const RoundRecord& round, const GameSet& set, int game, in
   if (game < 0 || game >= count || count >= kMaxGames || !validHole(hole)) return offer;
   const GameEntry& entry = set.entries[size_t(game)];
   offer.offered = true;
-  offer.question = formatString(7132, {gameTypeName(entry.type), hole + 1});
+  offer.question = formatString(txt::pressOffer, {gameTypeName(entry.type), hole + 1});
   const Stake stake = pressStake(round, entry, hole);
   if (stake.whole != 0) offer.whole = formatText(u"%d", {stake.whole});
   if (stake.cents != 0) offer.cents = formatText(u"%02d", {stake.cents});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gps/gps_receiver.h"
+#include "text/text_ids.h"
 
 namespace cb {
 
@@ -52,8 +53,8 @@ void resetGpsForNextHole() {
 uint32_t gpsViewKind(uint32_t device) { return device <= kGpsLocation ? device : 0; }
 
 int noDataText(uint32_t kind) {
-  if (kind == kGpsNone) return 7084;
-  return kind == kGpsLocation && gpsLocationUnavailable() ? 7277 : 7083;
+  if (kind == kGpsNone) return txt::noGpsDevice;
+  return kind == kGpsLocation && gpsLocationUnavailable() ? txt::noLocationService : txt::noGpsData;
 }
 
 GpsViewDistances gpsViewDistances(const GpsHoleBlock& block, const GpsPosition& current,
@@ -96,17 +97,17 @@ RecordShortcuts recordShortcuts(const GpsHoleBlock& block, uint32_t length,
 int recordShortcutText(int point) {
   switch (point) {
     case kPointMarker100:
-      return 7242;
+      return txt::record100;
     case kPointMarker150:
-      return 7243;
+      return txt::record150;
     case kPointMarker200:
-      return 7244;
+      return txt::record200;
     case kPointFrontOfGreen:
-      return 7245;
+      return txt::recordFront;
     case kPointCenterOfGreen:
-      return 7246;
+      return txt::recordCenter;
     case kPointBackOfGreen:
-      return 7247;
+      return txt::recordBack;
     default:
       return 0;
   }

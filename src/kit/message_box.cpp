@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/locale.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -39,6 +40,6 @@ int messageBoxText(Window* owner, uint32_t flags, std::u16string_view text,
   return present({owner, std::u16string(text), std::u16string(title), flags, 0});
 }
 
-void outOfMemory() { messageBox(nullptr, MB_ICONSTOP, 7123); }
+void outOfMemory() { messageBox(nullptr, MB_ICONSTOP, txt::outOfMemory); }
 
 }  // namespace cb

@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 #include "store/store.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -81,7 +82,7 @@ std::u16string scorecardName(uint32_t playerId, int slot) {
   if (playerId != 0 && loadPlayer(playerId, player) == 1) {
     return toWide(player.cardName, sizeof player.cardName);
   }
-  return formatString(7126, {slot + 1});  // "Player %d"
+  return formatString(txt::playerNumber, {slot + 1});
 }
 
 std::u16string fullScorecardName(uint32_t playerId, int slot) {

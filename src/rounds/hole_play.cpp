@@ -11,6 +11,7 @@
 #include "records/round_record.h"
 #include "rules/hole_rules.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 
@@ -172,7 +173,7 @@ std::u16string holeInfoLine(const RoundRecord& round, CourseRecord& course, int 
   std::u16string line;
   const bool meters = isMeters(round);
   if (int length = holeLengthIn(course, tee, hole, meters); length != 0)
-    line = formatText(u"%d %s  ", {length, meters ? std::u16string(u"M") : loadText(7190)});
+    line = formatText(u"%d %s  ", {length, meters ? std::u16string(u"M") : loadText(txt::yards)});
   if (course.par[tee][hole] == 0) {
     // Every hole has a par: a missing one becomes 4, in the course too.
     course.par[tee][hole] = 4;

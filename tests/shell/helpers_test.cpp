@@ -54,10 +54,12 @@ std::vector<int> numbersInCalls(const std::string& text, const std::string& fn) 
 }
 
 // Every numbered text the program asks for is in the table: the numbers given to loadText,
-// formatString and messageBox anywhere in src/, and the named ones (kText..., kMsg..., k...Text).
+// formatString and messageBox anywhere in src/, and the named ones (kText..., kMsg..., k...Text,
+// and those of text/text_ids.h).
 TEST(Strings, EveryTextTheProgramAsksForIsInTheTable) {
   namespace fs = std::filesystem;
   static const std::regex named(R"(constexpr int k(?:(?:Text|Msg)\w*|\w*Text) = ([0-9]+);)");
+  static const std::regex anyName(R"(constexpr int \w+ = ([0-9]+);)");
   std::set<int> asked;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(CB_SOURCE_DIR) / "src")) {
     const std::string ext = entry.path().extension().string();
@@ -68,6 +70,10 @@ TEST(Strings, EveryTextTheProgramAsksForIsInTheTable) {
       for (int n : numbersInCalls(text, fn)) asked.insert(n);
     for (std::sregex_iterator m(text.begin(), text.end(), named), e; m != e; ++m)
       asked.insert(std::stoi((*m)[1].str()));
+    // Every name of text/text_ids.h is a text asked for.
+    if (entry.path().filename() == "text_ids.h")
+      for (std::sregex_iterator m(text.begin(), text.end(), anyName), e; m != e; ++m)
+        asked.insert(std::stoi((*m)[1].str()));
   }
   EXPECT_GE(asked.size(), 100u);  // the scan found the program's texts
   for (int n : asked) EXPECT_NE(stringText(n), nullptr) << n;

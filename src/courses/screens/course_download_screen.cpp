@@ -16,6 +16,7 @@
 #include "kit/sample.h"
 #include "platform/locale.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -32,7 +33,6 @@ constexpr ScreenSample kSample{.busyControl = ids::courseDownload::progress};
 
 namespace id = ids::courseDownload;
 
-constexpr int kMsgCourseColumn = 7066;        // "Golf course"
 constexpr int kMsgDownloadFailed = 7027;      // "Error downloading course."
 constexpr int kMsgCourseNotSaved = 7028;      // "%s\n\nCould not save golf course."
 constexpr int kSearchProgressLines = 25;      // the bar's range while searching, in lines
@@ -177,7 +177,7 @@ void poll(Window* w) {
 void init(Window* w, intptr_t param) {
   DownloadState& state = makeState<DownloadState>(w);
   state.request = reinterpret_cast<CourseDownloadRequest*>(param);
-  lvAddColumn(w, id::list, loadText(kMsgCourseColumn), 40);
+  lvAddColumn(w, id::list, loadText(txt::golfCourse), 40);
   lvFitLastColumn(w, id::list);
   lvSetImages(w, id::list, {"course", "gps"});
   showBusy(w, kSearchProgressLines);

@@ -14,6 +14,7 @@
 #include "records/course_record.h"
 #include "records/note_record.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 
@@ -89,9 +90,6 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::courseEditor, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::courseEditor), kLandscape};
 
-constexpr int kMsgYards = 7190;
-constexpr int kMsgMeters = 7111;
-
 // The working copy: the opener's, or (opened without one: the gallery, the screen tests) a copy
 // of the open round's course that goes with the screen.
 struct EditorState {
@@ -136,8 +134,8 @@ void fill(Window* w, intptr_t param) {
   }
   for (int t = 0; t < kTeeCount; ++t) limitText(w, id::teeName(t), kTeeNameChars);
   showTeeNames(w, c);
-  listAdd(w, id::unit, loadText(kMsgYards));
-  listAdd(w, id::unit, loadText(kMsgMeters));
+  listAdd(w, id::unit, loadText(txt::yards));
+  listAdd(w, id::unit, loadText(txt::meters));
   listSelect(w, id::unit, lengthsInMeters(c) ? id::meters : id::yards);
 }
 

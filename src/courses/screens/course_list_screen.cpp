@@ -14,6 +14,7 @@
 #include "kit/screen_ask.h"
 #include "records/course_record.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -34,7 +35,6 @@ constexpr BarDef kBars[] = {
 };
 
 namespace id = ids::courseList;
-constexpr int kMsgCourseColumn = 7066;  // "Golf course"
 
 constexpr char16_t kPromptText[] = u"These are the golf courses currently available.";
 constexpr ControlTemplate kPortrait[] = {
@@ -75,7 +75,7 @@ uint32_t selectedCourse(Window* w) {
 }
 
 void init(Window* w, intptr_t param) {
-  lvAddColumn(w, id::list, loadText(kMsgCourseColumn), 40);
+  lvAddColumn(w, id::list, loadText(txt::golfCourse), 40);
   lvFitLastColumn(w, id::list);
   lvSetImages(w, id::list, {"course", "gps"});
   const uint32_t arrived = takeNewCourse();

@@ -13,6 +13,7 @@
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -25,7 +26,6 @@ constexpr BarDef kBars[] = {
 
 namespace id = ids::holeTees;
 
-constexpr int kMsgHole = 7091;  // "Hole %d"
 constexpr uint32_t kNumber = kDigits | kCenter;
 constexpr int kControlsPerRow = 7;
 constexpr int kControlCount = 1 + kControlsPerRow * kTeeCount;
@@ -85,7 +85,7 @@ void fill(Window* w, intptr_t param) {
   state.hole = validHole(static_cast<int>(param)) ? static_cast<int>(param) : 0;
   const CourseRecord& c = currentCourse();
   state.tees = namedTees(c);
-  setItemText(w, id::title, formatString(kMsgHole, {state.hole + 1}));
+  setItemText(w, id::title, formatString(txt::hole, {state.hole + 1}));
   for (int r = 0; r < kTeeCount; ++r) {
     if (r >= static_cast<int>(state.tees.size())) {
       hideRow(w, r);

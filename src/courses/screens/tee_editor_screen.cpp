@@ -14,6 +14,7 @@
 #include "records/course_record.h"
 #include "text/numbers.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -26,8 +27,6 @@ constexpr BarDef kBars[] = {
 
 namespace id = ids::teeEditor;
 
-constexpr int kMsgYards = 7190;
-constexpr int kMsgMeters = 7111;
 constexpr uint32_t kNumber = kDigits | kCenter;
 
 constexpr const char16_t* kHoleNumbers[kCourseHoleCount] = {
@@ -160,7 +159,7 @@ void fill(Window* w, intptr_t param) {
   const CourseRecord& c = *state.editing.course;
   const int tee = state.editing.tee;
   setItemText(w, id::title, validTee(tee) ? toWide(c.teeName[tee], sizeof c.teeName[tee]) : u"");
-  const std::u16string unit = loadText(lengthsInMeters(c) ? kMsgMeters : kMsgYards);
+  const std::u16string unit = loadText(lengthsInMeters(c) ? txt::meters : txt::yards);
   for (int column = 0; column < 2; ++column) setItemText(w, id::lengthHeader(column), unit);
   const TeeEntries e = teeEntriesOf(c, tee);
   for (int sex = 0; sex < 2; ++sex) {

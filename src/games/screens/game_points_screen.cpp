@@ -16,6 +16,7 @@
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -145,7 +146,7 @@ void showRows(Window* w) {
   const HoleEntry hole = entry ? holeEntry(round(), *entry, s.hole) : HoleEntry{};
   const bool wolf = hole.kind == HoleEntryKind::wolf || hole.kind == HoleEntryKind::wolf3some;
   const bool custom = hole.kind == HoleEntryKind::custom;
-  setItemText(w, id::rowsLabel, loadText(custom ? 7061 : 7060));
+  setItemText(w, id::rowsLabel, loadText(custom ? txt::pointsLabel : txt::partnersLabel));
   show(w, id::rowsLabel, hole.kind != HoleEntryKind::none);
   s.rowSlots.clear();
   for (int r = 0; r < kSlotCount; ++r) {
@@ -184,7 +185,7 @@ void open(Window* w, intptr_t param) {
   s.own = defaultGameViewRequest(round(), currentHole());
   if (param != 0) s.request = reinterpret_cast<GameViewRequest*>(param);
   s.hole = validHole(s.request->hole) ? s.request->hole : s.own.hole;
-  setItemText(w, id::title, formatString(7091, {s.hole + 1}));
+  setItemText(w, id::title, formatString(txt::hole, {s.hole + 1}));
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const uint32_t player = round().slots[slot].playerId;
     if (player == 0) continue;

@@ -18,6 +18,7 @@
 #include "rounds/hole_play.h"
 #include "text/numbers.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -83,8 +84,8 @@ int selectedGame(Window* w) {
 // "Players" and "Points" are as wide as their titles and a little more; "Game" takes the rest,
 // leaving room for a scroll bar so that the points never hide under one.
 void fitColumns(Window* w) {
-  const int players = textWidth(w, id::list, loadText(7125)) + 12;
-  const int points = textWidth(w, id::list, loadText(7018)) + 12;
+  const int players = textWidth(w, id::list, loadText(txt::players)) + 12;
+  const int points = textWidth(w, id::list, loadText(txt::points)) + 12;
   const int game = itemRect(w, id::list).w - players - points - 2 - scrollBarWidth();
   lvSetColumnWidth(w, id::list, 0, game);
   lvSetColumnWidth(w, id::list, 1, players);
@@ -131,9 +132,9 @@ void open(Window* w, intptr_t param) {
   if (param != 0) s.request = reinterpret_cast<GameViewRequest*>(param);
   s.slot = s.request->slot >= 0 && s.request->slot < kSlotCount ? s.request->slot : 0;
   s.hole = standingsHole(round(), s.request->hole);
-  lvAddColumn(w, id::list, loadText(7058), 60);
-  lvAddColumn(w, id::list, loadText(7125), 40);
-  lvAddColumn(w, id::list, loadText(7018), 40);
+  lvAddColumn(w, id::list, loadText(txt::game), 60);
+  lvAddColumn(w, id::list, loadText(txt::players), 40);
+  lvAddColumn(w, id::list, loadText(txt::points), 40);
   fitColumns(w);
   fillPlayer(w, s.request->game);
 }
@@ -175,7 +176,7 @@ void fitMenu(Window* w) {
   removeMenuItem(w, cmd::press);
   for (int k = 0; k < kSlotCount; ++k) removeMenuItem(w, cmd::standingsPlayer1 + k);
   if (pressOffered(round(), games(), selectedGame(w)))
-    insertMenuItem(w, 0, cmd::press, loadText(7241));
+    insertMenuItem(w, 0, cmd::press, loadText(txt::press));
   for (int k = 0; k < kSlotCount; ++k) {
     const uint32_t player = round().slots[k].playerId;
     if (player != 0) insertMenuItem(w, 0, cmd::standingsPlayer1 + k, scorecardName(player, k));

@@ -13,6 +13,7 @@
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
 #include "text/numbers.h"
+#include "text/text_ids.h"
 
 namespace cb {
 
@@ -81,7 +82,7 @@ bool take(Window* w) {
     return false;
   }
   if (acceptPress(currentRound(), currentGameSet(), r.game, r.hole, *stake) != 1) {
-    messageBox(w, MB_OK | MB_ICONEXCLAMATION, 7123);
+    messageBox(w, MB_OK | MB_ICONEXCLAMATION, txt::outOfMemory);
     endDialog(w, 0);
     return false;
   }

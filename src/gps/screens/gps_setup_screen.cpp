@@ -15,6 +15,7 @@
 #include "platform/power.h"
 #include "rounds/round_list.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -129,7 +130,7 @@ void tellIfCannotKeepAwake(Window* w) {
   static bool told = false;
   if (told || !isChecked(w, id::noSuspend) || canKeepAwake()) return;
   told = true;
-  messageBox(w, MB_OK | MB_ICONINFORMATION, 7275);
+  messageBox(w, MB_OK | MB_ICONINFORMATION, txt::cannotKeepAwake);
 }
 
 // Opens the chosen receiver in place of whatever was open; the first poll comes a second later.

@@ -14,6 +14,7 @@
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -75,8 +76,9 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::gpsSurvey, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::gpsSurvey), kLandscape};
 
-constexpr int kPointNames[kGpsUserPointCount] = {7070, 7069, 7068, 7076, 7074,
-                                                 7071, 7079, 7080, 7081};
+constexpr int kPointNames[kGpsUserPointCount] = {
+    txt::marker200,   txt::marker150, txt::marker100, txt::frontOfGreen, txt::centerOfGreen,
+    txt::backOfGreen, txt::object1,   txt::object2,   txt::object3};
 constexpr int kLabelChars = 15;
 
 struct SurveyState {
@@ -133,7 +135,7 @@ void fill(Window* w, intptr_t param) {
     s.hole = &s.own;
   }
   s.point = gpsSurveySelection();
-  setItemText(w, id::title, formatString(7086, {s.hole->hole + 1}));
+  setItemText(w, id::title, formatString(txt::holeGps, {s.hole->hole + 1}));
   for (int n : kPointNames) listAdd(w, id::point, loadText(n));
   listSelect(w, id::point, s.point);
   limitText(w, id::label, kLabelChars);

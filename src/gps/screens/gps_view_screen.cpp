@@ -21,6 +21,7 @@
 #include "shots/shot_entry.h"
 #include "shots/shot_handover.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -196,7 +197,7 @@ void tick(Window* w) {
 }
 
 void setTitle(Window* w) {
-  setItemText(w, id::title, formatString(7086, {state(w).hole.hole + 1}));
+  setItemText(w, id::title, formatString(txt::holeGps, {state(w).hole.hole + 1}));
 }
 
 void openReceiver(Window* w) {

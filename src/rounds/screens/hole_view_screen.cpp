@@ -29,6 +29,7 @@
 #include "stats/scorecard.h"
 #include "store/settings.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 #include "text/times.h"
 
 namespace cb {
@@ -330,7 +331,7 @@ void strokesTyped(Window* w, int row) {
   const std::u16string text = itemText(w, id::strokes1 + row);
   const StrokesEntered entered =
       enterStrokes(round(), course(), row, hole, text, (roundOptions() & kOptionRingedBogey) != 0);
-  if (entered.wrongHole) messageBox(w, MB_OK | MB_ICONEXCLAMATION, 7120);
+  if (entered.wrongHole) messageBox(w, MB_OK | MB_ICONEXCLAMATION, txt::wrongHole);
   if (entered.pickedUp) {
     state(w).updatingFields = true;
     setItemText(w, id::strokes1 + row, formatText(u"%d", {int(entered.gross)}));
@@ -395,7 +396,7 @@ void nextHole(Window* w) {
   if (!leaveHole(round(), course(), games(), hole, screenAsk(w))) return;
   for (std::optional<int> row = tooManyPutts(round(), hole); row;
        row = tooManyPutts(round(), hole, *row + 1)) {
-    if (messageBox(w, MB_YESNO | MB_ICONEXCLAMATION, 7174, {*row + 1}) == IDYES) {
+    if (messageBox(w, MB_YESNO | MB_ICONEXCLAMATION, txt::tooManyPutts, {*row + 1}) == IDYES) {
       focusItem(w, id::putts1 + *row);
       selectAllText(w, id::putts1 + *row);
       return;
@@ -447,12 +448,12 @@ void press(Window* w) {
     openScreen(dlg::wager, w, reinterpret_cast<intptr_t>(&request), &made);
     if (made != 1 || !isWindow(w)) return;
   } else {
-    if (messageBox(w, MB_YESNO | MB_ICONQUESTION, 7132, {gameTypeName(entry->type), hole + 1}) !=
-        IDYES)
+    if (messageBox(w, MB_YESNO | MB_ICONQUESTION, txt::pressOffer,
+                   {gameTypeName(entry->type), hole + 1}) != IDYES)
       return;
     const Stake stake = pressStake(round(), *entry, hole);
     if (makePress(round(), games(), game, hole, stake.whole, stake.cents) != 1) {
-      messageBox(w, MB_OK | MB_ICONEXCLAMATION, 7123);
+      messageBox(w, MB_OK | MB_ICONEXCLAMATION, txt::outOfMemory);
       return;
     }
   }
@@ -644,9 +645,9 @@ void fitMenu(Window* w) {
     bool offered;
   };
   const Optional optional[] = {
-      {cmd::doneInNine, 7239, doneInNineOffered(round(), currentHole())},
-      {cmd::startTimer, 7240, startTimerOffered(round(), currentHole())},
-      {cmd::holePress, 7241, state(w).pressAvailable},
+      {cmd::doneInNine, txt::doneInNine, doneInNineOffered(round(), currentHole())},
+      {cmd::startTimer, txt::startTimer, startTimerOffered(round(), currentHole())},
+      {cmd::holePress, txt::press, state(w).pressAvailable},
   };
   for (const Optional& o : optional) removeMenuItem(w, o.command);
   for (const Optional& o : optional) {
@@ -670,7 +671,8 @@ void open(Window* w) {
     games() = GameSet{};
     loadGameSet(r, games());
   }
-  for (int h = 0; h < kHoleCount; ++h) listAdd(w, id::holeList, formatString(7091, {h + 1}), h);
+  for (int h = 0; h < kHoleCount; ++h)
+    listAdd(w, id::holeList, formatString(txt::hole, {h + 1}), h);
   if (r.startTime == 0) {
     r.startTime = timeNow();
     saveRound(r);

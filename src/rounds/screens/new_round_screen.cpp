@@ -15,6 +15,7 @@
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -88,9 +89,9 @@ void fillCourses(Window* w, uint32_t select) {
 }
 
 void fillStart(Window* w) {
-  listAdd(w, id::start, loadText(7056));  // Front 9
-  listAdd(w, id::start, loadText(7005));  // Back 9
-  for (int hole = 2; hole <= 18; ++hole) listAdd(w, id::start, formatString(7091, {hole}));
+  listAdd(w, id::start, loadText(txt::frontNine));
+  listAdd(w, id::start, loadText(txt::backNine));
+  for (int hole = 2; hole <= 18; ++hole) listAdd(w, id::start, formatString(txt::hole, {hole}));
   listSelect(w, id::start, 0);
 }
 

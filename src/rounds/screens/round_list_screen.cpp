@@ -17,6 +17,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 #include "text/times.h"
 
 namespace cb {
@@ -71,9 +72,9 @@ void addColumns(Window* w) {
   // The widest date this locale writes (a two-digit day and month) plus a little air.
   int dateWidth =
       textWidth(w, id::list, formatShortDate(secondsFromSystemTime({1958, 10, 14, 0, 0, 0})));
-  lvAddColumn(w, id::list, loadText(7034), dateWidth + 4 + 8);
+  lvAddColumn(w, id::list, loadText(txt::date), dateWidth + 4 + 8);
   lvAddColumn(w, id::list, u"", textWidth(w, id::list, u"9999") + 4 + 8, kRight);
-  lvAddColumn(w, id::list, loadText(7066), 40);
+  lvAddColumn(w, id::list, loadText(txt::golfCourse), 40);
   lvFitLastColumn(w, id::list);
 }
 
@@ -103,7 +104,7 @@ void deleteSelected(Window* w) {
     beep();
     return;
   }
-  if (messageBox(w, MB_YESNO | MB_ICONQUESTION, 7025) != IDYES) return;
+  if (messageBox(w, MB_YESNO | MB_ICONQUESTION, txt::reallyDeleteRound) != IDYES) return;
   if (!deleteRound(round)) beep();
   fillList(w);
 }

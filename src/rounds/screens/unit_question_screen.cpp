@@ -6,6 +6,7 @@
 #include "rounds/screens/round_screens.h"
 #include "store/settings.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -32,8 +33,8 @@ constexpr DialogTemplate kPortraitTemplate{dlg::unitQuestion, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::unitQuestion), kLandscape};
 
 void fill(Window* w, intptr_t) {
-  listAdd(w, id::unit, loadText(7190));  // Yards
-  listAdd(w, id::unit, loadText(7111));  // Meters
+  listAdd(w, id::unit, loadText(txt::yards));
+  listAdd(w, id::unit, loadText(txt::meters));
   listSelect(w, id::unit, id::yards);
 }
 

@@ -30,6 +30,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "sync/desktop_sync.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -183,7 +184,7 @@ int normalStart(int& argc, char** argv, bool withHelp) {
         problem == StoreProblem::busy) {
       messageBoxText(nullptr, MB_ICONSTOP, utf8ToWide(storeProblemText()), u"Caddiebrain");
     } else {
-      messageBox(nullptr, MB_ICONSTOP, 7044);
+      messageBox(nullptr, MB_ICONSTOP, txt::cannotOpenStore);
     }
     releaseInstance(&gInstance);
     return 1;

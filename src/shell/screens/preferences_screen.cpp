@@ -10,6 +10,7 @@
 #include "shell/screens/shell_screens.h"
 #include "store/settings.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -48,13 +49,13 @@ constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::preferences), kLand
 void fill(Window* w, intptr_t) {
   const RoundRecord& round = currentRound();
   uint32_t options = roundOptions();
-  listAdd(w, id::unit, loadText(7111));  // Meters
-  listAdd(w, id::unit, loadText(7190));  // Yards
+  listAdd(w, id::unit, loadText(txt::meters));
+  listAdd(w, id::unit, loadText(txt::yards));
   listSelect(w, id::unit, (round.roundFlags & kMetersFlag) ? id::meters : id::yards);
   checkItem(w, id::totals, !(options & kOptionHideTotals));
   checkItem(w, id::stableford, (round.roundFlags & kStablefordFlag) != 0);
-  listAdd(w, id::ringed, loadText(7007));  // Bogey
-  listAdd(w, id::ringed, loadText(7039));  // Double
+  listAdd(w, id::ringed, loadText(txt::bogey));
+  listAdd(w, id::ringed, loadText(txt::doubleBogey));
   listSelect(w, id::ringed, (options & kOptionRingedBogey) ? id::ringedBogey : id::ringedDouble);
   listAdd(w, id::formula, loadText(kTextClassicFormula));
   listAdd(w, id::formula, loadText(kTextWhsFormula));

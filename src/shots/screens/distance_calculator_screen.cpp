@@ -15,6 +15,7 @@
 #include "shots/shot_entry.h"
 #include "store/settings.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -188,7 +189,7 @@ void fill(Window* w) {
   const RoundRecord& round = currentRound();
   c.hole = shotEntryHole(round);
   setItemText(w, id::title, formatText(u"Hole %d Distance", {c.hole + 1}));
-  const std::u16string unit = loadText(isMeters(round) ? 7111 : 7190);
+  const std::u16string unit = loadText(isMeters(round) ? txt::meters : txt::yards);
   setItemText(w, id::unit, unit);
   setItemText(w, id::stepsPerLabel, formatText(u"Steps / 10 %s:", {unit}));
   const int big = fontHeight(true) * 3 / 2;

@@ -18,6 +18,7 @@
 #include "shots/shot_entry.h"
 #include "shots/shot_handover.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 
 namespace cb {
 namespace {
@@ -132,7 +133,7 @@ void setShown(Window* w, int item, bool on) {
 void layOutKind(Window* w) {
   const ShotKind kind = entry(w).kind;
   const bool putt = isPutt(kind);
-  setItemText(w, id::unit, putt ? u"Feet" : loadText(isMeters(round()) ? 7111 : 7190));
+  setItemText(w, id::unit, putt ? u"Feet" : loadText(isMeters(round()) ? txt::meters : txt::yards));
   const int par = slotPar(round(), currentCourse(), entry(w).slot, entry(w).hole);
   fillList(w, id::result, {u"", putt ? u"Hole" : resultIsGreen(kind, par) ? u"Green" : u"Fairway"});
   setShown(w, id::bunker, kind == kShotApproach || kind == kShotChip);
@@ -181,14 +182,14 @@ bool storeShot(Window* w) {
   if (writeShot(round(), e.buffers, currentCourse(), e.slot, e.kind, e.hole, readFields(w)))
     return true;
   if (e.fromGps) {
-    if (messageBox(w, MB_YESNO | MB_ICONEXCLAMATION, 7015) == IDNO) {
+    if (messageBox(w, MB_YESNO | MB_ICONEXCLAMATION, txt::chipTooLongFromGps) == IDNO) {
       // The measurement is given back to the GPS view to be recorded as another kind.
       round().slots[e.slot].chip[e.hole].length = 0;
       endDialog(w, kShotEntryChipDeclined);
       return false;
     }
   } else {
-    messageBox(w, MB_OK | MB_ICONEXCLAMATION, 7014);
+    messageBox(w, MB_OK | MB_ICONEXCLAMATION, txt::chipTooLong);
   }
   setItemText(w, id::length, u"0");
   focusItem(w, id::length);

@@ -15,6 +15,7 @@
 #include "stats/hole_history.h"
 #include "stats/screens/posting_screens.h"
 #include "text/strings.h"
+#include "text/text_ids.h"
 #include "text/times.h"
 
 namespace cb {
@@ -30,8 +31,6 @@ constexpr BarDef kBars[] = {
 constexpr ScreenSample kSample{.monochrome = true};
 
 namespace id = ids::holeHistory;
-
-constexpr int kMsgHole = 7091;  // "Hole %d"
 
 constexpr ControlTemplate kPortrait[] = {
     {id::caption, Ctl::text, nullptr, kBold, 5, 2, 112, 20},
@@ -94,7 +93,7 @@ std::u16string dateText(const HoleHistory& h, uint32_t date) {
 }
 
 void show(Window* w, const HoleHistory& h) {
-  setItemText(w, id::caption, formatString(kMsgHole, {h.hole + 1}));
+  setItemText(w, id::caption, formatString(txt::hole, {h.hole + 1}));
   setItemText(w, id::rounds, number(h.rounds));
   setItemText(w, id::par, number(h.par));
   setItemText(w, id::best, number(h.best));
