@@ -124,6 +124,15 @@ bool runCommand(int command, Window* owner, intptr_t param, intptr_t* result) {
   return true;
 }
 
+bool takesRequest(const ScreenDef& screen, const std::type_info& type) {
+  return screen.request != nullptr && *screen.request == type;
+}
+
+bool takesRequest(int dialog, const std::type_info& type) {
+  const Entry* e = entryFor(dialog);
+  return e && !e->open && takesRequest(*e->screen, type);
+}
+
 void clearScreenRegistry() {
   screens().clear();
   commands().clear();

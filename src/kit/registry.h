@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/window.h"
@@ -34,6 +35,51 @@ intptr_t openScreen(const ScreenDef& screen, Window* owner, intptr_t param = 0);
 bool openScreen(int dialog, Window* owner, intptr_t param = 0, intptr_t* result = nullptr);
 // Carries out a registered command; false with a beep when there is none.
 bool runCommand(int command, Window* owner, intptr_t param = 0, intptr_t* result = nullptr);
+
+// Requests. A screen that takes one (what it edits, what it shows) names the request's type in
+// its definition (`.request = &typeid(NotesRequest)`), is opened with a pointer to one, and
+// reads it back with requestOf. Opened with a request of another type, it beeps and opens
+// nothing; so does a screen registered with an opener, opened by number with a request (the
+// opener takes a number). requestOf gives null for a number, for nothing and for another type.
+bool takesRequest(const ScreenDef& screen, const std::type_info& type);
+bool takesRequest(int dialog, const std::type_info& type);
+template <typename T>
+intptr_t openScreen(const ScreenDef& screen, Window* owner, T* request) {
+  if (!takesRequest(screen, typeid(T))) {
+    beep();
+    return 0;
+  }
+  return openScreen(screen, owner, reinterpret_cast<intptr_t>(request));
+}
+template <typename T>
+bool openScreen(int dialog, Window* owner, T* request, intptr_t* result = nullptr) {
+  if (!takesRequest(dialog, typeid(T))) {
+    beep();
+    return false;
+  }
+  return openScreen(dialog, owner, reinterpret_cast<intptr_t>(request), result);
+}
+// A modal screen run over owner with a request (the screen's own part, which knows it).
+template <typename T>
+intptr_t runScreen(Window* owner, const ScreenDef& screen, T* request) {
+  if (!takesRequest(screen, typeid(T))) {
+    beep();
+    return 0;
+  }
+  return runScreen(owner, screen, reinterpret_cast<intptr_t>(request));
+}
+// The request a screen was opened with (WM_INITDIALOG's parameter).
+template <typename T>
+T* requestOf(Window* w, intptr_t param) {
+  const ScreenDef* screen = screenOf(w);
+  if (param == 0 || !screen || !takesRequest(*screen, typeid(T))) return nullptr;
+  return reinterpret_cast<T*>(param);
+}
+// The parameter a request travels as, for openers that pass it on (ScreenOpener).
+template <typename T>
+intptr_t requestParam(T* request) {
+  return reinterpret_cast<intptr_t>(request);
+}
 
 // Forgets every registration (tests start from a known set).
 void clearScreenRegistry();

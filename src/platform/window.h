@@ -185,9 +185,9 @@ struct ScreenDef {
   DialogProc proc;
   std::span<const CommandRow> commands = {};
   void (*onTimer)(Window* w, int timer) = nullptr;  // WM_TIMER
-  void (*onMenu)(Window* w) = nullptr;  // WM_INITMENUPOPUP: fit the menu to the moment
-  void (*onRotate)(Window* w) = nullptr;  // after the layer has laid the screen out again
-  int bar;  // soft-key bar number, 0 for none
+  void (*onMenu)(Window* w) = nullptr;              // WM_INITMENUPOPUP: fit the menu to the moment
+  void (*onRotate)(Window* w) = nullptr;            // after the layer has laid the screen out again
+  int bar;                                          // soft-key bar number, 0 for none
   // The bars and menus the screen owns (constexpr tables in its file): the registry gathers
   // those of every registered screen, so findBar and findMenu know them by number.
   std::span<const BarDef> bars = {};
@@ -195,7 +195,10 @@ struct ScreenDef {
   const char* help;              // help topic
   bool backKeyOverride = false;  // the Back key reaches the screen instead of closing it
   ScreenKind kind = ScreenKind::modal;
-  intptr_t sampleParam = 0;              // what the gallery and the screen tests open it with
+  intptr_t sampleParam = 0;  // what the gallery and the screen tests open it with
+  // What the parameter points to when the screen takes a request (kit/registry.h: a typed
+  // openScreen, requestOf); null when it takes a number or nothing.
+  const std::type_info* request = nullptr;
   const ScreenSample* sample = nullptr;  // how the gallery pictures it (kit/sample.h)
   int dialog() const { return templates.portrait ? templates.portrait->number : 0; }
 };

@@ -152,7 +152,8 @@ const ScreenDef kNotesStandIn{.name = "notes",
                               .templates = {&kNotesTemplate},
                               .proc = notesStandIn,
                               .bar = 0,
-                              .help = "notes"};
+                              .help = "notes",
+                              .request = &typeid(NotesRequest)};  // as the notes screen
 
 class CourseEditorNotes : public test::CourseUiTest {
  protected:

@@ -66,7 +66,13 @@ const ScreenDef kStubs[] = {
      .proc = stubProc,
      .bar = 0,
      .help = ""},
-    {.name = "standings", .templates = {&kStubStandings}, .proc = stubProc, .bar = 0, .help = ""},
+    // The standings take the game view's request, as the screen they stand in for does.
+    {.name = "standings",
+     .templates = {&kStubStandings},
+     .proc = stubProc,
+     .bar = 0,
+     .help = "",
+     .request = &typeid(GameViewRequest)},
 };
 
 class RoundResultsTest : public test::UiTest {

@@ -13,6 +13,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/message_box.h"
+#include "kit/registry.h"
 #include "kit/sample.h"
 #include "platform/locale.h"
 #include "text/strings.h"
@@ -176,7 +177,7 @@ void poll(Window* w) {
 
 void init(Window* w, intptr_t param) {
   DownloadState& state = makeState<DownloadState>(w);
-  state.request = reinterpret_cast<CourseDownloadRequest*>(param);
+  state.request = requestOf<CourseDownloadRequest>(w, param);
   lvAddColumn(w, id::list, loadText(txt::golfCourse), 40);
   lvFitLastColumn(w, id::list);
   lvSetImages(w, id::list, {"course", "gps"});
@@ -247,6 +248,7 @@ extern const ScreenDef kCourseDownloadScreen{
     .bar = kCourseDownloadBar,
     .bars = kBars,
     .help = "downloadCourse",
+    .request = &typeid(CourseDownloadRequest),
     .sample = &kSample,
 };
 

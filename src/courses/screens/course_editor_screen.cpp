@@ -126,7 +126,8 @@ void takeTeeNames(Window* w, CourseRecord& c) {
 void fill(Window* w, intptr_t param) {
   EditorState& state = makeState<EditorState>(w);
   state.own = currentCourse();
-  state.course = param != 0 ? reinterpret_cast<CourseRecord*>(param) : &state.own;
+  CourseRecord* course = requestOf<CourseRecord>(w, param);
+  state.course = course ? course : &state.own;
   CourseRecord& c = *state.course;
   for (const TextField& f : kTextFields) {
     limitText(w, f.id, static_cast<int>(f.size) - 1);
@@ -160,7 +161,7 @@ void editTee(Window* w, int tee) {
   CourseRecord& c = workingCopy(w);
   takeTeeNames(w, c);  // the tee screen shows the name as typed
   TeeEditing editing{&c, tee};
-  runScreen(w, kTeeEditorScreen, reinterpret_cast<intptr_t>(&editing));
+  runScreen(w, kTeeEditorScreen, &editing);
 }
 
 // The notes screen saves the course whose note references it changes. It is handed the stored
@@ -175,7 +176,7 @@ void editNotes(Window* w) {
     return;
   }
   NotesRequest request{NoteOrigin::courseEditor, {&holder, nullptr, 0}, 0};
-  openScreen(dlg::notes, w, reinterpret_cast<intptr_t>(&request));
+  openScreen(dlg::notes, w, &request);
   copyNoteReferences(holder, c);
 }
 
@@ -213,6 +214,7 @@ extern const ScreenDef kCourseEditorScreen{
     .menus = kMenus,
     .help = "editcourse",
     .backKeyOverride = true,
+    .request = &typeid(CourseRecord),
 };
 
 }  // namespace cb

@@ -5,6 +5,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/registry.h"
 #include "records/course_record.h"
 
 namespace cb {
@@ -29,7 +30,7 @@ const CourseAdMessage kSample{u"Twilight golf at Riverside Links",
                               u"weekday through September. Ask at the pro shop."};
 
 void fill(Window* w, intptr_t param) {
-  const auto* message = reinterpret_cast<const CourseAdMessage*>(param);
+  const auto* message = requestOf<const CourseAdMessage>(w, param);
   if (message == nullptr) return;
   setItemText(w, id::headline, message->headline);
   setItemText(w, id::body, message->body);
@@ -50,6 +51,7 @@ extern const ScreenDef kCourseMessageScreen{
     .bar = bar::about,  // "Done" alone: the message is only read
     .help = "coursemessage",
     .sampleParam = reinterpret_cast<intptr_t>(&kSample),
+    .request = &typeid(CourseAdMessage),
 };
 
 }  // namespace cb

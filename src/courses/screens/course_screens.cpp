@@ -37,7 +37,7 @@ intptr_t openRoundTeeEditor(Window* owner, intptr_t tee) {
   }
   CourseRecord copy = currentCourse();  // lands only when confirmed
   TeeEditing editing{&copy, static_cast<int>(tee)};
-  if (runOverRound(owner, kTeeEditorScreen, reinterpret_cast<intptr_t>(&editing)) != 1) return 0;
+  if (runOverRound(owner, kTeeEditorScreen, &editing) != 1) return 0;
   return storeEditedCourse(copy);
 }
 
@@ -69,8 +69,7 @@ intptr_t editCourseScreen(Window* owner, uint32_t id) {
     beep();
     return 0;
   }
-  const bool confirmed =
-      runScreen(owner, kCourseEditorScreen, reinterpret_cast<intptr_t>(&course)) == 1;
+  const bool confirmed = runScreen(owner, kCourseEditorScreen, &course) == 1;
   if (id == 0) {
     if (confirmed && addCourse(course) != 0) return course.id;
     dropNotesOfUnstoredCourse(course);  // notes of a course that never came to be

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/registry.h"
 #include "platform/window.h"
 
 namespace cb {
@@ -132,5 +133,13 @@ intptr_t editCourseScreen(Window* owner, uint32_t id);
 
 // Runs a screen of the open round over owner; over the hole view it hides that view meanwhile.
 intptr_t runOverRound(Window* owner, const ScreenDef& screen, intptr_t param);
+template <typename T>
+intptr_t runOverRound(Window* owner, const ScreenDef& screen, T* request) {
+  if (!takesRequest(screen, typeid(T))) {
+    beep();
+    return 0;
+  }
+  return runOverRound(owner, screen, requestParam(request));
+}
 
 }  // namespace cb

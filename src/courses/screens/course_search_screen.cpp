@@ -8,6 +8,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/registry.h"
 #include "platform/locale.h"
 
 namespace cb {
@@ -80,7 +81,7 @@ void search(Window* w) {
   const CourseSearch fields = searchOf(w);
   CourseDownloadRequest request{&fields, {}};
   state.downloading = true;
-  const intptr_t result = runScreen(w, kCourseDownloadScreen, reinterpret_cast<intptr_t>(&request));
+  const intptr_t result = runScreen(w, kCourseDownloadScreen, &request);
   if (!isWindow(w)) return;
   state.downloading = false;
   if (result == 1) {

@@ -9,6 +9,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/registry.h"
 #include "kit/screen_ask.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
@@ -154,8 +155,8 @@ std::u16string numberText(int value) {
 void fill(Window* w, intptr_t param) {
   TeeState& state = makeState<TeeState>(w);
   state.own = currentCourse();
-  state.editing =
-      param != 0 ? *reinterpret_cast<const TeeEditing*>(param) : TeeEditing{&state.own, 0};
+  const TeeEditing* editing = requestOf<const TeeEditing>(w, param);
+  state.editing = editing ? *editing : TeeEditing{&state.own, 0};
   const CourseRecord& c = *state.editing.course;
   const int tee = state.editing.tee;
   setItemText(w, id::title, validTee(tee) ? toWide(c.teeName[tee], sizeof c.teeName[tee]) : u"");
@@ -241,6 +242,7 @@ extern const ScreenDef kTeeEditorScreen{
     .bars = kBars,
     .help = "tee",
     .backKeyOverride = true,
+    .request = &typeid(TeeEditing),
 };
 
 }  // namespace cb

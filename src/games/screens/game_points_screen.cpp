@@ -9,6 +9,7 @@
 #include "kit/bars.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/registry.h"
 #include "kit/sample.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -183,7 +184,7 @@ void open(Window* w, intptr_t param) {
   GamePoints& s = makeState<GamePoints>(w);
   takeUpRoundGames(round(), games());
   s.own = defaultGameViewRequest(round(), currentHole());
-  if (param != 0) s.request = reinterpret_cast<GameViewRequest*>(param);
+  if (GameViewRequest* request = requestOf<GameViewRequest>(w, param)) s.request = request;
   s.hole = validHole(s.request->hole) ? s.request->hole : s.own.hole;
   setItemText(w, id::title, formatString(txt::hole, {s.hole + 1}));
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -301,6 +302,7 @@ extern const ScreenDef kGamePointsScreen{
     .bar = kGamePointsBar,
     .bars = kBars,
     .help = "gamepts",
+    .request = &typeid(GameViewRequest),
     .sample = &kSample,
 };
 

@@ -127,7 +127,7 @@ void openStandings(Window* w, int slot) {
     beep();
     return;
   }
-  openScreen(dlg::gameStandings, w, reinterpret_cast<intptr_t>(&request));
+  openScreen(dlg::gameStandings, w, &request);
   if (isWindow(w)) fill(w);
 }
 

@@ -324,7 +324,7 @@ void nassauStakes(Window* w) {
   } else {
     edit.front = edit.back = {blankIfZero(edit.total.whole), blankIfZero(edit.total.cents)};
   }
-  if (runScreen(w, kNassauStakesScreen, reinterpret_cast<intptr_t>(&edit)) != 1) return;
+  if (runScreen(w, kNassauStakesScreen, &edit) != 1) return;
   state.separateStakes = true;
   state.front = edit.frontStake;
   state.back = edit.backStake;

@@ -10,6 +10,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/registry.h"
 #include "kit/sample.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -129,7 +130,7 @@ void open(Window* w, intptr_t param) {
   Standings& s = makeState<Standings>(w);
   takeUpRoundGames(round(), games());
   s.own = defaultGameViewRequest(round(), currentHole());
-  if (param != 0) s.request = reinterpret_cast<GameViewRequest*>(param);
+  if (GameViewRequest* request = requestOf<GameViewRequest>(w, param)) s.request = request;
   s.slot = s.request->slot >= 0 && s.request->slot < kSlotCount ? s.request->slot : 0;
   s.hole = standingsHole(round(), s.request->hole);
   lvAddColumn(w, id::list, loadText(txt::game), 60);
@@ -225,6 +226,7 @@ extern const ScreenDef kGameStandingsScreen{
     .bars = kBars,
     .menus = kMenus,
     .help = "pgame",
+    .request = &typeid(GameViewRequest),
     .sample = &kSample,
 };
 

@@ -8,6 +8,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/registry.h"
 #include "kit/screen_ask.h"
 
 namespace cb {
@@ -57,8 +58,8 @@ NassauStakesEdit& editOf(Window* w) {
 }
 
 void fill(Window* w, intptr_t param) {
-  if (param != 0) {
-    makeState<NassauStakesEdit*>(w, reinterpret_cast<NassauStakesEdit*>(param));
+  if (NassauStakesEdit* edit = requestOf<NassauStakesEdit>(w, param)) {
+    makeState<NassauStakesEdit*>(w, edit);
   } else {
     makeState<NassauStakesEdit>(w);
   }
@@ -100,6 +101,7 @@ extern const ScreenDef kNassauStakesScreen{
     .bars = kBars,
     .help = "sidegames",
     .backKeyOverride = true,
+    .request = &typeid(NassauStakesEdit),
 };
 
 }  // namespace cb

@@ -9,6 +9,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/message_box.h"
+#include "kit/registry.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
@@ -51,8 +52,8 @@ GameViewRequest& request(Window* w) { return *stateOf<GameViewRequest>(w); }
 void fill(Window* w, intptr_t param) {
   GameViewRequest& r = makeState<GameViewRequest>(w);
   takeUpRoundGames(currentRound(), currentGameSet());
-  r = param != 0 ? *reinterpret_cast<const GameViewRequest*>(param)
-                 : defaultGameViewRequest(currentRound(), currentHole());
+  const GameViewRequest* request = requestOf<const GameViewRequest>(w, param);
+  r = request ? *request : defaultGameViewRequest(currentRound(), currentHole());
   const PressOffer offer = pressOffer(currentRound(), currentGameSet(), r.game, r.hole);
   setItemText(w, id::question, offer.question);
   setItemText(w, id::currency, currencySymbol());
@@ -105,12 +106,13 @@ extern const ScreenDef kWagerScreen{
     .bars = kBars,
     .help = "pgame",
     .backKeyOverride = true,
+    .request = &typeid(GameViewRequest),
 };
 
 bool offerPress(Window* owner, int game, int hole) {
   if (!pressOffer(currentRound(), currentGameSet(), game, hole).offered) return false;
   GameViewRequest request{0, game, hole};
-  return runScreen(owner, kWagerScreen, reinterpret_cast<intptr_t>(&request)) == 1;
+  return runScreen(owner, kWagerScreen, &request) == 1;
 }
 
 }  // namespace cb

@@ -10,6 +10,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/registry.h"
 #include "kit/sample.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
@@ -129,7 +130,7 @@ void tick(Window* w) {
 
 void fill(Window* w, intptr_t param) {
   SurveyState& s = makeState<SurveyState>(w);
-  s.hole = reinterpret_cast<GpsHole*>(param);
+  s.hole = requestOf<GpsHole>(w, param);
   if (s.hole == nullptr) {
     loadGpsHole(s.own, 0);
     s.hole = &s.own;
@@ -216,6 +217,7 @@ extern const ScreenDef kGpsSurveyScreen{
     .bars = kBars,
     .menus = kMenus,
     .help = "gpsRecord",
+    .request = &typeid(GpsHole),
     .sample = &kSample,
 };
 

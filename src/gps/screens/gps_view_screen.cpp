@@ -281,7 +281,7 @@ void deviceSetup(Window* w) {
 
 void survey(Window* w) {
   ViewState& s = state(w);
-  openScreen(dlg::gpsSurvey, w, reinterpret_cast<intptr_t>(&s.hole));
+  openScreen(dlg::gpsSurvey, w, &s.hole);
   showLabels(w);
   if (s.hole.kind == kGpsNone) fillTeeBox(w);
   tick(w);

@@ -105,7 +105,8 @@ intptr_t beamWaitProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       if (lParam == 0) return 1;
-      screen = reinterpret_cast<BeamScreen*>(lParam);
+      screen = requestOf<BeamScreen>(w, lParam);
+      if (screen == nullptr) return 1;
       lendState(w, screen);
       screen->attach(w);
       postMessage(w, WM_STARTEPISODE);  // the episode starts once the screen shows
@@ -128,6 +129,7 @@ extern const ScreenDef kReceiveBeamScreen{
     .bar = kBeamWaitBar,
     .bars = kBars,
     .help = "beam",
+    .request = &typeid(BeamScreen),
 };
 extern const ScreenDef kSendBeamScreen{
     .name = "beam_send",
@@ -137,6 +139,7 @@ extern const ScreenDef kSendBeamScreen{
     .bar = kBeamWaitBar,
     .bars = kBars,
     .help = "beam",
+    .request = &typeid(BeamScreen),
 };
 
 namespace {
@@ -144,7 +147,7 @@ namespace {
 int runEpisode(Window* owner, const ScreenDef& def, std::function<BeamOutcome(BeamUi&)> episode,
                std::function<void()> roundsChanged = {}) {
   BeamScreen screen(std::move(episode), std::move(roundsChanged));
-  return runScreen(owner, def, reinterpret_cast<intptr_t>(&screen)) == 1;
+  return runScreen(owner, def, &screen) == 1;
 }
 
 }  // namespace

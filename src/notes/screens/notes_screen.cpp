@@ -162,14 +162,14 @@ void switchTo(Window* w, NoteKind kind, int hole) {
 }
 
 // Without a request: the open round's notes, as the round list offers them.
-NotesRequest requestOf(intptr_t param) {
-  if (param != 0) return *reinterpret_cast<const NotesRequest*>(param);
+NotesRequest requestFrom(Window* w, intptr_t param) {
+  if (const NotesRequest* request = requestOf<const NotesRequest>(w, param)) return *request;
   return {NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
 }
 
 void init(Window* w, intptr_t param) {
   NotesState& s = makeState<NotesState>(w);
-  s.request = requestOf(param);
+  s.request = requestFrom(w, param);
   s.request.hole = std::clamp(s.request.hole, 0, kCourseHoleCount - 1);
   if (s.request.from != NoteOrigin::roundList) setUpScreen(w, barOf(s.request.from), 0);
   switch (s.request.from) {
@@ -230,7 +230,7 @@ intptr_t openHoleNotes(Window* owner, intptr_t hole) {
   if (hole < 0 || hole >= kHoleCount) hole = 0;  // no hole shown: the first
   NotesRequest request{
       NoteOrigin::holeView, {&currentCourse(), &round, player}, static_cast<int>(hole)};
-  return runOverRound(owner, kNotesScreen, reinterpret_cast<intptr_t>(&request));
+  return runOverRound(owner, kNotesScreen, &request);
 }
 
 }  // namespace
@@ -246,6 +246,7 @@ extern const ScreenDef kNotesScreen{
     .menus = kMenus,
     .help = "help",  // the notes have no topic of their own: the help's contents
     .backKeyOverride = false,
+    .request = &typeid(NotesRequest),
 };
 
 void registerNoteScreens() {

@@ -88,7 +88,7 @@ constexpr DialogTemplate kPortraitTemplate{dlg::clubs, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::clubs), kLandscape};
 
 void fill(Window* w, intptr_t param) {
-  auto* player = reinterpret_cast<PlayerRecord*>(param);
+  PlayerRecord* player = requestOf<PlayerRecord>(w, param);
   PlayerRecord none{};
   if (player) lendState(w, player);
   const PlayerRecord& shown = player ? *player : none;
@@ -134,10 +134,11 @@ extern const ScreenDef kClubsScreen{
     .bars = kBars,
     .help = "clubs",
     .sampleParam = reinterpret_cast<intptr_t>(&gSampleBag),
+    .request = &typeid(PlayerRecord),
 };
 
 int editClubs(Window* owner, PlayerRecord& player) {
-  return runScreen(owner, kClubsScreen, reinterpret_cast<intptr_t>(&player)) == 1 ? 1 : 0;
+  return runScreen(owner, kClubsScreen, &player) == 1 ? 1 : 0;
 }
 
 }  // namespace cb

@@ -108,7 +108,7 @@ void editNotes(Window* w) {
     return;
   }
   NotesRequest request{NoteOrigin::playerEditor, {nullptr, nullptr, id}, 0};
-  openScreen(dlg::notes, w, reinterpret_cast<intptr_t>(&request));
+  openScreen(dlg::notes, w, &request);
 }
 
 // The record of the stored player; one not stored yet has no rounds.

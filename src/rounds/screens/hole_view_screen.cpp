@@ -445,7 +445,7 @@ void press(Window* w) {
     // The called-press dialog asks with the stake, open to change, and makes the press.
     GameViewRequest request{0, game, hole};
     intptr_t made = 0;
-    openScreen(dlg::wager, w, reinterpret_cast<intptr_t>(&request), &made);
+    openScreen(dlg::wager, w, &request, &made);
     if (made != 1 || !isWindow(w)) return;
   } else {
     if (messageBox(w, MB_YESNO | MB_ICONQUESTION, txt::pressOffer,
@@ -477,7 +477,7 @@ void openGameScreen(Window* w, int dialog, int row) {
     beep();
     return;
   }
-  openScreen(dialog, w, reinterpret_cast<intptr_t>(&request));
+  openScreen(dialog, w, &request);
   if (!isWindow(w)) return;
   if (dialog == dlg::gameStandings && request.pressMade)
     fillGameList(w, request.game);

@@ -109,8 +109,10 @@ void deleteSelected(Window* w) {
   fillList(w);
 }
 
-// Loads the selected round with its course, then opens a screen for it.
-void withSelectedRound(Window* w, int screen, intptr_t param = 0) {
+// Loads the selected round with its course, then opens a screen for it (with a request, or a
+// number).
+template <typename Param = intptr_t>
+void withSelectedRound(Window* w, int screen, Param param = 0) {
   uint32_t round = selectedRound(w);
   if (!round) {
     beep();
@@ -134,7 +136,7 @@ void openAndRefresh(Window* w, int screen, intptr_t param = 0) {
 // The selected round's note and the owner's.
 void roundNotes(Window* w) {
   NotesRequest notes{NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
-  withSelectedRound(w, dlg::notes, reinterpret_cast<intptr_t>(&notes));
+  withSelectedRound(w, dlg::notes, &notes);
 }
 
 void sendRound(Window* w) {

@@ -33,7 +33,7 @@ void closeRound() {
   forgetOpenRound();
   showRoundList();
   if (auto ad = checkCourseAd(currentCourse(), timeNow()))
-    openScreen(dlg::courseMessage, mainView(), reinterpret_cast<intptr_t>(&*ad));
+    openScreen(dlg::courseMessage, mainView(), &*ad);
 }
 
 }  // namespace cb

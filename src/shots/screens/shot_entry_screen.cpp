@@ -270,8 +270,7 @@ void editBag(Window* w) {
     return;
   }
   intptr_t result = 0;
-  if (!openScreen(dlg::clubs, w, reinterpret_cast<intptr_t>(&player), &result) || result != 1)
-    return;
+  if (!openScreen(dlg::clubs, w, &player, &result) || result != 1) return;
   if (updatePlayer(player) != 1) beep();
   if (isWindow(w)) fillClubs(w, readFields(w).club);
 }
