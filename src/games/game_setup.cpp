@@ -318,7 +318,7 @@ int saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& 
   const bool adding = gameEntry(round, set, index) == nullptr;
   if (adding) {
     if (!roomForAnotherGame(round, set, ask)) return -1;
-    index = gamesInUse(round, set);  // where the new entry goes
+    index = gamesInUse(round, set);         // where the new entry goes
     if (addEntry(round, set) == nullptr) {  // grows the stored set when it must
       ask.message(kMsgNotEnoughMemory, {}, AskIcon::stop);
       return -1;

@@ -1,7 +1,8 @@
 // The receiver's GGA reader: a small state machine fed one byte at a time that knows only the
-// GGA sentence ("GPGGA", and the same from the GN, GL, GA and GB talkers), takes the position fields by fixed character places, and publishes its
-// working position at each line feed. It checks neither "$" nor the checksum, and a field that
-// is empty in a sentence keeps the previous sentence's value.
+// GGA sentence ("GPGGA", and the same from the GN, GL, GA and GB talkers), takes the position
+// fields by fixed character places, and publishes its working position at each line feed. It checks
+// neither "$" nor the checksum, and a field that is empty in a sentence keeps the previous
+// sentence's value.
 #pragma once
 
 #include <cstddef>

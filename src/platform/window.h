@@ -29,13 +29,13 @@ constexpr uint32_t WM_SETTINGCHANGE = 0x001A;
 constexpr uint32_t WM_DRAWITEM = 0x002B;  // lParam: DrawItem*
 constexpr uint32_t WM_NOTIFY = 0x004E;    // lParam: Notify*
 constexpr uint32_t WM_HELP = 0x0053;
-constexpr uint32_t WM_KEYDOWN = 0x0100;     // wParam: key code below
-constexpr uint32_t WM_CHAR = 0x0102;        // wParam: the character
-constexpr uint32_t WM_INITDIALOG = 0x0110;  // lParam: the dialog's parameter
-constexpr uint32_t WM_COMMAND = 0x0111;     // wParam: makeCommand(id, code)
-constexpr uint32_t WM_TIMER = 0x0113;       // wParam: timer id
+constexpr uint32_t WM_KEYDOWN = 0x0100;        // wParam: key code below
+constexpr uint32_t WM_CHAR = 0x0102;           // wParam: the character
+constexpr uint32_t WM_INITDIALOG = 0x0110;     // lParam: the dialog's parameter
+constexpr uint32_t WM_COMMAND = 0x0111;        // wParam: makeCommand(id, code)
+constexpr uint32_t WM_TIMER = 0x0113;          // wParam: timer id
 constexpr uint32_t WM_INITMENUPOPUP = 0x0117;  // the dialog's menu is about to pop up
-constexpr uint32_t WM_HOTKEY = 0x0312;      // wParam VK_TBACK: the Back key, when overridden
+constexpr uint32_t WM_HOTKEY = 0x0312;         // wParam VK_TBACK: the Back key, when overridden
 constexpr uint32_t WM_USER = 0x0400;  // the main window: a course imported by a second process
 
 // Messages of our own, in two ranges so that no two ever share a number:

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "records/course_record.h"
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "store/store.h"
 
 namespace cb {

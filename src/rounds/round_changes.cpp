@@ -1,9 +1,9 @@
 #include "rounds/round_changes.h"
 
-#include "records/course_record.h"
-#include "records/game_record.h"
 #include "players/handicap.h"
 #include "players/player_rules.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
 #include "records/round_record.h"
 #include "store/store.h"
 
@@ -72,8 +72,8 @@ int changeRoundTimes(uint32_t startTime, uint32_t finishTime) {
 
 int changeRoundScoring(bool meters, bool stableford) {
   RoundRecord& round = currentRound();
-  round.roundFlags = withFlag(withFlag(round.roundFlags, kMetersFlag, meters), kStablefordFlag,
-                              stableford);
+  round.roundFlags =
+      withFlag(withFlag(round.roundFlags, kMetersFlag, meters), kStablefordFlag, stableford);
   return saveAndTell(round);
 }
 

@@ -95,8 +95,7 @@ int adjustedHoleScore(const RoundRecord& round, const CourseRecord& course, int 
   const int handicap = s.courseHandicap;
   const int strokes =
       method == EscMethod::whs ? handicapStrokes(round, course, slot, hole, handicap) : 0;
-  const int limit =
-      escLimit(method, handicap, slotPar(round, course, slot, hole), strokes);
+  const int limit = escLimit(method, handicap, slotPar(round, course, slot, hole), strokes);
   return limit > 0 ? std::min(gross, limit) : gross;
 }
 

@@ -10,8 +10,8 @@
 #include "records/game_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
-#include "rules/hole_rules.h"
 #include "rounds/hole_play.h"
+#include "rules/hole_rules.h"
 #include "store/store.h"
 #include "text/numbers.h"
 #include "text/strings.h"
@@ -144,7 +144,8 @@ NinePage roundNinePage(const RoundRecord& round, const CourseRecord& course, int
     row.label = card.label;
     int sum = 0;
     for (int i = 0; i < 9; ++i) {
-      const HoleScore& hole = card.holes[static_cast<size_t>(page.firstHole) + static_cast<size_t>(i)];
+      const HoleScore& hole =
+          card.holes[static_cast<size_t>(page.firstHole) + static_cast<size_t>(i)];
       if (!hole.played()) continue;
       CardCell& cell = row.cells[static_cast<size_t>(i)];
       if (stableford) {

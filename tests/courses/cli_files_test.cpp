@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "courses/cli_store.h"
 #include "store/store.h"
 #include "support/run_program.h"
-#include "courses/cli_store.h"
 #include "support/temp_store.h"
 
 namespace cb {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "courses/cli_store.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
 #include "store/store.h"
 #include "support/json_reader.h"
 #include "support/run_program.h"
-#include "courses/cli_store.h"
 #include "support/temp_store.h"
 
 namespace cb {

@@ -121,7 +121,8 @@ TEST(StandingTest, HoleViewStatusIsTheStanding) {
     const GameStatus status = gameStatus(t.round, t.course, set, 0, 17, false);
     ASSERT_TRUE(status.shown) << type;
     for (int s = 0; s < 2; ++s)
-      EXPECT_EQ(status.texts[s], standingText(standing(t.round, t.course, set.entries[0], s, 17), u'='))
+      EXPECT_EQ(status.texts[s],
+                standingText(standing(t.round, t.course, set.entries[0], s, 17), u'='))
           << "type " << type << " slot " << s;
   }
   GameSet nassau;

@@ -3,6 +3,8 @@
 // each step the test looks at where the keyboard is. Then the window at the sizes a desktop and
 // a phone give it: the handheld screen whole, centred and scaled (filling a phone's tall
 // window), with everything it shows inside it.
+#include "support/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,25 +18,24 @@
 #include "courses/course_edit.h"
 #include "courses/screens/course_screens.h"
 #include "demo/demo_store.h"
-#include "records/game_record.h"
 #include "games/screens/game_setup_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "platform/help.h"
 #include "platform/locale.h"
-#include "records/player_record.h"
-#include "players/screens/player_screens.h"
 #include "platform/qt/popups.h"
-#include "rounds/hole_play.h"
-#include "shots/screens/shot_screens.h"
-#include "rounds/round_list.h"
+#include "players/screens/player_screens.h"
+#include "records/game_record.h"
+#include "records/player_record.h"
 #include "records/round_record.h"
+#include "rounds/hole_play.h"
+#include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "shell/ui_fixture.h"
+#include "shots/screens/shot_screens.h"
 #include "store/store.h"
-#include "support/keys.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -121,8 +122,8 @@ TEST_F(KeysTest, EveryKeyAtBothEndsOfTheMenuAndItsSubmenus) {
   // A submenu: its back row is the first, its last item the last.
   ASSERT_TRUE(test::chooseMenu(u"Round"));
   ASSERT_TRUE(test::menuOpen());
-  for (int key : {Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Down,
-                  Qt::Key_PageDown})
+  for (int key :
+       {Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown})
     test::pressKey(key);
   EXPECT_EQ(test::currentMenuRow(), u"Pause Round");
   test::pressKey(Qt::Key_Left);  // back to the top level
@@ -288,8 +289,8 @@ TEST_F(KeysTest, ADoubleTapOnACourseInThePickerOpensItsDetails) {
   Window* picker = mainView();
   ASSERT_EQ(screenOf(picker)->name, std::string("new_round"));
   test::pressKey(Qt::Key_Down);  // the second course
-  const std::u16string chosen = listText(picker, ids::newRound::course,
-                                         listSelected(picker, ids::newRound::course));
+  const std::u16string chosen =
+      listText(picker, ids::newRound::course, listSelected(picker, ids::newRound::course));
   QWidget* spinner = test::keyboardWidget();
   ASSERT_NE(spinner, nullptr);
   std::string opened;
@@ -365,8 +366,8 @@ TEST_F(KeysTest, AGameAddedAndItsStandingsFromTheHoleViewWithKeysOnly) {
       if (isWindow(d) && !dialogEnded(d)) {
         std::string asked;
         for (const MessageBoxCall& b : boxes) asked += wideToUtf8(b.text) + " / ";
-        ADD_FAILURE() << "game setup stayed open; type row " << listSelected(d, ids::gameSetup::type)
-                      << "; asked: " << asked;
+        ADD_FAILURE() << "game setup stayed open; type row "
+                      << listSelected(d, ids::gameSetup::type) << "; asked: " << asked;
         endDialog(d, 0);
       }
     });
@@ -438,7 +439,8 @@ TEST_F(KeysTest, TheScreenFillsTheWindowWholeAndCentredWithEverythingInsideIt) {
     EXPECT_NEAR(test::keyboardWidget()->font().pixelSize(), fontAtOne * scale, scale + 1);
     // The view, a message box with a long question, the menu and the help stay inside.
     Window* view = mainView();
-    QWidget* shown = window->findChild<QWidget*>(QStringLiteral("dialog%1").arg(templateNumber(view)));
+    QWidget* shown =
+        window->findChild<QWidget*>(QStringLiteral("dialog%1").arg(templateNumber(view)));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()), screen);
     for (int text : {kMsgTeeDetailsHint, kMsgCourseNeedsNameAndTee, 7019}) {

@@ -57,8 +57,8 @@ TEST_F(Layout, EveryTemplateFitsAndNothingOverlaps) {
 // Every control's text is shown whole, in the screen as the golfer sees it.
 void checkTextsFit(const ScreenDef& s, Window* w) {
   for (const ControlTemplate& c : chooseTemplate(s.templates)->controls)
-    EXPECT_TRUE(textFits(w, c.id)) << s.name << " " << templateNumber(w) << ": the text of "
-                                   << c.id << " is cut off";
+    EXPECT_TRUE(textFits(w, c.id))
+        << s.name << " " << templateNumber(w) << ": the text of " << c.id << " is cut off";
 }
 
 TEST_F(Layout, EveryScreenOpensInBothOrientationsWithNothingCut) {

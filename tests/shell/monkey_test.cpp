@@ -13,14 +13,14 @@
 #include <set>
 #include <string>
 
+#include "demo/demo_store.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
 #include "kit/views.h"
 #include "platform/help.h"
-#include "rounds/round_list.h"
 #include "records/round_record.h"
+#include "rounds/round_list.h"
 #include "rounds/screens/round_views.h"
-#include "demo/demo_store.h"
 #include "shell/ui_fixture.h"
 #include "store/store.h"
 #include "support/keys.h"
@@ -75,9 +75,9 @@ class Monkey {
     switch (pick(11)) {
       case 0: {
         static constexpr int kKeys[] = {
-            Qt::Key_F1,   Qt::Key_F2,      Qt::Key_Return,   Qt::Key_Escape, Qt::Key_Up,
-            Qt::Key_Down, Qt::Key_Left,    Qt::Key_Right,    Qt::Key_Home,   Qt::Key_End,
-            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_P,     Qt::Key_Space,  Qt::Key_7};
+            Qt::Key_F1,     Qt::Key_F2,       Qt::Key_Return, Qt::Key_Escape, Qt::Key_Up,
+            Qt::Key_Down,   Qt::Key_Left,     Qt::Key_Right,  Qt::Key_Home,   Qt::Key_End,
+            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_P,      Qt::Key_Space,  Qt::Key_7};
         test::pressKey(kKeys[pick(int(std::size(kKeys)))]);
         break;
       }
@@ -107,8 +107,8 @@ class Monkey {
         break;
       case 6:
         if (id) {
-          static const std::u16string kTyped[] = {u"7", u"12.5", u"+3", u"abc", u"",
-                                                  u"99999999", u"p"};
+          static const std::u16string kTyped[] = {u"7", u"12.5",     u"+3", u"abc",
+                                                  u"",  u"99999999", u"p"};
           typeText(d, id, kTyped[pick(int(std::size(kTyped)))]);
         }
         break;
@@ -148,8 +148,7 @@ class Monkey {
     setMenuHook(nullptr);
     test::rightSoftKey();
     for (int level = 0; level < 3 && test::menuOpen(); ++level) {
-      for (int key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_PageUp, Qt::Key_Up})
-        test::pressKey(key);
+      for (int key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_PageUp, Qt::Key_Up}) test::pressKey(key);
       const std::u16string top = test::currentMenuRow();
       test::pressKey(Qt::Key_Up);
       EXPECT_EQ(test::currentMenuRow(), top) << "Up at the first row moved";
@@ -170,8 +169,8 @@ class Monkey {
         (listCount(d, id) == 0 && lvRowCount(d, id) == 0))
       return;
     focusItem(d, id);
-    for (int key : {Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Down,
-                    Qt::Key_PageDown})
+    for (int key :
+         {Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown})
       if (isWindow(d) && topDialog() == d) test::pressKey(key);
   }
 
@@ -183,9 +182,8 @@ class Monkey {
     closed_.clear();
     processEvents();
     if (topDialog() != d || test::menuOpen()) return;
-    EXPECT_EQ(test::keyboardDialog(), d)
-        << "after " << closed << " closed, the keyboard is not on " << screenOf(d)->name << ": "
-        << test::describeFocus();
+    EXPECT_EQ(test::keyboardDialog(), d) << "after " << closed << " closed, the keyboard is not on "
+                                         << screenOf(d)->name << ": " << test::describeFocus();
   }
   MenuHook currentMenuHook_;
 
@@ -214,7 +212,7 @@ class Monkey {
   bool topLevel_ = false;
   int budget_ = 0;
   int actions_ = 0;
-  std::set<int> seen_;   // template numbers acted on
+  std::set<int> seen_;  // template numbers acted on
   std::string closed_;  // the modal screen that has just closed
 };
 

@@ -2,8 +2,6 @@
 // golfer's would and hold what the engine accepts (games set up as the setup leaves them, a press
 // that was due, a wolf on every hole played, winnings that settle), or the screens shown over
 // them show nonsense.
-#include "demo/demo_store.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +11,14 @@
 #include <set>
 #include <vector>
 
-#include "records/course_record.h"
+#include "demo/demo_store.h"
 #include "games/game_money.h"
-#include "records/game_record.h"
 #include "games/game_scoring.h"
 #include "players/handicap.h"
-#include "rounds/round_list.h"
+#include "records/course_record.h"
+#include "records/game_record.h"
 #include "records/round_record.h"
+#include "rounds/round_list.h"
 #include "rules/hole_rules.h"
 #include "store/store.h"
 #include "support/temp_store.h"

@@ -3,24 +3,24 @@
 
 #include <cstring>
 
-#include "records/course_record.h"
-#include "platform/help.h"
-#include "platform/locale.h"
-#include "players/handicap.h"
-#include "rounds/round_list.h"
-#include "records/round_record.h"
+#include "courses/course_list.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "platform/help.h"
+#include "platform/locale.h"
+#include "players/handicap.h"
+#include "records/course_record.h"
+#include "records/round_record.h"
+#include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
 #include "shell/screens/shell_screens.h"
 #include "shell/ui_fixture.h"
-#include "text/times.h"
-#include "courses/course_list.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"
+#include "text/times.h"
 
 namespace cb {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(ScreensTest, UnitQuestionIsAskedOnceAndWritesTheUnit) {
     EXPECT_EQ(listText(d, ids::unitQuestion::unit, listSelected(d, ids::unitQuestion::unit)),
               u"Yards");
     listSelect(d, ids::unitQuestion::unit, ids::unitQuestion::meters);
-    sendKey(d, VK_F1);       // Done
+    sendKey(d, VK_F1);  // Done
   });
   showRoundList();
   processEvents();
@@ -186,10 +186,12 @@ TEST_F(ScreensTest, DeletingACourseSelectsTheOneInItsPlace) {
   answers = {IDYES};
   sendCommand(screen, cmd::deleteCourse);
   ASSERT_EQ(listCount(screen, newRound::course), 2);
-  EXPECT_EQ(listText(screen, newRound::course, listSelected(screen, newRound::course)), u"Carnoustie");
+  EXPECT_EQ(listText(screen, newRound::course, listSelected(screen, newRound::course)),
+            u"Carnoustie");
   answers = {IDYES};
   sendCommand(screen, cmd::deleteCourse);
-  EXPECT_EQ(listText(screen, newRound::course, listSelected(screen, newRound::course)), u"Augusta");  // the last one
+  EXPECT_EQ(listText(screen, newRound::course, listSelected(screen, newRound::course)),
+            u"Augusta");  // the last one
 }
 
 TEST_F(ScreensTest, ResumingAFinishedRoundOpensTheSummary) {

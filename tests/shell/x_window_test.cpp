@@ -57,7 +57,8 @@ xdotool key --delay 20 F2 Up Up Home Prior End Down Down Next Escape
 xdotool key --delay 20 F2 End Up Up Right Up Home End Down Next Left Escape Escape
 xdotool key --delay 20 ctrl+r F2 Down End Down Escape ctrl+r
 )SH" + test::shellQuoted(bin + "/caddiebrain") +
-                             R"SH( --data )SH" + test::shellQuoted(data) + R"SH( -exit >/dev/null 2>&1
+                             R"SH( --data )SH" + test::shellQuoted(data) +
+                             R"SH( -exit >/dev/null 2>&1
 timeout 20 tail --pid=$app -f /dev/null
 wait $app
 echo "status=$?"

@@ -11,7 +11,6 @@
 #include "store/settings.h"
 #include "support/keys.h"
 
-
 namespace cb {
 namespace {
 

@@ -12,9 +12,9 @@
 #include "demo/demo_store.h"
 #include "kit/dialogs.h"
 #include "platform/locale.h"
+#include "records/round_record.h"
 #include "rounds/hole_play.h"
 #include "rounds/round_list.h"
-#include "records/round_record.h"
 #include "rounds/screens/round_views.h"
 #include "shell/ui_fixture.h"
 #include "stats/screens/scorecard_screens.h"
@@ -91,7 +91,7 @@ class CardsWalk : public test::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     ASSERT_EQ(fillSampleStore(), 1);
-    setMenuHook(nullptr);                         // the golfer's menu, walked with the keys
+    setMenuHook(nullptr);  // the golfer's menu, walked with the keys
     roundId = sampleRounds().fivePlayers;
     ASSERT_TRUE(resumeRound(roundId));
     // The front page, whichever nine the round was resumed on (the hole view turns the card

@@ -1,11 +1,12 @@
 #include "support/keys.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QListWidget>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include "platform/window.h"
 

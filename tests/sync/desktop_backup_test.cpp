@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "records/note_record.h"
 #include "platform/byte_order.h"
-#include "records/player_record.h"
 #include "platform/database.h"
+#include "records/note_record.h"
+#include "records/player_record.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 #include "sync/desktop_fixture.h"

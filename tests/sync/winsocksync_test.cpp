@@ -35,8 +35,7 @@ TEST(WinSockSyncProcess, ReportsOnStandardErrorAndInItsExitStatus) {
         "CADDIEBRAIN_INSTANCE_SOCKET='" + dir.file("cb.sock") +
         "' CADDIEBRAIN_SYNC_PEER=127.0.0.1 CADDIEBRAIN_SYNC_PORT=" + std::to_string(port) +
         " CADDIEBRAIN_SYNC_TRACE=1 QT_QPA_PLATFORM=offscreen '" + CB_BIN_DIR +
-        "/caddiebrain' --data '" + dir.file("data") + "' -winsocksync 2>'" + dir.file("err") +
-        "'";
+        "/caddiebrain' --data '" + dir.file("data") + "' -winsocksync 2>'" + dir.file("err") + "'";
     int status = -1;
     std::thread handheld([&] {
       int raw = std::system(command.c_str());

@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kFlushAt = 64 * 1024;
 // A note longer than this is no note an older store could hold: the peer is broken.
 constexpr uint32_t kMaxOversizedNoteBytes = 256u << 20;
-}
+}  // namespace
 
 bool DesktopLink::fail(const std::string& what) {
   if (error_.empty()) {

@@ -25,7 +25,7 @@ namespace cb::desktop {
 
 // Exit statuses of `caddiebrain -winsocksync` after DONE.
 constexpr int kHandheldRecordsNotStored = 3;  // some records refused or not written
-constexpr int kHandheldNotCommitted = 4;       // a restore that could not be committed
+constexpr int kHandheldNotCommitted = 4;      // a restore that could not be committed
 
 namespace {
 

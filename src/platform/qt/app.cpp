@@ -2,16 +2,16 @@
 // what is not a control.
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QSocketNotifier>
+#include <QTextEdit>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
@@ -132,8 +132,8 @@ class KeyFilter : public QObject {
 };
 
 KeyFilter* gKeyFilter = nullptr;
-int gBaseScale = 0;    // the scale a new window opens at
-double gScale = 0;     // the scale now: the window's size over the handheld screen's
+int gBaseScale = 0;  // the scale a new window opens at
+double gScale = 0;   // the scale now: the window's size over the handheld screen's
 // On a window markedly longer than the screen's shape (a phone's 1:2 screen), the screen fills
 // it: its long side is stretched, its client area only (the bar keeps its height), while
 // fonts and the short side keep gScale.
@@ -267,9 +267,8 @@ void fitScreen() {
   applyScale(s, sx, sy);
   QWidget* screen = gMain->widget;
   const QSize size = screenPixels();
-  screen->setGeometry(QRect(QPoint((outer->width() - size.width()) / 2,
-                                   (outer->height() - size.height()) / 2),
-                            size));
+  screen->setGeometry(QRect(
+      QPoint((outer->width() - size.width()) / 2, (outer->height() - size.height()) / 2), size));
 }
 
 static void sizeMainFrame() {
@@ -361,7 +360,6 @@ void setScreenSize(int w, int h) {
     layoutSoftKeys(d);
   }
 }
-
 
 void rotateScreen() {
   setScreenSize(gScreenH, gScreenW);

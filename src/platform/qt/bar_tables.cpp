@@ -11,8 +11,8 @@ std::span<const MenuDef> gMenus;
 
 template <typename T>
 const T* byNumber(std::span<const T> table, int number) {
-  auto it = std::find_if(table.begin(), table.end(),
-                         [number](const T& t) { return t.number == number; });
+  auto it =
+      std::find_if(table.begin(), table.end(), [number](const T& t) { return t.number == number; });
   return it == table.end() ? nullptr : &*it;
 }
 

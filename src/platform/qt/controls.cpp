@@ -6,11 +6,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -690,8 +690,7 @@ void hideItem(Window* w, int id) {
 }
 bool isItemVisible(Window* w, int id) {
   Control* c = findControl(w, id);
-  return c && c->widget && !c->userHidden && !c->layoutHidden &&
-         c->widget->isVisibleTo(w->client);
+  return c && c->widget && !c->userHidden && !c->layoutHidden && c->widget->isVisibleTo(w->client);
 }
 void focusItem(Window* w, int id) {
   if (Control* c = findControl(w, id); c && c->widget) c->widget->setFocus();

@@ -259,7 +259,9 @@ class MenuPanel : public QFrame {
   void move(int key) {
     const int count = list_->count();
     if (count == 0) return;
-    auto choosable = [this](int row) { return bool(list_->item(row)->flags() & Qt::ItemIsEnabled); };
+    auto choosable = [this](int row) {
+      return bool(list_->item(row)->flags() & Qt::ItemIsEnabled);
+    };
     const int page = std::max(1, list_->viewport()->height() / std::max(1, rowHeight()) - 1);
     const int from = list_->currentRow();
     int target = from;

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
 
@@ -27,8 +27,8 @@ bool labelFits(const QLabel* l) {
   if (!l->wordWrap()) return withSlack(fm.horizontalAdvance(text)) <= room.width();
   // Wrapped: every word on a line of its own at worst, and all the lines within the height,
   // laid out as if the control were a little narrower.
-  for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                        Qt::SkipEmptyParts))
+  for (const QString& word :
+       text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
     if (withSlack(fm.horizontalAdvance(word)) > room.width()) return false;
   const int narrower = room.width() * 1000 / (1000 + kSlackPerMille);
   const QRect needed =
