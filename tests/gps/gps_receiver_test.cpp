@@ -315,10 +315,15 @@ TEST_F(GpsdReceiverTest, AFixWithoutASatelliteCountIsStillAFix) {
   };
   test::TempDir dir;
   std::string capture;
-  for (int second = 10; second < 13; ++second) {
-    const std::string time = "1235" + std::to_string(second) + ".00";
-    capture += sentence("GPRMC," + time + ",A,4807.038,N,01131.000,E,0.0,0.0,230394,,,A");
-    capture += sentence("GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  // A minute of fixes, so that a client that connects late (a loaded machine) still gets some:
+  // the test ends at the first one that comes.
+  for (int second = 0; second < 60; ++second) {
+    char time[16];
+    std::snprintf(time, sizeof time, "1236%02d.00", second);
+    capture +=
+        sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,0.0,0.0,230394,,,A");
+    capture += sentence(std::string("GPGGA,") + time +
+                        ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
   }
   test::writeFile(dir.file("no_sky.log"), capture);
   play(dir.file("no_sky.log"));
