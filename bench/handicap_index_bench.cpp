@@ -17,45 +17,16 @@
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
+#include "round_scan.h"
 #include "store/store.h"
 
 namespace {
 
 using namespace cb;
-using Clock = std::chrono::steady_clock;
-
-double millisSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The baseline: the round database's rows in stored order through one prepared statement on the
-// store's own connection, each body copied into a round record.
-int64_t streamingScan(int64_t handle, RoundRecord& round) {
-  sqlite3* conn = storeConnection();
-  sqlite3_stmt* q = nullptr;
-  sqlite3_prepare_v2(conn, "SELECT key, body FROM cb_records WHERE handle = ?1 ORDER BY seq", -1,
-                     &q, nullptr);
-  sqlite3_bind_int64(q, 1, handle);
-  int64_t sink = 0;
-  while (sqlite3_step(q) == SQLITE_ROW) {
-    const int n = sqlite3_column_bytes(q, 1);
-    std::memcpy(&round, sqlite3_column_blob(q, 1),
-                std::min<size_t>(static_cast<size_t>(n), sizeof round));
-    sink += sqlite3_column_int64(q, 0) + round.slots[0].gross[4];
-  }
-  sqlite3_finalize(q);
-  return sink;
-}
-
-int64_t roundDbHandle() {
-  sqlite3_stmt* q = nullptr;
-  sqlite3_prepare_v2(storeConnection(),
-                     "SELECT handle FROM cb_databases WHERE name = 'Caddiebrain Rounds V2'", -1, &q,
-                     nullptr);
-  int64_t handle = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : 0;
-  sqlite3_finalize(q);
-  return handle;
-}
+using bench::Clock;
+using bench::millisSince;
+using bench::roundDbHandle;
+using bench::streamingScan;
 
 // Ten golfers in slot 0 in turn (the first of them is measured), finished rounds a day apart
 // on three rated courses, every hole scored.
