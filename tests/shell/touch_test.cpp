@@ -123,6 +123,11 @@ struct TapCheck {
         continue;
       }
       if (tooSmall(w->size())) report(name, w->size());
+      // A spinner's list, as it opens: its rows.
+      if (auto* spinner = qobject_cast<QComboBox*>(w); spinner && spinner->count() > 0) {
+        const QSize row(spinner->width(), spinner->view()->sizeHintForRow(0));
+        if (tooSmall(row)) report("a row of the list of " + name, row);
+      }
     }
     // The soft keys.
     for (const char* key : {"softkey1", "softkey2"})

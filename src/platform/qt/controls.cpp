@@ -212,12 +212,37 @@ class PictureWidget : public QWidget {
   int id_;
 };
 
+// The rows of a spinner's open list as the style draws them, only never shorter than a tap on a
+// phone (elsewhere exactly as the style has them).
+class TapTallRows : public QAbstractItemDelegate {
+ public:
+  TapTallRows(QAbstractItemDelegate* styled, QObject* parent)
+      : QAbstractItemDelegate(parent), styled_(styled) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    styled_->paint(painter, option, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = styled_->sizeHint(option, index);
+    s.setHeight(std::max(s.height(), tapSize()));
+    return s;
+  }
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    return styled_->editorEvent(event, model, option, index);
+  }
+
+ private:
+  QPointer<QAbstractItemDelegate> styled_;  // the combo box's own, which it keeps
+};
+
 // A spinner list. Its first tap opens the list; a second tap soon after, on the spinner or on
 // the list it opened, is a double tap: the list closes and the dialog hears NM_DBLCLK.
 class SpinnerBox : public QComboBox {
  public:
   SpinnerBox(Window* w, int id, QWidget* parent) : QComboBox(parent), w_(w), id_(id) {
     view()->viewport()->installEventFilter(this);
+    setItemDelegate(new TapTallRows(itemDelegate(), this));
   }
 
  protected:
