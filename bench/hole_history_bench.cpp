@@ -56,13 +56,8 @@ void row(const char* what, int rounds, double ours, double plain) {
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/cbbench.XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) return 1;
-  std::string folder = made;
-  setDataFolder(folder);
-  int created = 0;
-  if (CbOpenGolfDatabases(&created) != 1) return 1;
+  const bench::ScratchStore store;
+  if (!store.open()) return 1;
 
   uint32_t courses[3] = {};
   for (uint32_t& id : courses) {
@@ -114,9 +109,5 @@ int main() {
   }
   std::printf("\nTarget: both within 1.5x of the streaming read.\n");
 
-  CbCloseGolfDatabases();
-  closeStoreConnection();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return 0;
 }

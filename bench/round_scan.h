@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/database.h"
 #include "records/round_record.h"
+#include "store/store.h"
 
 namespace cb::bench {
 
@@ -48,5 +52,34 @@ inline int64_t roundDbHandle() {
   sqlite3_finalize(q);
   return handle;
 }
+
+// A store of the benchmark's own in a new temporary folder, open while this lives; closed and
+// removed after.
+class ScratchStore {
+ public:
+  ScratchStore() {
+    char pattern[] = "/tmp/cbbench.XXXXXX";
+    if (const char* made = mkdtemp(pattern)) folder_ = made;
+    if (folder_.empty()) return;
+    setDataFolder(folder_);
+    int created = 0;
+    open_ = CbOpenGolfDatabases(&created) == 1;
+  }
+  ~ScratchStore() {
+    if (open_) {
+      CbCloseGolfDatabases();
+      closeStoreConnection();
+    }
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  ScratchStore(const ScratchStore&) = delete;
+  ScratchStore& operator=(const ScratchStore&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  std::string folder_;
+  bool open_ = false;
+};
 
 }  // namespace cb::bench
