@@ -24,10 +24,11 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "kit/commands.h"
 #include "platform/help.h"
 #include "platform/qt/internal.h"
 #include "platform/qt/popups.h"
-#include "shell/ui_fixture.h"
+#include "platform/window_fixture.h"
 
 namespace cb {
 namespace {
@@ -53,7 +54,7 @@ std::vector<int> gCommands;
 
 intptr_t roundListLikeProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t) {
   if (msg == WM_INITDIALOG) {
-    setUpScreen(w, 2002, 0);  // the round list's bar: its menu has the "More" submenu
+    setUpScreen(w, test::kViewBar, 0);  // its menu has the "More" submenu
     return 1;
   }
   if (msg == WM_COMMAND && commandCode(wParam) == BN_CLICKED) {
@@ -70,16 +71,16 @@ T* control(Window* w, int id) {
   return qobject_cast<T*>(w->controls[id].widget.data());
 }
 
-class PopupTest : public test::UiTest {
+class PopupTest : public test::WindowLayerTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    WindowLayerTest::SetUp();
     gCommands.clear();
   }
   void TearDown() override {
     closeMenuPanel();
     closeHelp();
-    UiTest::TearDown();
+    WindowLayerTest::TearDown();
   }
   Window* open() {
     Window* w = createView(nullptr, roundListLikeProc, kSet);
@@ -210,7 +211,7 @@ TEST_F(PopupTest, MenuAndSubmenuOpenInsideTheWindowAndDeliverAfterClosing) {
     EXPECT_EQ(menuPanel(), nullptr);
     EXPECT_TRUE(gCommands.empty());  // not while the menu closes
     processEvents();
-    EXPECT_EQ(gCommands, std::vector<int>{5219});
+    EXPECT_EQ(gCommands, std::vector<int>{cmd::receive});
     gCommands.clear();
     destroyWindow(w);
   }
@@ -218,7 +219,7 @@ TEST_F(PopupTest, MenuAndSubmenuOpenInsideTheWindowAndDeliverAfterClosing) {
 
 TEST_F(PopupTest, MenuKeysStayWithTheMenuAndDisabledRowsAreSkipped) {
   Window* w = open();
-  enableMenuItem(w, 1009, false);  // Post
+  enableMenuItem(w, cmd::postRound, false);
   QWidget* panel = openMenuPanel(w, 1);
   auto* list = panel->findChild<QListWidget*>(QStringLiteral("menuList"));
   sendKey(w, VK_DOWN);
@@ -236,7 +237,7 @@ TEST_F(PopupTest, MenuKeysStayWithTheMenuAndDisabledRowsAreSkipped) {
   processEvents();
   EXPECT_TRUE(gCommands.empty());
   sendKey(w, VK_F1);  // and the keys are the screen's again
-  EXPECT_EQ(gCommands, std::vector<int>{1005});
+  EXPECT_EQ(gCommands, std::vector<int>{cmd::newRound});
   destroyWindow(w);
 }
 
@@ -252,7 +253,7 @@ TEST_F(PopupTest, LongMenuScrollsInsideTheWindowInBothOrientations) {
     goToRow(w, list, QStringLiteral("Exit"));
     sendKey(w, VK_RETURN);
     processEvents();
-    EXPECT_EQ(gCommands, std::vector<int>{5208});
+    EXPECT_EQ(gCommands, std::vector<int>{cmd::exit});
     gCommands.clear();
     destroyWindow(w);
   }
@@ -416,12 +417,12 @@ TEST_F(PopupTest, HelpOpensInTheWindowAtItsTopicAndBackReturnsTheKeyboard) {
       ->click();
   EXPECT_FALSE(helpViewOpen());
   sendKey(w, VK_F1);  // the screen has its keys back
-  EXPECT_EQ(gCommands, std::vector<int>{1005});
+  EXPECT_EQ(gCommands, std::vector<int>{cmd::newRound});
   destroyWindow(w);
 }
 
 TEST(Painter, OutlinesAndLinesStayInsideTheirRectangle) {
-  test::startTestWindowing();
+  test::startWindowLayer();
   registerImage("test-ellipse", [](Painter& p, Rect) {
     p.ellipse({10, 10, 40, 20}, 0xFF0000, 0x0000FF);
   });

@@ -7,9 +7,7 @@
 #include <map>
 
 #include "kit/commands.h"
-#include "kit/dialogs.h"
-#include "kit/registry.h"
-#include "shell/ui_fixture.h"
+#include "platform/window_fixture.h"
 
 namespace cb {
 namespace {
@@ -46,16 +44,10 @@ struct Log {
   int settingChanges = 0;
   intptr_t initParam = -1;
   int backOverride = 0;
-  int bar = 0;  // SetUp: the round list's
+  int bar = test::kViewBar;
   std::u16string textAtDone;
 };
 Log gLog;
-
-// The bar of a registered screen: the test dialog borrows real bars.
-int barOf(int dialog) {
-  const ScreenDef* s = findScreen(dialog);
-  return s ? s->bar : 0;
-}
 
 intptr_t testProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
@@ -88,12 +80,11 @@ intptr_t testProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
-class WindowTest : public test::UiTest {
+class WindowTest : public test::WindowLayerTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    WindowLayerTest::SetUp();
     gLog = Log{};
-    gLog.bar = barOf(dlg::roundList);
   }
 };
 
@@ -114,9 +105,9 @@ TEST(ChooseTemplate, PicksByShapeAndWhatExists) {
 TEST_F(WindowTest, ModalDialogGetsItsParameterTextAndResult) {
   onNextDialog([](Window* d) {
     typeText(d, kEdit, u"Augusta");
-    sendKey(d, VK_F1);  // the left soft key of the tee editor's bar is Done
+    sendKey(d, VK_F1);  // the left soft key of a form's bar is Done
   });
-  gLog.bar = barOf(dlg::teeEditor);
+  gLog.bar = test::kFormBar;
   EXPECT_EQ(runDialog(nullptr, testProc, 7, kBoth), 42);
   EXPECT_EQ(gLog.initParam, 7);
   EXPECT_EQ(gLog.textAtDone, u"Augusta");
@@ -187,7 +178,7 @@ TEST_F(WindowTest, SoftKeysAndMenusFollowTheBarTable) {
 }
 
 TEST_F(WindowTest, BackKeyCancelsOrDeletesACharacter) {
-  gLog.bar = barOf(dlg::teeEditor);
+  gLog.bar = test::kFormBar;
   onNextDialog([](Window* d) { sendKey(d, VK_TBACK); });
   EXPECT_EQ(runDialog(nullptr, testProc, 0, kBoth), IDCANCEL);
 
