@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_store.h"
+
 namespace cb {
 namespace {
 
@@ -68,9 +70,18 @@ struct Include {
   std::string target;  // under src/
 };
 
-std::vector<Include> includesOfSrc() {
+// The file an include names, under src/, found as the compiler finds it: beside the including
+// file first (a same-folder or relative include, which no include root stops), then in src/.
+// Empty for what is not the project's own (generated headers, outside libraries).
+std::string resolveInclude(const fs::path& src, const std::string& file, const std::string& name) {
+  const fs::path beside = (src / file).parent_path() / name;
+  if (fs::exists(beside)) return fs::relative(fs::weakly_canonical(beside), src).generic_string();
+  if (fs::exists(src / name)) return name;
+  return {};
+}
+
+std::vector<Include> includesOf(const fs::path& src) {
   std::vector<Include> out;
-  const fs::path src = kRoot / "src";
   const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     const std::string ext = entry.path().extension().string();
@@ -82,8 +93,8 @@ std::vector<Include> includesOfSrc() {
       ++number;
       std::smatch m;
       if (!std::regex_search(line, m, include)) continue;
-      // Only the project's own headers: generated ones and outside libraries have no floor.
-      if (fs::exists(src / m[1].str())) out.push_back({file, number, m[1].str()});
+      const std::string target = resolveInclude(src, file, m[1].str());
+      if (!target.empty()) out.push_back({file, number, target});
     }
   }
   return out;
@@ -112,7 +123,7 @@ TEST(Floors, TheTableNamesWhereEveryFileStands) {
 TEST(Floors, NoIncludeRunsBackUp) {
   const Floors floors = parseFloors(readWhole(kRoot / "HACKING.md"));
   ASSERT_FALSE(floors.empty());
-  const std::vector<Include> includes = includesOfSrc();
+  const std::vector<Include> includes = includesOf(kRoot / "src");
   ASSERT_GT(includes.size(), 500u);  // the tree was found
   for (const Include& inc : includes) {
     const std::optional<int> from = floorOf(floors, inc.file);
@@ -140,6 +151,31 @@ TEST(Floors, AnIncludeFromBelowIsSeen) {
   };
   for (const Case& c : cases)
     EXPECT_GT(*floorOf(floors, c.target), *floorOf(floors, c.file)) << c.file << " " << c.target;
+}
+
+// An include beside the file, or up and across, is read as the compiler reads it: the include
+// roots of the build cannot stop these, so this test must.
+TEST(Floors, AnIncludeBesideTheFileIsReadWhereItLeads) {
+  const Floors floors = parseFloors(readWhole(kRoot / "HACKING.md"));
+  ASSERT_FALSE(floors.empty());
+  test::TempDir dir;
+  const fs::path src = fs::path(dir.path()) / "src";
+  fs::create_directories(src / "platform");
+  fs::create_directories(src / "rounds");
+  test::writeFile((src / "platform/window.h").string(), "#pragma once\n");
+  test::writeFile((src / "rounds/hole_play.h").string(), "#pragma once\n");
+  test::writeFile((src / "platform/ask.cpp").string(), "#include \"window.h\"\n");
+  test::writeFile((src / "platform/sockets.cpp").string(), "#include \"../rounds/hole_play.h\"\n");
+  test::writeFile((src / "rounds/hole_play.cpp").string(),
+                  "#include \"hole_play.h\"\n#include \"program_version.h\"\n");
+
+  std::map<std::string, std::string> seen;
+  for (const Include& inc : includesOf(src)) seen[inc.file] = inc.target;
+  EXPECT_EQ(seen.size(), 3u);  // program_version.h is not the project's own file
+  EXPECT_EQ(seen["platform/ask.cpp"], "platform/window.h");
+  EXPECT_EQ(seen["platform/sockets.cpp"], "rounds/hole_play.h");
+  EXPECT_EQ(seen["rounds/hole_play.cpp"], "rounds/hole_play.h");
+  EXPECT_GT(*floorOf(floors, seen["platform/ask.cpp"]), *floorOf(floors, "platform/ask.cpp"));
 }
 
 }  // namespace
