@@ -9,8 +9,8 @@
 #   cb_module(NAME [UI_ONLY] [DIRS dir...] [UI_DIRS dir...] [LIBS lib...] [UI_LIBS lib...])
 #
 # DIRS default to the folder itself, UI_DIRS to its screens/ subfolder; UI_ONLY makes the folder
-# itself screen code (the screen kit). Every *.cpp found there
-# is built; adding a file needs no change to any CMakeLists.txt.
+# itself screen code (the screen kit). Every *.cpp found there is built; adding a file needs no
+# change to any CMakeLists.txt, and a new module needs its line and its row in HACKING.md.
 
 include(${CMAKE_CURRENT_LIST_DIR}/floors.cmake)
 
@@ -27,9 +27,6 @@ function(cb_version_text out)
   endif()
   set(${out} "${PROJECT_VERSION_MAJOR}.${minor}.${patch}" PARENT_SCOPE)
 endfunction()
-
-set_property(GLOBAL PROPERTY CB_LOGIC_FLOORS "")
-set_property(GLOBAL PROPERTY CB_UI_FLOORS "")
 
 # The floor every source of a library stands on; the configure fails when they disagree (a file
 # with a floor of its own belongs in a folder of its own).
@@ -58,7 +55,6 @@ function(cb_floor_library target kind sources)
   target_compile_definitions(${target} PUBLIC CB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${target} PROPERTIES CB_FLOOR ${floor} CB_INCLUDE_ROOT ${root})
   set_property(GLOBAL APPEND PROPERTY "CB_${kind}_FLOOR:${floor}" ${target})
-  set_property(GLOBAL APPEND PROPERTY CB_${kind}_FLOORS ${floor})
 endfunction()
 
 function(cb_module name)
