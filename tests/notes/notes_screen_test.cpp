@@ -16,6 +16,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "notes/screens/note_screens.h"
 #include "platform/locale.h"
@@ -53,7 +54,7 @@ class NotesScreen : public test::UiTest {
     round.slots[0].playerId = ann;  // the round's first player is not the owner
     ASSERT_EQ(addRound(round, 0), 1);
     roundId = round.id;
-    ASSERT_EQ(loadSelectedRound(roundId, true), 1);
+    ASSERT_EQ(loadSelectedRound(session(), roundId, true), 1);
   }
 
   CourseRecord storedCourse() const {
@@ -208,7 +209,7 @@ TEST_F(NotesScreen, TheMainWindowOpensTheNotesOfTheCurrentHole) {
     const char16_t* title;
   } cases[] = {{4, u"Hole 5 Notes"}, {-1, u"Hole 1 Notes"}};
   for (const Case& c : cases) {
-    setCurrentHole(c.current);
+    session().setHole(c.current);
     std::u16string title;
     onNextDialog([&](Window* d) {
       pressMenuKey(d);
@@ -223,7 +224,7 @@ TEST_F(NotesScreen, TheMainWindowOpensTheNotesOfTheCurrentHole) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), c.title);
   }
-  setCurrentHole(-1);
+  session().setHole(-1);
 }
 
 TEST_F(NotesScreen, TheRoundListOffersTheSelectedRoundsNoteAndTheOwners) {

@@ -12,6 +12,7 @@
 #include "games/round_results.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -324,7 +325,7 @@ TEST_F(HoleViewTest, TheViewShowsTotalsMarksAndShotsOfTheHole) {
   focusItem(w, id::holeList);
   listSelect(w, id::holeList, 4);
   sendCommand(w, id::holeList, CBN_SELCHANGE);
-  EXPECT_EQ(currentHole(), 4);
+  EXPECT_EQ(session().hole(), 4);
   EXPECT_EQ(focusedItem(w), id::holeList);
   listSelect(w, id::holeList, 0);
   sendCommand(w, id::holeList, CBN_SELCHANGE);
@@ -352,7 +353,7 @@ TEST_F(HoleViewTest, TheViewNeverWritesItsFieldsIntoAnotherRound) {
   Window* w = resume(shown.id);
   typeText(w, id::strokes1, u"6");
   // Another round is read in while the view still stands (the round list's commands do).
-  ASSERT_EQ(loadSelectedRound(other.id, true), 1);
+  ASSERT_EQ(loadSelectedRound(session(), other.id, true), 1);
   showRoundList();
   EXPECT_EQ(storedGross(other.id, 0, 0), 0);
   EXPECT_EQ(storedGross(shown.id, 0, 0), 6);

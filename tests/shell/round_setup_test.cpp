@@ -12,6 +12,7 @@
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "players/screens/player_screens.h"
 #include "records/player_record.h"
@@ -136,7 +137,7 @@ TEST_F(RoundSetup, ACourseTwoGolfersAndARoundFromAnEmptyStore) {
     });
     sendCommand(players, view::name1 + slot);
   }
-  const uint32_t round = currentRound().id;
+  const uint32_t round = session().round.id;
   sendCommand(players, cmd::done);
   // A round with company goes on to its games, and from there to the hole view.
   ASSERT_EQ(templateNumber(mainView()), dlg::games);
