@@ -134,17 +134,8 @@ class GamePlayScreens : public test::UiTest {
     EXPECT_EQ(openRound(session(), round.id), 1);
     return session().round;
   }
-  static RoundRecord stored() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(session().round.id, r), 1);
-    return r;
-  }
-  static GameSet storedGames() {
-    RoundRecord r = stored();
-    GameSet set;
-    EXPECT_EQ(loadGameSet(r, set), 1);
-    return set;
-  }
+  static RoundRecord stored() { return test::storedRound(session().round.id); }
+  static GameSet storedGames() { return test::storedGames(stored()); }
   // Runs a screen with the request; fn acts on it and must end it. Its result.
   intptr_t run(int dialog, GameViewRequest& request, std::function<void(Window*)> fn) {
     onNextDialog(std::move(fn));

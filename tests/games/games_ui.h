@@ -66,11 +66,7 @@ class GamesUi : public UiTest {
   }
 
   // The round and its games as the store holds them.
-  static RoundRecord storedRound() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(session().round.id, r), 1);
-    return r;
-  }
+  static RoundRecord storedRound() { return test::storedRound(session().round.id); }
   static std::vector<GameEntry> storedGames() {
     RoundRecord r = storedRound();
     GameSet set;

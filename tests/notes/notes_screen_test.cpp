@@ -62,11 +62,7 @@ class NotesScreen : public test::UiTest {
     EXPECT_EQ(loadCourse(courseId, c), 1);
     return c;
   }
-  RoundRecord storedRound() const {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(roundId, r), 1);
-    return r;
-  }
+  RoundRecord storedRound() const { return test::storedRound(roundId); }
   static uint32_t playerNote(uint32_t player) {
     PlayerRecord p{};
     EXPECT_EQ(loadPlayer(player, p), 1);

@@ -81,11 +81,7 @@ class PlayersUi : public UiTest {
     EXPECT_EQ(saveGameSet(session().games), 1);
   }
 
-  static RoundRecord storedRound() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(session().round.id, r), 1);
-    return r;
-  }
+  static RoundRecord storedRound() { return test::storedRound(session().round.id); }
 
   // The texts of a list view's lines.
   static std::vector<std::u16string> lines(Window* d, int list) {

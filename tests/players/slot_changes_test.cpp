@@ -58,17 +58,8 @@ class SlotChanges : public test::TempStoreTest {
     EXPECT_EQ(saveGameSet(session().games), 1);
     return session().games.entries.back();
   }
-  static RoundRecord stored() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(session().round.id, r), 1);
-    return r;
-  }
-  static GameSet storedGames() {
-    RoundRecord r = stored();
-    GameSet set;
-    EXPECT_EQ(loadGameSet(r, set), 1);
-    return set;
-  }
+  static RoundRecord stored() { return test::storedRound(session().round.id); }
+  static GameSet storedGames() { return test::storedGames(stored()); }
   Ask answering(bool yes) {
     Ask a;
     a.yesNo = [this, yes](int id, const AskArgs&, AskIcon) {

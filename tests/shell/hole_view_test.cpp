@@ -38,12 +38,6 @@ namespace id = ids::holeView;
 constexpr uint8_t kPar[18] = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4, 5};
 constexpr uint8_t kIndex[18] = {7, 3, 15, 1, 11, 5, 17, 9, 13, 8, 16, 4, 2, 12, 6, 18, 10, 14};
 
-std::string cliOutput(const std::string& arguments, int* status) {
-  const test::ProgramRun run = test::runCli(arguments);
-  *status = run.status;
-  return run.out;
-}
-
 class HoleViewTest : public test::UiTest {
  protected:
   void SetUp() override {
@@ -256,7 +250,7 @@ TEST_F(HoleViewTest, EighteenHolesForFourWithSkinsANassauAPressAndAWolf) {
   EXPECT_EQ(games.entries[2].firstHole, 2);  // the press, from hole 3 to 9
   EXPECT_EQ(games.entries[2].lastHole, 8);
   int status = -1;
-  const std::string json = cliOutput(
+  const std::string json = test::cliOutput(
       "--data " + dir().path() + " results " + std::to_string(roundId) + " --json", &status);
   ASSERT_EQ(status, 0) << json;
   int64_t money = 0;

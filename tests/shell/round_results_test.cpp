@@ -33,12 +33,6 @@ namespace {
 namespace sum = ids::summary;
 namespace res = ids::gameResults;
 
-std::string cliOutput(const std::string& arguments, int* status) {
-  const test::ProgramRun run = test::runCli(arguments);
-  *status = run.status;
-  return run.out;
-}
-
 std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // The golfer's view of money, written out here on its own: "$7.50" for 750 or -750.
@@ -105,7 +99,7 @@ class RoundResultsTest : public test::UiTest {
   // The tool's results of the round as JSON, and one figure of a player in it.
   std::string toolResults() {
     int status = -1;
-    const std::string json = cliOutput(
+    const std::string json = test::cliOutput(
         "--data " + dir().path() + " results " + std::to_string(roundId) + " --json", &status);
     EXPECT_EQ(status, 0) << json;
     return json;

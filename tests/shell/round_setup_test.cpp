@@ -34,12 +34,6 @@ namespace golfers = ids::golferList;
 namespace view = ids::roundPlayers;
 namespace choose = ids::choosePlayer;
 
-std::string cliOutput(const std::string& arguments, int* status) {
-  const test::ProgramRun run = test::runCli(arguments);
-  *status = run.status;
-  return run.out;
-}
-
 class RoundSetup : public test::UiTest {
  protected:
   void SetUp() override {
@@ -150,7 +144,7 @@ TEST_F(RoundSetup, ACourseTwoGolfersAndARoundFromAnEmptyStore) {
 
   // What the command-line tool reads from the store.
   int status = -1;
-  const std::string json = cliOutput(
+  const std::string json = test::cliOutput(
       "--data " + dir().path() + " results " + std::to_string(round) + " --json", &status);
   ASSERT_EQ(status, 0) << json;
   EXPECT_NE(json.find("\"course\": \"Lakeside Links\""), std::string::npos) << json;

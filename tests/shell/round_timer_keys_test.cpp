@@ -11,6 +11,7 @@
 #include "shell/screens/shell_screens.h"
 #include "shell/ui_fixture.h"
 #include "support/keys.h"
+#include "support/sample_records.h"
 #include "text/times.h"
 
 namespace cb {
@@ -35,11 +36,7 @@ class RoundTimerKeys : public test::UiTest {
     setClockOverride(0);
     UiTest::TearDown();
   }
-  RoundRecord stored() const {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(roundId, r), 1);
-    return r;
-  }
+  RoundRecord stored() const { return test::storedRound(roundId); }
   // Opens the timer; fn presses the keys while it is up. Its result.
   intptr_t timer(std::function<void(Window*)> fn) {
     onNextDialog([fn](Window* d) {

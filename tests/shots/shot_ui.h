@@ -52,11 +52,7 @@ class ShotUiTest : public UiTest {
     session().round = round;
     session().setHole(2);
   }
-  static RoundRecord stored() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(session().round.id, r), 1);
-    return r;
-  }
+  static RoundRecord stored() { return test::storedRound(session().round.id); }
   // Runs shot entry with param, fn acting on it; its result.
   intptr_t shots(intptr_t param, std::function<void(Window*)> fn) {
     onNextDialog(std::move(fn));
