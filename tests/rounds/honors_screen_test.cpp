@@ -35,11 +35,7 @@ class HonorsScreens : public test::UiTest {
     ASSERT_EQ(addRound(round, 0), 1);
     session().round = round;
   }
-  static RoundRecord stored() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(session().round.id, r), 1);
-    return r;
-  }
+  static RoundRecord stored() { return test::storedRound(session().round.id); }
 };
 
 TEST_F(HonorsScreens, PlacesTypedOnTheFirstTeeAreStored) {
