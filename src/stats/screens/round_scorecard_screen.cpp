@@ -57,7 +57,7 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::roundScorecard, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::roundScorecard), kLandscape};
 
-// The page is the program's (roundScorecardPage); the switch is this opening's.
+// The page is the run's (the session's choices.roundPage); the switch is this opening's.
 struct RoundCard {
   bool stableford = false;
 };
