@@ -269,7 +269,6 @@ FetchOutcome storeAnswer(const std::string& body, const CourseKey& key) {
   outcome.courseId = stored.id;
   outcome.courseName = std::string(fieldText(course.name, sizeof course.name));
   outcome.renamed = stored.message == kMsgCourseRenamed;
-  selectNewCourse(stored.id);
   return outcome;
 }
 

@@ -144,10 +144,9 @@ void takeHoleTeeEntries(CourseRecord& course, int hole, const std::vector<HoleTe
     if (validTee(row.tee)) course.teeTotalPar[row.tee] = sumOfPars(course, row.tee);
 }
 
-int storeEditedCourse(const CourseRecord& course) {
+int storeEditedCourse(const CourseRecord& course, CourseRecord& openCourse) {
   if (saveCourse(course) != 1) return 0;
-  CourseRecord& open = currentCourse();
-  if (open.id == course.id) open = course;
+  if (openCourse.id == course.id) openCourse = course;
   return 1;
 }
 

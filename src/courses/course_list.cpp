@@ -8,8 +8,6 @@
 
 namespace cb {
 namespace {
-uint32_t gNewCourse = 0;
-NewCourseListener gListener;
 
 // A letter of the record's code page in its lower case; anything else as it is.
 char16_t folded(char16_t c) {
@@ -45,25 +43,23 @@ std::vector<CourseEntry> coursesByName() {
   return entries;
 }
 
-NewCourseListener setNewCourseListener(NewCourseListener listener) {
-  std::swap(gListener, listener);
+NewCourseListener setNewCourseListener(NewCourseHandover& handover, NewCourseListener listener) {
+  std::swap(handover.listener, listener);
   return listener;
 }
 
-void selectNewCourse(uint32_t id) {
-  if (gListener) {
-    gNewCourse = 0;
-    gListener(id);
+void selectNewCourse(NewCourseHandover& handover, uint32_t id) {
+  if (handover.listener) {
+    handover.remembered = 0;
+    handover.listener(id);
   } else {
-    gNewCourse = id;
+    handover.remembered = id;
   }
 }
 
-void rememberNewCourse(uint32_t id) { selectNewCourse(id); }
-
-uint32_t takeNewCourse() {
-  uint32_t id = gNewCourse;
-  gNewCourse = 0;
+uint32_t takeNewCourse(NewCourseHandover& handover) {
+  uint32_t id = handover.remembered;
+  handover.remembered = 0;
   return id;
 }
 

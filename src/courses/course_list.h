@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "session/round_session.h"
+
 namespace cb {
 
 struct CourseEntry {
@@ -23,17 +25,13 @@ std::vector<CourseEntry> coursesByName();
 // capitals too), so "augusta" sorts with the A's and not after "Zebra".
 bool courseNameLess(std::u16string_view a, std::u16string_view b);
 
-// The open screen that shows a newly added course at once (the course list or the course
-// picker), given the course's id. Returns the one it replaces, which the screen puts back when
-// it closes.
-using NewCourseListener = std::function<void(uint32_t id)>;
-NewCourseListener setNewCourseListener(NewCourseListener listener);
-
+// A course added from outside, handed over through the session's NewCourseHandover: the open
+// screen that shows it at once (the course list or the course picker) listens; setting a
+// listener returns the one it replaces, which the screen puts back when it closes.
+NewCourseListener setNewCourseListener(NewCourseHandover& handover, NewCourseListener listener);
 // A course added from outside: the open list selects it; with none open it is remembered.
-void selectNewCourse(uint32_t id);
-// The same (the main window's name for it).
-void rememberNewCourse(uint32_t id);
+void selectNewCourse(NewCourseHandover& handover, uint32_t id);
 // The remembered course, once: 0 when none.
-uint32_t takeNewCourse();
+uint32_t takeNewCourse(NewCourseHandover& handover);
 
 }  // namespace cb

@@ -255,7 +255,7 @@ uint32_t addRoundInPlay(const RoundInPlay& p) {
     }
     leaveHole(r, course, set, h, Ask{});
   }
-  if (p.finish != 0 && endPlay(r, holes - 1, p.finish) != EndOfPlay::summary) return 0;
+  if (p.finish != 0 && endPlay(r, holes - 1, p.finish, set.held) != EndOfPlay::summary) return 0;
   return saveRound(r) == 1 && saveGameSet(set) == 1 ? r.id : 0;
 }
 
@@ -390,7 +390,7 @@ GpsPosition nearSimulator(int north) {
 }
 
 // A surveyed course played with the simulator as the receiver.
-int addSampleGps(uint32_t courseId) {
+int addSampleGps(uint32_t courseId, GpsShotStart& shotStart) {
   CourseRecord course{};
   if (loadCourse(courseId, course) != 1) return 0;
   GpsRecord record{};
@@ -407,7 +407,7 @@ int addSampleGps(uint32_t courseId) {
     b.object2 = nearSimulator(760);
     setPointLabel(b, kPointObject2, u"Pond");
   }
-  setGpsShotStart(nearSimulator(-700));
+  shotStart.start = nearSimulator(-700);  // the GPS view shows a shot under way
   writeDwordSetting(kGpsDeviceValue, 3);
   return saveGpsRecord(course, record);
 }
@@ -614,7 +614,7 @@ uint32_t startedToday() {
 }
 
 // inPlayStart: when the round of five in play started; 0 for the fixed day after the season.
-int fillDemo(DemoIds& d, uint32_t inPlayStart) {
+int fillDemo(DemoIds& d, uint32_t inPlayStart, RoundSession& session) {
   d.pebble = addSampleCourse(
       {"Pebble Creek Golf Club", "Monterey", "California", "USA", "831-555-0142", 5, 410});
   d.river =
@@ -656,7 +656,7 @@ int fillDemo(DemoIds& d, uint32_t inPlayStart) {
   const uint32_t five = addRoundInPlay(fivePlayerRound(
       d.river, inPlayStart != 0 ? inPlayStart : d.day + 8 * 86400, d.ann, d.bob, d.carla, d.dave));
   ok &= five != 0 && addSampleNotes(five, d.river);
-  ok &= addSampleGps(d.river);
+  ok &= addSampleGps(d.river, session.gps);
   // A golfer who lets the program keep her handicap: a year of rounds of her own, last, so the
   // round list and the season above are as they were.
   d.grace = addSamplePlayer({"Grace Lin", "Grace", whsFromRounds, 0, 1});
@@ -666,14 +666,14 @@ int fillDemo(DemoIds& d, uint32_t inPlayStart) {
 
 }  // namespace
 
-int fillDemoStore() {
+int fillDemoStore(RoundSession& session) {
   DemoIds d;
-  return fillDemo(d, startedToday());
+  return fillDemo(d, startedToday(), session);
 }
 
-int fillSampleStore() {
+int fillSampleStore(RoundSession& session) {
   DemoIds d;
-  int ok = fillDemo(d, 0);
+  int ok = fillDemo(d, 0, session);
   // What the round list and the screens also have to show: a round never started, a round whose
   // course is gone, and a second round in play with four golfers.
   ok &= addSampleRound(d.quarry, 0, 0, 0, {{kOwnerId, 1}, {d.eve, 2}, {d.frank, 1}}) != 0;

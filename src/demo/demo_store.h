@@ -9,13 +9,15 @@
 
 #include <cstdint>
 
+#include "session/round_session.h"
+
 namespace cb {
 
 // Fill the open, empty store; return 1 when everything was stored. The demo's round in play
 // started earlier today (by timeNow); the sample store's, like every finished round, on a fixed
-// day.
-int fillDemoStore();
-int fillSampleStore();
+// day. The session given gets the GPS shot start of the round in play.
+int fillDemoStore(RoundSession& session);
+int fillSampleStore(RoundSession& session);
 
 // The rounds of a store fillSampleStore filled, as the open store holds them: in play, the round
 // of four players and the round of five; the last finished round with games. An id is 0 when that

@@ -242,7 +242,7 @@ int setWonLastHole(RoundRecord& round, GameSet& set, int index, int slot, bool o
     *entry = before;
     return 0;
   }
-  if (saveRound(round) != 1 || saveGameSet(set) != 1) {
+  if (saveRound(round, set.held) != 1 || saveGameSet(set) != 1) {
     CbAbortBatch();
     *entry = before;
     return 0;

@@ -14,8 +14,6 @@
 namespace cb {
 namespace {
 
-int gLastSavedType = 0;  // Skins until a game is saved in this run
-
 std::u16string number(int value) {
   std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
@@ -101,15 +99,9 @@ bool takeStake(const StakeFields& fields, const Ask& ask, Stake* out) {
   }
 }
 
-int lastSavedGameType() { return gLastSavedType; }
-
-void rememberSavedGameType(int type) {
-  if (gameTypeInfo(type)) gLastSavedType = type;
-}
-
-int proposedGameType(const RoundRecord& round) {
+int proposedGameType(const RoundRecord& round, int lastSaved) {
   for (int type : offeredGameTypes(playerCount(round))) {
-    if (type == gLastSavedType) return type;
+    if (type == lastSaved) return type;
   }
   return 0;
 }
@@ -146,9 +138,9 @@ void proposePlayers(const RoundRecord& round, const GameSet& set, int type, uint
   }
 }
 
-GameSetup newGameSetup(const RoundRecord& round, const GameSet& set) {
+GameSetup newGameSetup(const RoundRecord& round, const GameSet& set, int lastSavedType) {
   GameSetup setup;
-  setup.type = proposedGameType(round);
+  setup.type = proposedGameType(round, lastSavedType);
   proposePlayers(round, set, setup.type, setup.players);
   bool everyoneHasHandicap = playerCount(round) > 0;
   for (int s = 0; s < kSlotCount; ++s) {
@@ -313,7 +305,7 @@ bool needsFirstWolf(const RoundRecord& round, const GameEntry& entry) {
 }
 
 int saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& setup,
-                  const Ask& ask, const FirstWolfChooser& chooseFirstWolf) {
+                  RunChoices& choices, const Ask& ask, const FirstWolfChooser& chooseFirstWolf) {
   if (!gameTypeInfo(setup.type) || !checkGameSetup(setup, ask)) return -1;
   const bool adding = gameEntry(round, set, index) == nullptr;
   if (adding) {
@@ -343,14 +335,14 @@ int saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& 
   }
   if (adding) newRound.gameCount = static_cast<uint8_t>(index + 1);
   if (CbBeginBatch() != 1) return -1;
-  if (saveRound(newRound) != 1 || saveGameSet(newSet) != 1) {
+  if (saveRound(newRound, newSet.held) != 1 || saveGameSet(newSet) != 1) {
     CbAbortBatch();
     return -1;
   }
   if (CbCommitBatch() != 1) return -1;
   round = newRound;
   set = std::move(newSet);
-  rememberSavedGameType(setup.type);
+  if (gameTypeInfo(setup.type)) choices.lastSavedGameType = setup.type;
   return index;
 }
 

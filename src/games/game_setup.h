@@ -10,6 +10,7 @@
 
 #include "platform/ask.h"
 #include "records/game_record.h"
+#include "session/round_session.h"
 
 namespace cb {
 
@@ -81,11 +82,10 @@ struct GameSetup {
   Stake back{};
 };
 
-// The type a new game proposes: the one saved last in this run when the round can play it, else
-// Skins. Saving a game remembers its type.
-int lastSavedGameType();
-void rememberSavedGameType(int type);
-int proposedGameType(const RoundRecord& round);
+// The type a new game proposes: the one saved last in this run (lastSaved, the session's
+// choices.lastSavedGameType) when the round can play it, else Skins. Saving a game remembers its
+// type there.
+int proposedGameType(const RoundRecord& round, int lastSaved);
 
 // The players proposed for a type: those of the latest game that is a team game exactly when the
 // type is one; without such a game, the first two players against the next two in a team game,
@@ -94,7 +94,7 @@ void proposePlayers(const RoundRecord& round, const GameSet& set, int type, uint
 // A new game: the proposed type and players, full handicaps when every player of the round has a
 // course handicap (else none), "2 down called press", carryovers, and every other choice at its
 // first entry; the stake fields empty.
-GameSetup newGameSetup(const RoundRecord& round, const GameSet& set);
+GameSetup newGameSetup(const RoundRecord& round, const GameSet& set, int lastSavedType);
 // An existing game as the dialog shows it. Separate Nassau stakes come with it when set.
 GameSetup gameSetupOf(const GameEntry& entry);
 
@@ -134,7 +134,7 @@ bool needsFirstWolf(const RoundRecord& round, const GameEntry& entry);
 // index of the game saved, or -1.
 using FirstWolfChooser = std::function<int(const GameEntry& entry)>;
 int saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& setup,
-                  const Ask& ask, const FirstWolfChooser& chooseFirstWolf);
+                  RunChoices& choices, const Ask& ask, const FirstWolfChooser& chooseFirstWolf);
 
 // Add of the games list: false, after telling the golfer (7062), when the round has 255 games.
 bool roomForAnotherGame(const RoundRecord& round, const GameSet& set, const Ask& ask);

@@ -34,8 +34,7 @@ std::u16string signedNumber(int64_t value) {
 
 int takeUpRoundGames(RoundRecord& round, GameSet& set) {
   if (round.gameCount == 0 || set.id == round.gameSetId) return 1;
-  set = GameSet{};
-  return loadGameSet(round, set);
+  return loadGameSet(round, set);  // starts the set afresh, keeping a count held for the round
 }
 
 GameViewRequest defaultGameViewRequest(const RoundRecord& round, int shownHole) {
@@ -140,7 +139,7 @@ bool chooseWolfPartner(GameEntry& entry, int hole, int partner, bool on) {
 int saveGamePoints(const RoundRecord& round, const GameSet& set) {
   if (CbBeginBatch() != 1) return 0;
   const bool games = round.gameCount != 0 && set.id != 0;
-  if (saveRound(round) != 1 || (games && saveGameSet(set) != 1)) {
+  if (saveRound(round, set.held) != 1 || (games && saveGameSet(set) != 1)) {
     CbAbortBatch();
     return 0;
   }
@@ -149,8 +148,9 @@ int saveGamePoints(const RoundRecord& round, const GameSet& set) {
 
 int revertGamePoints(RoundRecord& round, GameSet& set) {
   RoundRecord stored{};
-  if (loadRound(round.id, stored) != 1) return 0;
   GameSet games;
+  games.held = set.held;  // a round held without its games is read back without them
+  if (loadRound(round.id, stored, games.held) != 1) return 0;
   if (stored.gameCount != 0 && loadGameSet(stored, games) != 1) return 0;
   round = stored;
   set = std::move(games);

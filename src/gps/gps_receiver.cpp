@@ -123,6 +123,7 @@ void startReader(Receiver& r) {
   r.open = true;
 }
 
+// An injection hook: the shell hands over the desktop's location service (tests a fake one).
 LocationStarter gLocationStarter = nullptr;
 
 void publishFix(Receiver& r, const LocationFix& fix) {

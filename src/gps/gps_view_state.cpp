@@ -9,46 +9,12 @@ namespace cb {
 
 namespace {
 
-struct RunState {
-  GpsPosition shotStart{};
-  GpsPosition previousShotStart{};
-  int surveySelection = kPointMarker150;
-};
-
-RunState& run() {
-  static RunState state;
-  return state;
-}
-
 std::u16string numberText(long value) {
   const std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
-
-GpsPosition gpsShotStart() { return run().shotStart; }
-GpsPosition gpsPreviousShotStart() { return run().previousShotStart; }
-void setGpsShotStart(const GpsPosition& start) { run().shotStart = start; }
-
-void advanceGpsShotStart(const GpsPosition& current) {
-  run().previousShotStart = run().shotStart;
-  run().shotStart = current;
-}
-
-void restoreGpsShotStart() { run().shotStart = run().previousShotStart; }
-
-int gpsSurveySelection() { return run().surveySelection; }
-
-void setGpsSurveySelection(int point) {
-  if (point >= 0 && point < kGpsUserPointCount) run().surveySelection = point;
-}
-
-void resetGpsForNextHole() {
-  run().shotStart = GpsPosition{};
-  run().previousShotStart = GpsPosition{};
-  run().surveySelection = kPointMarker150;
-}
 
 uint32_t gpsViewKind(uint32_t device) { return device <= kGpsLocation ? device : 0; }
 

@@ -1,5 +1,5 @@
-// What the GPS screens show and remember, without the window layer: the shot start and the
-// survey selection that live for the whole run, the distances of one tick, the "Record ..."
+// What the GPS screens show, without the window layer (the shot start and the survey selection
+// they remember are the round session's GpsShotStart): the distances of one tick, the "Record ..."
 // shortcuts the view's menu offers and the shot lengths it hands to shot entry.
 #pragma once
 
@@ -12,25 +12,6 @@
 #include "records/gps_record.h"
 
 namespace cb {
-
-// --- Kept for the run ---------------------------------------------------------------------------
-
-// Where the last shot started, and the start before it (put back when shot entry is cancelled).
-GpsPosition gpsShotStart();
-GpsPosition gpsPreviousShotStart();
-void setGpsShotStart(const GpsPosition& start);
-// A shot was handed to shot entry: the start becomes the previous one and current the new start.
-void advanceGpsShotStart(const GpsPosition& current);
-// Shot entry was cancelled: the start goes back to the previous one.
-void restoreGpsShotStart();
-
-// The survey screen's point (0..8 in the order of GpsUserPoint); "150 marker" at first.
-int gpsSurveySelection();
-void setGpsSurveySelection(int point);  // out of range is ignored
-
-// The hole view moved on: no shot has started on the new hole and surveying starts again at
-// the 150 marker.
-void resetGpsForNextHole();
 
 // --- The view -----------------------------------------------------------------------------------
 

@@ -136,9 +136,10 @@ BeamTransfer playerTransfer(const PlayerRecord& player) {
   return t;
 }
 
-std::optional<BeamTransfer> roundTransfer(uint32_t roundId) {
+std::optional<BeamTransfer> roundTransfer(uint32_t roundId, const HeldGameCount& held) {
   RoundRecord round{};
-  if (!loadRound(roundId, round)) return std::nullopt;
+  HeldGameCount reading = held;  // the open round's games held unread go without them
+  if (!loadRound(roundId, round, reading)) return std::nullopt;
   BeamTransfer t;
   t.kind = kBeamRound;
   CourseRecord course{};

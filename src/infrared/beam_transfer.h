@@ -42,7 +42,7 @@ bool beamHeaderAccepted(const uint8_t* head);
 
 // The transfers of the three kinds, built from the sender's store. Nothing when the round cannot
 // be read. A record the round names that cannot be read travels as zeros.
-std::optional<BeamTransfer> roundTransfer(uint32_t roundId);
+std::optional<BeamTransfer> roundTransfer(uint32_t roundId, const HeldGameCount& held = {});
 BeamTransfer courseTransfer(const CourseRecord& course);
 BeamTransfer playerTransfer(const PlayerRecord& player);
 

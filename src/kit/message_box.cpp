@@ -8,6 +8,7 @@
 namespace cb {
 namespace {
 
+// Injection hooks, not state: the shell installs the presenter, tests answer through the hook.
 MessageBoxPresenter gPresenter = nullptr;
 MessageBoxHook gHook;
 

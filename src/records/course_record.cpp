@@ -21,11 +21,6 @@ std::u16string textAt(const uint8_t* data, size_t size, size_t offset) {
 
 }  // namespace
 
-CourseRecord& currentCourse() {
-  static CourseRecord course{};
-  return course;
-}
-
 CourseRecord blankCourse() {
   CourseRecord course{};
   course.id = kUnsavedCourseId;

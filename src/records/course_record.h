@@ -93,9 +93,6 @@ constexpr uint32_t kCourseRecordSize = sizeof(CourseRecord);
 constexpr int kMsgCourseHasRound = 7186;      // "Cannot delete a course that has a round ..."
 constexpr int kMsgReallyDeleteCourse = 7020;  // "Really delete course?"
 
-// The course of the open round, zero-filled until one is loaded.
-CourseRecord& currentCourse();
-
 // A blank course as the editor starts it: zeros and the unsaved id.
 CourseRecord blankCourse();
 

@@ -30,11 +30,6 @@ bool replaceStoredSet(const GameSet& set, uint32_t* id, bool fresh) {
 
 }  // namespace
 
-GameSet& currentGameSet() {
-  static GameSet set;
-  return set;
-}
-
 bool gameEntryUsable(const GameEntry& entry) {
   return entry.type <= kMaxGameType && validHole(entry.firstHole) && validHole(entry.lastHole);
 }
@@ -174,11 +169,11 @@ GameEntry* gameEntry(const RoundRecord& round, GameSet& set, int i) {
 }
 
 int loadGameSet(RoundRecord& round, GameSet& set) {
+  // A round read again while its set was unreadable carries count 0 and the held count; a count
+  // held for another round goes with the old set.
+  const uint8_t heldCount = set.held.of(round.id);
   set = GameSet{};
-  // A round read again while its set was unreadable carries count 0 and the held count.
-  const uint8_t held = heldGameCount(round.id);
-  if (held == 0) clearHeldGameCount();  // another round is opened
-  const uint8_t count = round.gameCount != 0 ? round.gameCount : held;
+  const uint8_t count = round.gameCount != 0 ? round.gameCount : heldCount;
   if (count == 0) return 1;
   std::optional<GameSet> loaded;
   if (round.gameSetId != 0) {
@@ -189,11 +184,10 @@ int loadGameSet(RoundRecord& round, GameSet& set) {
   if (!loaded || loaded->entries.empty()) {
     // Open without games, but keep what the stored round says: the set may be readable again
     // later (restored from the desktop), and saving a count of 0 would lose every game for good.
-    holdStoredGameCount(round.id, count);
+    set.held.hold(round.id, count);
     round.gameCount = 0;
     return 0;
   }
-  clearHeldGameCount();
   loaded->id = round.gameSetId;
   round.gameCount = static_cast<uint8_t>(std::min<size_t>(count, loaded->entries.size()));
   set = std::move(*loaded);
@@ -207,23 +201,24 @@ namespace {
 // no entry in it, or none at all, has nothing to lose. Only a record that is there but cannot be
 // read stops the change, since starting over would orphan it.
 bool takeUpHeldSet(RoundRecord& round, GameSet& set) {
-  uint8_t held = heldGameCount(round.id);
-  if (set.id != 0 || held == 0) return true;
+  HeldGameCount& held = set.held;
+  const uint8_t heldCount = held.of(round.id);
+  if (set.id != 0 || heldCount == 0) return true;
   if (round.gameSetId == 0) {
-    clearHeldGameCount();
+    held.clear();
     return true;
   }
   auto bytes = CbReadRecordCopy(kGameDb, round.gameSetId);
   if (!bytes) {
     if (CbFindRecord(kGameDb, round.gameSetId)) return false;
-    clearHeldGameCount();
+    held.clear();
     return true;
   }
   std::optional<GameSet> loaded = parseGameSet(bytes->data(), bytes->size());
-  clearHeldGameCount();
+  held.clear();
   if (!loaded || loaded->entries.empty()) return true;
   loaded->id = round.gameSetId;
-  round.gameCount = static_cast<uint8_t>(std::min<size_t>(held, loaded->entries.size()));
+  round.gameCount = static_cast<uint8_t>(std::min<size_t>(heldCount, loaded->entries.size()));
   set = std::move(*loaded);
   return true;
 }
@@ -231,7 +226,7 @@ bool takeUpHeldSet(RoundRecord& round, GameSet& set) {
 // Saves the round and the set together; on failure neither changes, in the store or in memory.
 int saveBoth(RoundRecord& round, GameSet& set, const RoundRecord& newRound, GameSet&& newSet) {
   if (CbBeginBatch() != 1) return 0;
-  if (saveRound(newRound) != 1 || saveGameSet(newSet) != 1) {
+  if (saveRound(newRound, newSet.held) != 1 || saveGameSet(newSet) != 1) {
     CbAbortBatch();
     return 0;
   }

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "platform/ask.h"
+#include "records/round_record.h"
 
 namespace cb {
-
-struct RoundRecord;
 
 constexpr int kMaxGames = 255;
 constexpr int kMaxGameType = 36;
@@ -92,14 +91,13 @@ static_assert(offsetof(GameSetHead, capacity) == 4);
 #pragma pack(pop)
 
 // A game set in memory: the stored head's id and its entries (capacity = entries.size()).
-// id 0 = the round has no game set in memory.
+// id 0 = the round has no game set in memory; then held may keep the stored count of a set that
+// could not be read (loadGameSet), which saving the round with this set keeps.
 struct GameSet {
   uint32_t id = 0;
   std::vector<GameEntry> entries;
+  HeldGameCount held;
 };
-
-// The game set of the open round.
-GameSet& currentGameSet();
 
 // --- Entry fields
 // ---------------------------------------------------------------------------------
@@ -156,8 +154,8 @@ GameEntry* gameEntry(const RoundRecord& round, GameSet& set, int i);
 // Reads the round's game set when its count is not 0. When it cannot be read (missing, or not
 // even one entry in it) the round opens without games: set is emptied, round.gameCount becomes 0
 // in memory, and the stored count and id are held so that saving the round keeps them (see
-// holdStoredGameCount); returns 0. A count beyond the entries stored is cut to them. Returns 1
-// otherwise.
+// set.held); returns 0. A count beyond the entries stored is cut to them. Returns 1 otherwise.
+// A count the set held for another round is let go.
 int loadGameSet(RoundRecord& round, GameSet& set);
 // Makes room for n entries, replacing the stored record in one transaction (new id into the round
 // when there was no set). For a round opened without its games, looks for the set again first and

@@ -145,7 +145,10 @@ int saveNote(NoteKind kind, int hole, const NoteHolders& holders, std::u16string
   setHeldReference(kind, hole, holders, updated);
   int saved = 1;
   if (holderStored) {
-    saved = kind == NoteKind::round ? saveRound(*holders.round) : saveCourse(*holders.course);
+    saved =
+        kind == NoteKind::round
+            ? saveRound(*holders.round, holders.heldGames ? *holders.heldGames : HeldGameCount{})
+            : saveCourse(*holders.course);
   }
   if (saved != 1) {
     setHeldReference(kind, hole, holders, *previous);

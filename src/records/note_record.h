@@ -11,6 +11,7 @@
 namespace cb {
 
 struct CourseRecord;
+struct HeldGameCount;
 struct RoundRecord;
 
 #pragma pack(push, 1)
@@ -38,6 +39,8 @@ struct NoteHolders {
   CourseRecord* course = nullptr;
   RoundRecord* round = nullptr;
   uint32_t playerId = 0;
+  // The game count held for the open round, when round is it: saving keeps its stored count.
+  const HeldGameCount* heldGames = nullptr;
 };
 
 // The most a note's text may take, its closing zero included, as the desktop sync carries it:

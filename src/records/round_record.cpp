@@ -10,19 +10,7 @@ namespace {
 
 bool validSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
 
-// A round opened while its game set could not be read: the count saving must keep.
-struct HeldGames {
-  uint32_t roundId = 0;
-  uint8_t count = 0;
-};
-HeldGames gHeld;
-
 }  // namespace
-
-RoundRecord& currentRound() {
-  static RoundRecord round{};
-  return round;
-}
 
 bool isHoleScored(const RoundRecord& round, int slot, int hole) {
   if (!validSlot(slot) || hole < 0 || hole >= kHoleCount) return false;
@@ -112,19 +100,26 @@ int loadRound(uint32_t id, RoundRecord& destination, bool* damaged) {
   const bool usable = state == RecordState::whole && roundRecordUsable(round);
   if (damaged != nullptr) *damaged = state != RecordState::absent && !usable;
   if (!usable) return 0;
-  if (gHeld.roundId != 0 && gHeld.roundId == id) {
+  destination = round;
+  return 1;
+}
+
+int loadRound(uint32_t id, RoundRecord& destination, HeldGameCount& held, bool* damaged) {
+  RoundRecord round{};
+  if (!loadRound(id, round, damaged)) return 0;
+  if (held.holds(id)) {
     // Read again while its game set is unreadable: it stays without games in memory.
-    gHeld.count = round.gameCount != 0 ? round.gameCount : gHeld.count;
+    held.count = round.gameCount != 0 ? round.gameCount : held.count;
     round.gameCount = 0;
   }
   destination = round;
   return 1;
 }
 
-int saveRound(const RoundRecord& round) {
-  if (gHeld.roundId != 0 && gHeld.roundId == round.id && round.gameCount == 0) {
+int saveRound(const RoundRecord& round, const HeldGameCount& held) {
+  if (held.holds(round.id) && round.gameCount == 0) {
     RoundRecord stored = round;
-    stored.gameCount = gHeld.count;
+    stored.gameCount = held.count;
     return CbUpdateRecord(kRoundDb, &stored, sizeof stored, stored.id);
   }
   return CbUpdateRecord(kRoundDb, &round, sizeof round, round.id);
@@ -146,20 +141,13 @@ int deleteRound(uint32_t id) {
     CbAbortBatch();
     return 0;
   }
-  if (CbCommitBatch() != 1) return 0;
-  if (gHeld.roundId == id) clearHeldGameCount();
+  return CbCommitBatch() == 1 ? 1 : 0;
+}
+
+int deleteRound(uint32_t id, HeldGameCount& held) {
+  if (deleteRound(id) != 1) return 0;
+  if (held.holds(id)) held.clear();
   return 1;
-}
-
-void holdStoredGameCount(uint32_t roundId, uint8_t count) {
-  gHeld.roundId = roundId;
-  gHeld.count = count;
-}
-
-void clearHeldGameCount() { gHeld = HeldGames{}; }
-
-uint8_t heldGameCount(uint32_t roundId) {
-  return roundId != 0 && gHeld.roundId == roundId ? gHeld.count : 0;
 }
 
 }  // namespace cb

@@ -98,8 +98,21 @@ static_assert(std::is_trivially_copyable_v<RoundRecord>);
 constexpr uint32_t kRoundRecordSize = sizeof(RoundRecord);
 constexpr uint8_t kAllSlotsPutt = 31;
 
-// The round that is open (or was last loaded), zero-filled until one is loaded.
-RoundRecord& currentRound();
+// The stored game count of a round opened while its game set could not be read, so that saving
+// the round without games does not drop the reference to them (see loadGameSet). The round's
+// game set in memory keeps it (GameSet::held); roundId 0 = none held.
+struct HeldGameCount {
+  uint32_t roundId = 0;
+  uint8_t count = 0;
+  bool holds(uint32_t id) const { return id != 0 && roundId == id; }
+  // The count held for this round, 0 when none.
+  uint8_t of(uint32_t id) const { return holds(id) ? count : 0; }
+  void hold(uint32_t id, uint8_t n) {
+    roundId = id;
+    count = n;
+  }
+  void clear() { *this = HeldGameCount{}; }
+};
 
 // --- Derived notions ---------------------------------------------------------------------------
 
@@ -143,20 +156,16 @@ int addRound(RoundRecord& round, uint32_t roundOptions);
 // bytes) or unusable. *damaged, when given, is true for the last two: a record that is there but
 // cannot be read, as against none.
 int loadRound(uint32_t id, RoundRecord& destination, bool* damaged = nullptr);
-// Rewrites the stored round. A round whose game set could not be read when it was opened keeps
-// its stored game count (see loadGameSet).
-int saveRound(const RoundRecord& round);
+// The same for the round whose game count is held: read again while its game set is unreadable,
+// it stays without games in memory (count 0) and the held count follows the stored one.
+int loadRound(uint32_t id, RoundRecord& destination, HeldGameCount& held, bool* damaged = nullptr);
+// Rewrites the stored round; a round whose game count is held keeps its stored count while it
+// has no games in memory.
+int saveRound(const RoundRecord& round, const HeldGameCount& held = {});
 // Deletes the round with its game set, note and extra shot records (each when present). A
-// damaged round goes alone: the ids in it cannot be trusted, and could name other records.
+// damaged round goes alone: the ids in it cannot be trusted, and could name other records. A
+// count held for the round is let go.
+int deleteRound(uint32_t id, HeldGameCount& held);
 int deleteRound(uint32_t id);
-
-// Held game count: set by loadGameSet when a round's game set is unreadable, so that saving the
-// round without games does not drop the reference to them; loadRound of that round keeps its
-// count 0 in memory. Cleared when the set is read after all, when another round's game set is
-// loaded, or when the round is deleted.
-void holdStoredGameCount(uint32_t roundId, uint8_t count);
-void clearHeldGameCount();
-// The count held for this round, 0 when none.
-uint8_t heldGameCount(uint32_t roundId);
 
 }  // namespace cb

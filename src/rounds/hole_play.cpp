@@ -17,9 +17,6 @@ namespace cb {
 
 namespace {
 
-int gCurrentHole = -1;
-int gShownTee = 0;
-
 bool hasPlayer(const RoundRecord& round, int slot) {
   return slot >= 0 && slot < kSlotCount && round.slots[slot].playerId != 0;
 }
@@ -54,12 +51,6 @@ char16_t shotSymbol(const ShotSummary& shot) {
 bool anyValue(const ShotSummary& shot) { return shot.length != 0 || shot.flags != 0; }
 
 }  // namespace
-
-int currentHole() { return gCurrentHole; }
-void setCurrentHole(int hole) { gCurrentHole = validHole(hole) ? hole : -1; }
-
-int shownTee() { return gShownTee; }
-void setShownTee(int tee) { gShownTee = validTee(tee) ? tee : 0; }
 
 int rowCount(const RoundRecord& round) { return hasPlayer(round, 4) ? 5 : 4; }
 
@@ -108,7 +99,7 @@ StrokesEntered enterStrokes(RoundRecord& round, const CourseRecord& course, int 
 }
 
 int saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
-                    const HoleEntries& entries) {
+                    const HoleEntries& entries, const HeldGameCount& held) {
   if (!validHole(hole)) return 0;
   for (int s = 0; s < kSlotCount; ++s) {
     if (!hasPlayer(round, s)) continue;
@@ -122,7 +113,7 @@ int saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
         (chip.flags & kShotResultMask) == kShotResultGreen)
       chip.flags = uint16_t((chip.flags & ~kShotResultMask) | kShotResultSave);
   }
-  return saveRound(round);
+  return saveRound(round, held);
 }
 
 std::u16string puttsFieldText(const RoundRecord& round, int slot, int hole) {
@@ -151,19 +142,19 @@ bool doneInNineOffered(const RoundRecord& round, int hole) {
 
 bool startTimerOffered(const RoundRecord& round, int hole) { return hole == firstHole(round); }
 
-EndOfPlay endPlay(RoundRecord& round, int hole, uint32_t now) {
+EndOfPlay endPlay(RoundRecord& round, int hole, uint32_t now, const HeldGameCount& held) {
   if (hole != ninthHole(round) && hole != lastHole(round)) return EndOfPlay::roundList;
   if (isHoleScored(round, 0, hole) && round.finishTime == 0) {
     round.finishTime = now;
-    saveRound(round);
+    saveRound(round, held);
   }
   return EndOfPlay::summary;
 }
 
-int startRoundTimer(RoundRecord& round, uint32_t now) {
+int startRoundTimer(RoundRecord& round, uint32_t now, const HeldGameCount& held) {
   round.startTime = now;
   round.finishTime = 0;
-  return saveRound(round);
+  return saveRound(round, held);
 }
 
 // --- What the view shows ------------------------------------------------------------------------

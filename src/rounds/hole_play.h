@@ -16,17 +16,13 @@ namespace cb {
 struct CourseRecord;
 struct GameEntry;
 struct GameSet;
+struct HeldGameCount;
 struct PlayerSlot;
 struct RoundRecord;
 
-// The hole the hole view shows (0..17), -1 while there is no hole view. Other screens of the
-// round (notes, shots, GPS) start from it.
-int currentHole();
-void setCurrentHole(int hole);
-// The tee whose lengths, par and stroke index the hole view shows (the tee of the row that last
-// had the focus); the GPS view and the tee editor start from it.
-int shownTee();
-void setShownTee(int tee);
+// The hole and the tee the hole view shows are the round session's (session/round_session.h).
+// Whatever here saves the round is handed the count held for it (GameSet::held of the open
+// round's games), so that a round opened without its games keeps them.
 
 // 5 when slot 4 holds a player (the five-row layout), else 4.
 int rowCount(const RoundRecord& round);
@@ -62,7 +58,7 @@ struct HoleEntries {
 // Puts the entries of the hole into the round (a one-putt par after a chip onto the green turns
 // the chip into a save) and stores the round. 1 when stored.
 int saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
-                    const HoleEntries& entries);
+                    const HoleEntries& entries, const HeldGameCount& held);
 
 // The putts field's text for a slot: the putts, "0" for none on a scored hole that is not
 // ringed, else empty.
@@ -81,10 +77,10 @@ bool startTimerOffered(const RoundRecord& round, int hole);  // on the round's f
 enum class EndOfPlay { summary, roundList };
 // "Pause Round", "Done in 9" and Next on the last hole: on the round's ninth or last hole the round
 // is finished (when slot 0 scored it) and its summary follows; anywhere else it is put away.
-EndOfPlay endPlay(RoundRecord& round, int hole, uint32_t now);
+EndOfPlay endPlay(RoundRecord& round, int hole, uint32_t now, const HeldGameCount& held);
 
 // "Start Timer": the round starts now and is not finished. 1 when stored.
-int startRoundTimer(RoundRecord& round, uint32_t now);
+int startRoundTimer(RoundRecord& round, uint32_t now, const HeldGameCount& held);
 
 // --- What the view shows ------------------------------------------------------------------------
 

@@ -66,7 +66,8 @@ std::vector<int> honorsOrder(const RoundRecord& round, const GameSet& set, int h
   return order;
 }
 
-int storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places) {
+int storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places,
+                  const HeldGameCount& held) {
   for (int s = 0; s < kSlotCount; ++s) {
     PlayerSlot& slot = round.slots[s];
     if (slot.playerId == 0) continue;
@@ -75,7 +76,7 @@ int storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places)
     setTeeOrderPlace(slot, places[static_cast<size_t>(s)]);
     slot.teeOrder |= others;
   }
-  return saveRound(round);
+  return saveRound(round, held);
 }
 
 }  // namespace cb

@@ -23,6 +23,7 @@ std::vector<int> honorsOrder(const RoundRecord& round, const GameSet& set, int h
 // its old place and takes the new one when it is 1..5 (anything else leaves it without a place;
 // the record has three bits for it). Empty slots keep what they have. Saves the round; 1 when
 // saved.
-int storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places);
+int storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places,
+                  const HeldGameCount& held);
 
 }  // namespace cb

@@ -5,16 +5,15 @@
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
+#include "session/round_session.h"
 #include "store/store.h"
 
 namespace cb {
 namespace {
 
-void (*gListener)() = nullptr;
-
-int saveAndTell(const RoundRecord& round) {
-  int saved = saveRound(round);
-  if (gListener) gListener();  // what is in memory changed either way
+int saveAndTell(const RoundSession& session) {
+  int saved = saveRound(session.round, session.games.held);
+  if (session.roundChanged) session.roundChanged();  // what is in memory changed either way
   return saved;
 }
 
@@ -31,28 +30,28 @@ struct Carry {
 
 // Stores a changed copy of the open round, carrying a handicap change into a copy of its game
 // set first, all in one transaction; only then are the copies made the open ones.
-int commitRound(const RoundRecord& round, const Carry& carry = {}) {
-  GameSet games = currentGameSet();
+int commitRound(RoundSession& session, const RoundRecord& round, const Carry& carry = {}) {
+  GameSet games = session.games;
   if (CbBeginBatch() != 1) return 0;
   if ((carry.slot >= 0 &&
        adjustGameHandicaps(round, games, carry.slot, carry.oldHandicap, carry.newHandicap) != 1) ||
-      saveRound(round) != 1) {
+      saveRound(round, games.held) != 1) {
     CbAbortBatch();
     return 0;
   }
   if (CbCommitBatch() != 1) return 0;
-  currentRound() = round;
-  if (carry.slot >= 0) currentGameSet() = std::move(games);
-  if (gListener) gListener();
+  session.round = round;
+  if (carry.slot >= 0) session.games = std::move(games);
+  if (session.roundChanged) session.roundChanged();
   return 1;
 }
 
 bool validSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
 
 // Works the slot's course handicap out again in the copy; what to carry into the games.
-Carry workOutHandicap(RoundRecord& round, int slot, const Ask& ask) {
+Carry workOutHandicap(const RoundSession& session, RoundRecord& round, int slot, const Ask& ask) {
   const CourseHandicapChange change =
-      workOutCourseHandicap(round, currentCourse(), currentGameSet(), slot, ask);
+      workOutCourseHandicap(round, session.course, session.games, slot, ask);
   Carry carry;
   if (change.adjustGames) carry = {slot, round.slots[slot].courseHandicap, change.value};
   round.slots[slot].courseHandicap = change.value;
@@ -61,63 +60,61 @@ Carry workOutHandicap(RoundRecord& round, int slot, const Ask& ask) {
 
 }  // namespace
 
-void setRoundChangedListener(void (*listener)()) { gListener = listener; }
-
-int changeRoundTimes(uint32_t startTime, uint32_t finishTime) {
-  RoundRecord& round = currentRound();
+int changeRoundTimes(RoundSession& session, uint32_t startTime, uint32_t finishTime) {
+  RoundRecord& round = session.round;
   round.startTime = startTime;
   if (round.finishTime != 0) round.finishTime = finishTime;
-  return saveAndTell(round);
+  return saveAndTell(session);
 }
 
-int changeRoundScoring(bool meters, bool stableford) {
-  RoundRecord& round = currentRound();
+int changeRoundScoring(RoundSession& session, bool meters, bool stableford) {
+  RoundRecord& round = session.round;
   round.roundFlags =
       withFlag(withFlag(round.roundFlags, kMetersFlag, meters), kStablefordFlag, stableford);
-  return saveAndTell(round);
+  return saveAndTell(session);
 }
 
 }  // namespace cb
 
 namespace cb {
 
-int changeSlotPlayer(int slot, uint32_t playerId, const Ask& ask) {
+int changeSlotPlayer(RoundSession& session, int slot, uint32_t playerId, const Ask& ask) {
   if (!playerAllowedInSlot(playerId, slot)) return 0;
-  RoundRecord round = currentRound();
+  RoundRecord round = session.round;
   round.slots[slot].playerId = playerId;
-  const Carry carry = workOutHandicap(round, slot, ask);
-  return commitRound(round, carry);
+  const Carry carry = workOutHandicap(session, round, slot, ask);
+  return commitRound(session, round, carry);
 }
 
-int eraseSlotPlayer(int slot) {
-  if (eraseRefusal(currentRound(), currentGameSet(), slot) != EraseRefusal::none) return 0;
-  RoundRecord round = currentRound();
+int eraseSlotPlayer(RoundSession& session, int slot) {
+  if (eraseRefusal(session.round, session.games, slot) != EraseRefusal::none) return 0;
+  RoundRecord round = session.round;
   round.slots[slot].playerId = 0;
   round.slots[slot].courseHandicap = 0;
-  return commitRound(round);
+  return commitRound(session, round);
 }
 
-int changeSlotTee(int slot, int tee, const Ask& ask) {
+int changeSlotTee(RoundSession& session, int slot, int tee, const Ask& ask) {
   if (!validSlot(slot) || tee < 0 || tee >= 5) return 0;
-  RoundRecord round = currentRound();
+  RoundRecord round = session.round;
   round.slots[slot].tee = static_cast<uint8_t>(tee);
   Carry carry;
-  if (round.slots[slot].playerId != 0) carry = workOutHandicap(round, slot, ask);
-  return commitRound(round, carry);
+  if (round.slots[slot].playerId != 0) carry = workOutHandicap(session, round, slot, ask);
+  return commitRound(session, round, carry);
 }
 
-int changeSlotHandicap(int slot, int8_t handicap, bool adjustGames) {
+int changeSlotHandicap(RoundSession& session, int slot, int8_t handicap, bool adjustGames) {
   if (!validSlot(slot)) return 0;
-  RoundRecord round = currentRound();
+  RoundRecord round = session.round;
   Carry carry;
-  if (adjustGames && isPlayerInAnyGame(round, currentGameSet(), slot))
+  if (adjustGames && isPlayerInAnyGame(round, session.games, slot))
     carry = {slot, round.slots[slot].courseHandicap, handicap};
   round.slots[slot].courseHandicap = handicap;
-  return commitRound(round, carry);
+  return commitRound(session, round, carry);
 }
 
-int changeRoundPlayers(const RoundPlayersEntry& entry) {
-  RoundRecord round = currentRound();
+int changeRoundPlayers(RoundSession& session, const RoundPlayersEntry& entry) {
+  RoundRecord round = session.round;
   round.puttsMask = entry.puttsMask & kAllSlotsPutt;
   round.roundFlags = withFlag(round.roundFlags, kStablefordFlag, entry.stableford);
   for (int s = 0; s < kSlotCount; ++s) {
@@ -125,7 +122,7 @@ int changeRoundPlayers(const RoundPlayersEntry& entry) {
       round.slots[s].tee = static_cast<uint8_t>(entry.tees[s]);
     round.slots[s].courseHandicap = entry.handicaps[s];
   }
-  return commitRound(round);
+  return commitRound(session, round);
 }
 
 }  // namespace cb

@@ -7,13 +7,14 @@
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
+#include "session/round_session.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "text/times.h"
 
 namespace cb {
 namespace {
-bool gRoundInPlay = false;
+// An injection hook, not state: the shell hands over the platform's service once at start-up.
 bool (*gKeepAwake)(bool on) = nullptr;
 }  // namespace
 
@@ -51,33 +52,31 @@ std::vector<RoundLine> roundListLines(uint32_t now) {
   return lines;
 }
 
-bool roundInPlay() { return gRoundInPlay; }
-void setRoundInPlay(bool on) {
-  gRoundInPlay = on;
-  updateKeepAwake();
+void setRoundInPlay(RoundSession& session, bool on) {
+  session.inPlay = on;
+  updateKeepAwake(session);
 }
 
 void setKeepAwakeService(bool (*keepAwake)(bool on)) { gKeepAwake = keepAwake; }
-void updateKeepAwake() {
-  if (gKeepAwake) gKeepAwake(gRoundInPlay && dwordSetting(kGpsNoSuspendValue) != 0);
+void updateKeepAwake(const RoundSession& session) {
+  if (gKeepAwake) gKeepAwake(session.inPlay && dwordSetting(kGpsNoSuspendValue) != 0);
 }
 
-int createRound(uint32_t courseId, int startHole, int tee, const Ask& ask) {
-  CourseRecord& course = currentCourse();
+int createRound(RoundSession& session, uint32_t courseId, int startHole, int tee, const Ask& ask) {
+  CourseRecord& course = session.course;
   if (!loadCourse(courseId, course)) return 0;
   rememberTee(course, tee);
-  RoundRecord& round = currentRound();
+  RoundRecord& round = session.round;
   round = newRoundRecord(courseId, startHole, tee, roundOptions());
-  currentGameSet() = GameSet{};
-  courseHandicapFor(round, course, currentGameSet(), 0, ask);
-  setRoundInPlay(false);
+  session.games = GameSet{};
+  courseHandicapFor(round, course, session.games, 0, ask);
+  setRoundInPlay(session, false);
   if (!addRound(round, roundOptions())) return 0;
   writeDwordSetting(kStartupRoundValue, round.id);
   return 1;
 }
 
-RoundView viewForRound() {
-  const RoundRecord& round = currentRound();
+RoundView viewForRound(const RoundRecord& round) {
   if (round.finishTime) return RoundView::summary;
   if (round.startTime) return RoundView::holeView;
   return RoundView::players;
@@ -87,9 +86,9 @@ namespace {
 
 // Reads the round, and its course when withCourse, telling a damaged record.
 bool readRoundAndCourse(uint32_t id, bool withCourse, RoundRecord& round, CourseRecord& course,
-                        const Ask& ask) {
+                        HeldGameCount& held, const Ask& ask) {
   bool damaged = false;
-  if (!loadRound(id, round, &damaged)) {
+  if (!loadRound(id, round, held, &damaged)) {
     if (damaged) ask.message(kMsgRoundDamaged, {int64_t{id}}, AskIcon::stop);
     return false;
   }
@@ -103,30 +102,31 @@ bool readRoundAndCourse(uint32_t id, bool withCourse, RoundRecord& round, Course
 
 }  // namespace
 
-int openRound(uint32_t id, const Ask& ask) {
+int openRound(RoundSession& session, uint32_t id, const Ask& ask) {
   RoundRecord round{};
   CourseRecord course{};
-  if (!readRoundAndCourse(id, true, round, course, ask)) return 0;
-  currentRound() = round;
-  currentCourse() = course;
-  currentGameSet() = GameSet{};
-  loadGameSet(currentRound(), currentGameSet());  // an unreadable set opens without games
+  if (!readRoundAndCourse(id, true, round, course, session.games.held, ask)) return 0;
+  session.round = round;
+  session.course = course;
+  // An unreadable set opens without games; loading starts the set afresh but keeps a count held
+  // for this round.
+  loadGameSet(session.round, session.games);
   writeDwordSetting(kStartupRoundValue, id);
-  setRoundInPlay(currentRound().startTime != 0);
+  setRoundInPlay(session, session.round.startTime != 0);
   return 1;
 }
 
-void forgetOpenRound() {
+void forgetOpenRound(RoundSession& session) {
   writeDwordSetting(kStartupRoundValue, 0);
-  setRoundInPlay(false);  // no round is in play once it is put away
+  setRoundInPlay(session, false);  // no round is in play once it is put away
 }
 
-int loadSelectedRound(uint32_t id, bool withCourse, const Ask& ask) {
+int loadSelectedRound(RoundSession& session, uint32_t id, bool withCourse, const Ask& ask) {
   RoundRecord round{};
   CourseRecord course{};
-  if (!readRoundAndCourse(id, withCourse, round, course, ask)) return 0;
-  currentRound() = round;
-  if (withCourse) currentCourse() = course;
+  if (!readRoundAndCourse(id, withCourse, round, course, session.games.held, ask)) return 0;
+  session.round = round;
+  if (withCourse) session.course = course;
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ask.h"
+#include "session/round_session.h"
 
 namespace cb {
 
@@ -22,19 +23,20 @@ std::vector<RoundLine> roundListLines(uint32_t now);
 // Newest first: a larger key before a smaller one.
 int compareRoundKeys(uint32_t a, uint32_t b);
 
-// 1 once the hole view has been opened for the open round, or when a resumed round has started;
-// 0 again once the round is put away.
-bool roundInPlay();
-void setRoundInPlay(bool on);
+// The session's inPlay: 1 once the hole view has been opened for the open round, or when a
+// resumed round has started; 0 again once the round is put away. Setting it applies the keep-awake
+// below.
+void setRoundInPlay(RoundSession& session, bool on);
 // While a round is in play and "Keep device powered on" (GpsNoSuspend) is ticked, the machine is
 // kept awake through the service the program hands over at start-up (platform/power.h's
 // keepAwake; the tools have none). updateKeepAwake applies a changed setting at once.
 void setKeepAwakeService(bool (*keepAwake)(bool on));
-void updateKeepAwake();
+void updateKeepAwake(const RoundSession& session);
 
 // Stores a new round on course courseId from hole startHole (0..17) with tee (0..4) as the
-// current round, remembers the tee in the course and the round in "StartupRound". 1 when stored.
-int createRound(uint32_t courseId, int startHole, int tee, const Ask& ask);
+// session's round (with its course, and no games), remembers the tee in the course and the round
+// in "StartupRound". 1 when stored.
+int createRound(RoundSession& session, uint32_t courseId, int startHole, int tee, const Ask& ask);
 
 // A round that cannot be opened because a record it needs is damaged is told, never shown with
 // figures made up from zeros.
@@ -43,16 +45,17 @@ constexpr int kMsgRoundDamaged = 7296;   // "This round (round %d) is damaged...
 
 // Where an opened round continues.
 enum class RoundView { players, holeView, summary };
-RoundView viewForRound();  // of the current round
-// Reads the round, its course and its game set into memory and remembers it in "StartupRound".
+RoundView viewForRound(const RoundRecord& round);
+// Reads the round, its course and its game set into the session and remembers it in
+// "StartupRound".
 // 0 when the round or its course cannot be read (nothing is remembered then); a damaged one is
 // told through ask (kMsgRoundDamaged, kMsgCourseDamaged with its id).
-int openRound(uint32_t id, const Ask& ask = {});
-// Forgets the open round ("StartupRound" = 0).
-void forgetOpenRound();
-// Reads a round (and its course when withCourse) into the current records without opening it;
-// 0, and a damaged record told as openRound does, when it cannot.
-int loadSelectedRound(uint32_t id, bool withCourse, const Ask& ask = {});
+int openRound(RoundSession& session, uint32_t id, const Ask& ask = {});
+// Forgets the open round ("StartupRound" = 0); it is no longer in play.
+void forgetOpenRound(RoundSession& session);
+// Reads a round (and its course when withCourse) into the session without opening it; 0, and a
+// damaged record told as openRound does, when it cannot.
+int loadSelectedRound(RoundSession& session, uint32_t id, bool withCourse, const Ask& ask = {});
 
 // The start hole index of the "Start on:" list's entries: Front 9, Back 9, Hole 2 .. Hole 18.
 int startHoleOfChoice(int choice);

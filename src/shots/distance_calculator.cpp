@@ -4,14 +4,8 @@
 
 #include "records/course_record.h"
 #include "records/round_record.h"
-#include "shots/shot_handover.h"
 
 namespace cb {
-
-PaceMemory& paceMemory() {
-  static PaceMemory memory;
-  return memory;
-}
 
 int pacedLength(int steps, int stepsPer) { return stepsPer > 0 ? steps * 10 / stepsPer : 0; }
 
@@ -39,14 +33,16 @@ int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slo
   return holeLengthIn(course, slotTee(round, slot), hole, isMeters(round));
 }
 
-int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole, bool approach,
-                  int toGreen, int total) {
+int bookPacedShot(RoundSession& session, int slot, int hole, bool approach, int toGreen,
+                  int total) {
+  RoundRecord& round = session.round;
+  const CourseRecord& course = session.course;
   if (slot < 0 || slot >= kSlotCount || !validHole(hole) || toGreen <= 0) return 0;
   PlayerSlot& s = round.slots[slot];
   if (s.playerId == 0) return 0;
   if (approach) {
     s.approach[hole].length = uint16_t(std::min(toGreen, 0xFFFF));
-    setShownShotKind(kShotApproach);
+    session.shots.setKind(kShotApproach);
   } else {
     int length = slotHoleLength(round, course, slot, hole);
     // The golfer may have typed a better length for the first player's tee.
@@ -55,9 +51,9 @@ int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int 
     // would wipe out the one already noted.
     if (length - toGreen <= 0) return 0;
     s.drive[hole].length = uint16_t(std::min(length - toGreen, 0xFFFF));
-    setShownShotKind(kShotDrive);
+    session.shots.setKind(kShotDrive);
   }
-  return saveRound(round);
+  return saveRound(round, session.games.held);
 }
 
 }  // namespace cb

@@ -5,24 +5,16 @@
 
 #include <optional>
 
+#include "session/round_session.h"
+
 namespace cb {
 
 struct CourseRecord;
 struct RoundRecord;
 
-// The markers in the order of the screen's row; the last is the golfer's own distance.
-enum PaceMarker : int { kMarker100, kMarker150, kMarker200, kMarker250, kMarkerCustom };
+// The markers (PaceMarker) and what the calculator remembers between openings for "Recall"
+// (PaceMemory) are the round session's.
 inline constexpr int kDefaultStepsPer = 12;
-
-// What the calculator remembers between openings for "Recall", for the run of the program.
-struct PaceMemory {
-  int steps = 0;
-  int total = 0;
-  bool toMarker = false;  // "to" the marker, else "from" it
-  int marker = kMarker150;
-  int custom = 0;
-};
-PaceMemory& paceMemory();
 
 // Steps x 10 / steps per 10 units; 0 without a stride.
 int pacedLength(int steps, int stepsPer);
@@ -49,12 +41,11 @@ PacedDistances pacedDistances(const PaceInput& in, bool courseMeters, bool round
 // The hole's length for the tee of a slot, in the round's unit.
 int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slot, int hole);
 
-// Books the paced distance to the green for slot on hole: a drive of the hole's length less it
-// (the "Total Distance" typed when the slot plays the first player's length), or an approach of
-// it; shot entry is set to show that kind next. The round is saved. 1 when saved; 0 with nothing
-// changed for an empty slot, a hole out of range, no distance or a drive that would not be
-// longer than 0.
-int bookPacedShot(RoundRecord& round, const CourseRecord& course, int slot, int hole, bool approach,
-                  int toGreen, int total);
+// Books the paced distance to the green for slot on hole of the session's round: a drive of the
+// hole's length less it (the "Total Distance" typed when the slot plays the first player's
+// length), or an approach of it; shot entry is set to show that kind next. The round is saved. 1
+// when saved; 0 with nothing changed for an empty slot, a hole out of range, no distance or a
+// drive that would not be longer than 0.
+int bookPacedShot(RoundSession& session, int slot, int hole, bool approach, int toGreen, int total);
 
 }  // namespace cb

@@ -7,7 +7,7 @@
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
 #include "rules/hole_rules.h"
-#include "shots/shot_handover.h"
+#include "session/round_session.h"
 
 namespace cb {
 namespace {
@@ -60,9 +60,8 @@ int prefill(const RoundRecord& round, const MoreShotsBuffers& buffers, const Cou
 
 }  // namespace
 
-int shotEntryHole(const RoundRecord& round) {
-  const int hole = currentHole();
-  return validHole(hole) ? hole : firstHoleToShow(round);
+int shotEntryHole(const RoundRecord& round, int viewHole) {
+  return validHole(viewHole) ? viewHole : firstHoleToShow(round);
 }
 
 bool isPutt(ShotKind kind) { return kind == kShotFirstPutt || kind == kShotSecondPutt; }
@@ -95,12 +94,13 @@ ShotSummary storedShot(const RoundRecord& round, const MoreShotsBuffers& buffers
 }
 
 ShotFields shownShot(const RoundRecord& round, const MoreShotsBuffers& buffers,
-                     const CourseRecord& course, int slot, ShotKind kind, int hole) {
+                     const CourseRecord& course, int slot, ShotKind kind, int hole,
+                     ShotHandover& handover) {
   ShotFields f;
   if (!validSlot(slot) || !validHole(hole)) return f;
   const ShotSummary shot = storedShot(round, buffers, slot, kind, hole);
   f.length = shot.length;
-  if (std::optional<int> measured = takePendingLength(kind)) f.length = *measured;
+  if (std::optional<int> measured = handover.takePending(kind)) f.length = *measured;
   if (f.length == 0) f.length = prefill(round, buffers, course, slot, kind, hole);
   f.penalties = round.slots[slot].penalties[hole];
   const uint16_t flags = shot.flags;
@@ -185,9 +185,9 @@ bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord
   return true;
 }
 
-int storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers) {
+int storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers, const HeldGameCount& held) {
   const int shots = saveMoreShots(round, buffers);
-  const int saved = saveRound(round);
+  const int saved = saveRound(round, held);
   return shots == 1 && saved == 1 ? 1 : 0;
 }
 

@@ -10,18 +10,21 @@
 namespace cb {
 
 struct CourseRecord;
+struct HeldGameCount;
 struct RoundRecord;
+class ShotHandover;
 
 // The parameter shot entry gets from the GPS view: slot 0, with the length just measured for the
-// shown kind (shot_handover.h). Any other parameter is a player slot.
+// shown kind (the session's ShotHandover). Any other parameter is a player slot.
 inline constexpr intptr_t kShotEntryFromGps = 0x100;
 // Its result when, opened from the GPS view, the golfer would not correct an over-long chip.
 inline constexpr intptr_t kShotEntryChipDeclined = 7;
 
 inline constexpr int kLongestChip = 50;
 
-// The hole shot entry works on: the hole view's, else the hole the round would open on.
-int shotEntryHole(const RoundRecord& round);
+// The hole shot entry works on: the hole view's (viewHole, -1 for none), else the hole the round
+// would open on.
+int shotEntryHole(const RoundRecord& round, int viewHole);
 
 // One shot as the screen shows it. Directions: 0 none, 1 left, 2 right; reach: 0 none, 1 short,
 // 2 long; putt break: 0 none, 1 left, 2 right, 3 straight.
@@ -49,9 +52,11 @@ ShotSummary storedShot(const RoundRecord& round, const MoreShotsBuffers& buffers
                        ShotKind kind, int hole);
 
 // What the screen shows: the stored shot, a length measured by GPS for it in place of the stored
-// one (taken, so used once), and on par 4s a drive or approach worked out from the other.
+// one (taken from the hand-over, so used once), and on par 4s a drive or approach worked out from
+// the other.
 ShotFields shownShot(const RoundRecord& round, const MoreShotsBuffers& buffers,
-                     const CourseRecord& course, int slot, ShotKind kind, int hole);
+                     const CourseRecord& course, int slot, ShotKind kind, int hole,
+                     ShotHandover& handover);
 
 // The flags the fields encode for a kind.
 uint16_t encodeShot(ShotKind kind, const ShotFields& fields, int par);
@@ -62,7 +67,8 @@ uint16_t encodeShot(ShotKind kind, const ShotFields& fields, int par);
 bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord& course, int slot,
                ShotKind kind, int hole, const ShotFields& fields);
 
-// Stores the buffers and then the round: what OK of the shots screen does. 1 when both stored.
-int storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers);
+// Stores the buffers and then the round (keeping a game count held for it): what OK of the shots
+// screen does. 1 when both stored.
+int storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers, const HeldGameCount& held);
 
 }  // namespace cb

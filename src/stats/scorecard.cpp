@@ -205,8 +205,7 @@ std::vector<MoneyLine> gameMoneyLines(const RoundRecord& round, const CourseReco
   return lines;
 }
 
-const GameSet& roundGameSet(const RoundRecord& round, GameSet& scratch) {
-  const GameSet& open = currentGameSet();
+const GameSet& roundGameSet(const RoundRecord& round, const GameSet& open, GameSet& scratch) {
   if (open.id != 0 && open.id == round.gameSetId) return open;
   scratch = GameSet{};
   if (round.gameCount == 0 || round.gameSetId == 0) return scratch;
@@ -260,16 +259,9 @@ PlayerScorecardView playerScorecardView(const RoundRecord& round, const CourseRe
   return view;
 }
 
-namespace {
-ScorecardPage gRoundPage = ScorecardPage::front;
-}  // namespace
-
-ScorecardPage roundScorecardPage() { return gRoundPage; }
-void setRoundScorecardPage(ScorecardPage page) { gRoundPage = page; }
-
-void scorecardHoleChanged(int hole) {
-  if (hole == 0) gRoundPage = ScorecardPage::front;
-  if (hole == 10) gRoundPage = ScorecardPage::back;
+void scorecardHoleChanged(RunChoices& choices, int hole) {
+  if (hole == 0) choices.roundPage = ScorecardPage::front;
+  if (hole == 10) choices.roundPage = ScorecardPage::back;
 }
 
 }  // namespace cb

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "session/round_session.h"
+
 namespace cb {
 
 struct CourseRecord;
@@ -131,9 +133,9 @@ std::vector<MoneyLine> gameMoneyLines(const RoundRecord& round, const CourseReco
                                       const GameSet& set, std::u16string_view currency,
                                       char16_t decimalSeparator);
 
-// The round's games, leaving what is open alone: the open set when it is this round's, else the
-// stored one read afresh into scratch (no games when it cannot be read).
-const GameSet& roundGameSet(const RoundRecord& round, GameSet& scratch);
+// The round's games, leaving what is open alone: the open set (open) when it is this round's,
+// else the stored one read afresh into scratch (no games when it cannot be read).
+const GameSet& roundGameSet(const RoundRecord& round, const GameSet& open, GameSet& scratch);
 
 // --- The player score page: "Scorecard" ------------------------------------------------------
 
@@ -164,14 +166,11 @@ PlayerScorecardView playerScorecardView(const RoundRecord& round, const CourseRe
 
 // --- The round scorecard's page ---------------------------------------------------------------
 
-// The pages of the round scorecard, in menu order.
-enum class ScorecardPage : int { front, back, games };
-// The page the round scorecard shows: kept while the program runs, not stored, so the card opens
-// on the page the golfer left it on. The front nine to begin with.
-ScorecardPage roundScorecardPage();
-void setRoundScorecardPage(ScorecardPage page);
+// The page the round scorecard shows (ScorecardPage, in menu order) is the session's
+// choices.roundPage: kept while the program runs, not stored, so the card opens on the page the
+// golfer left it on; the front nine to begin with.
 // Told whenever the hole the golfer is on changes: arriving on the first hole turns the card to
 // the front nine, on the eleventh (index 10) to the back nine; other holes leave it.
-void scorecardHoleChanged(int hole);
+void scorecardHoleChanged(RunChoices& choices, int hole);
 
 }  // namespace cb

@@ -15,6 +15,7 @@ struct Pair {
   int ch;
   int digit;
 };
+// The machine's keypad table, read once at start-up (loadKeypadTable): a setting, not state.
 std::vector<Pair> gPairs;
 bool gPresent = false;
 constexpr size_t kMaxPairs = 20;

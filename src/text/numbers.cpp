@@ -8,6 +8,7 @@
 namespace cb {
 namespace {
 
+// Read once from the machine's locale at start-up (loadDecimalSeparator), never changed after.
 char16_t gSeparator = u'.';
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

@@ -9,6 +9,7 @@
 namespace cb {
 namespace {
 
+// The clock tests and the gallery pin; 0 = the real one. A hook, not program state.
 uint32_t gClockOverride = 0;
 
 // Days from 1900-01-01 to y-m-d (proleptic Gregorian).

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_store.h"
 #include "course_server.h"
 #include "courses/course_import.h"
 #include "courses/course_text.h"
@@ -40,14 +41,8 @@ std::vector<std::string> filesIn(const std::string& folder) {
   return names;
 }
 
-class CourseCliTest : public test::TempStoreTest {
+class CourseCliTest : public test::CliStoreTest {
  protected:
-  CliRun cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--data", dir().path()});
-    CliRun run = runCli(arguments);
-    reopen();  // what the process wrote, read afresh
-    return run;
-  }
   std::string copy(const std::string& fixture, const std::string& as) {
     const std::string path = files_.file(as);
     std::filesystem::copy_file(fixturePath(fixture), path);

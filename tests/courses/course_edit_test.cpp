@@ -101,21 +101,22 @@ TEST(StrokeIndex, HoleTeeRowsClashWithOtherHolesOnly) {
 }
 
 TEST(NewCourse, TheOpenListHearsOfItOtherwiseItIsRemembered) {
-  takeNewCourse();
-  selectNewCourse(12);
-  EXPECT_EQ(takeNewCourse(), 12u);
-  EXPECT_EQ(takeNewCourse(), 0u);  // once
+  NewCourseHandover handover;
+  selectNewCourse(handover, 12);
+  EXPECT_EQ(takeNewCourse(handover), 12u);
+  EXPECT_EQ(takeNewCourse(handover), 0u);  // once
 
   std::vector<uint32_t> heard;
-  NewCourseListener before = setNewCourseListener([&](uint32_t id) { heard.push_back(id); });
+  NewCourseListener before =
+      setNewCourseListener(handover, [&](uint32_t id) { heard.push_back(id); });
   EXPECT_FALSE(before);
-  rememberNewCourse(13);
+  selectNewCourse(handover, 13);
   EXPECT_EQ(heard, std::vector<uint32_t>{13});
-  EXPECT_EQ(takeNewCourse(), 0u);
-  setNewCourseListener(std::move(before));
-  selectNewCourse(14);
+  EXPECT_EQ(takeNewCourse(handover), 0u);
+  setNewCourseListener(handover, std::move(before));
+  selectNewCourse(handover, 14);
   EXPECT_EQ(heard.size(), 1u);
-  EXPECT_EQ(takeNewCourse(), 14u);
+  EXPECT_EQ(takeNewCourse(handover), 14u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "courses/course_edit.h"
 #include "courses/course_ui.h"
+#include "kit/session.h"
 #include "platform/database.h"
 #include "records/gps_record.h"
 #include "records/note_record.h"
@@ -50,7 +51,7 @@ TEST_F(CourseListScreen, ListsByNameAndSelectsTheCourseAsked) {
       {4242, 0, u"Augusta"},                                    // no such course
   };
   for (const Case& c : cases) {
-    if (c.remembered) rememberNewCourse(c.remembered);
+    if (c.remembered) selectNewCourse(session().newCourse, c.remembered);
     withList(c.param, [&](Window* d) {
       ASSERT_EQ(lvRowCount(d, list::list), 4);
       EXPECT_EQ(lvCell(d, list::list, 0, 0), u"Augusta");
@@ -58,7 +59,7 @@ TEST_F(CourseListScreen, ListsByNameAndSelectsTheCourseAsked) {
       EXPECT_EQ(lvCell(d, list::list, 3, 0), u"Dornoch");
       EXPECT_EQ(selectedName(d), c.selected) << c.param;
     });
-    EXPECT_EQ(takeNewCourse(), 0u) << "the list took the arrival";
+    EXPECT_EQ(takeNewCourse(session().newCourse), 0u) << "the list took the arrival";
   }
 }
 
@@ -70,12 +71,12 @@ TEST_F(CourseListScreen, ACourseArrivingWhileOpenIsSelectedAtOnce) {
     EXPECT_EQ(lvRowCount(d, list::list), 2);
     EXPECT_EQ(selectedName(d), u"Zandvoort");
     EXPECT_EQ(topDialog(), d);  // no second list over this one
-    EXPECT_EQ(takeNewCourse(), 0u);
+    EXPECT_EQ(takeNewCourse(session().newCourse), 0u);
   });
   // Closed, the list no longer listens: the next arrival waits for it.
   const uint32_t later = makeCourse("Muirfield").id;
-  selectNewCourse(later);
-  EXPECT_EQ(takeNewCourse(), later);
+  selectNewCourse(session().newCourse, later);
+  EXPECT_EQ(takeNewCourse(session().newCourse), later);
 }
 
 TEST_F(CourseListScreen, AddAndDetailsStoreWhatTheEditorConfirms) {

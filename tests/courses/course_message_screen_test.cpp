@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "courses/course_ui.h"
+#include "kit/session.h"
 #include "rounds/screens/round_views.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -35,7 +36,7 @@ TEST_F(CourseMessageScreen, LeavingARoundShowsTheCoursesMessageAndCountsIt) {
   CourseRecord course = makeCourse("Lakes");
   course.adId = adId;
   ASSERT_EQ(saveCourse(course), 1);
-  currentCourse() = course;
+  session().course = course;
 
   for (int showing = 0; showing < 3; ++showing) {
     bool shownNow = false;

@@ -29,6 +29,7 @@
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
@@ -201,7 +202,6 @@ class CourseSearchScreens : public test::UiTest {
     UiTest::SetUp();
     setenv("CADDIEBRAIN_COURSE_SERVER",
            ("http://127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
-    takeNewCourse();
     setDialogHook([this](Window* d) {
       ASSERT_FALSE(script.empty()) << "no step for dialog " << templateNumber(d);
       auto step = std::move(script.front());
@@ -476,7 +476,7 @@ TEST_F(CourseSearchScreens, TheCourseServerListsAndSendsItsCourses) {
   ASSERT_EQ(CbFirstRecord(kCourseDb, &stored, sizeof stored, &id), 1);
   EXPECT_STREQ(stored.name, "Lakeside Golf Club");
   EXPECT_NE(stored.gpsId, 0u);  // the course came with its GPS points
-  EXPECT_EQ(takeNewCourse(), id);
+  EXPECT_EQ(takeNewCourse(session().newCourse), id);
 }
 
 // --- A server that is slow or silent -------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "courses/course_list.h"
 #include "courses/course_text.h"
 #include "courses/rc4.h"
+#include "kit/session.h"
 #include "program_version.h"
 #include "records/course_record.h"
 #include "records/gps_record.h"
@@ -337,8 +338,9 @@ TEST_F(CourseServerTest, DownloadStoresTheCourseAndRenamesATakenName) {
   EXPECT_TRUE(fetched[1].renamed);
   EXPECT_EQ(CbRecordCount(kCourseDb), 2u);
   EXPECT_EQ(CbRecordCount(kGpsDb), 2u);
-  // The course list (none open here) selects the last one when it opens.
-  EXPECT_EQ(takeNewCourse(), fetched[1].courseId);
+  // Fetching hands nothing over by itself: the download screen gives the course list the new
+  // course (CourseSearchScreens checks it through the screens).
+  EXPECT_EQ(takeNewCourse(session().newCourse), 0u);
 
   CourseRecord course{};
   ASSERT_EQ(loadCourse(fetched[1].courseId, course), 1);

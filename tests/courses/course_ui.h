@@ -13,6 +13,7 @@
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "shell/ui_fixture.h"
@@ -23,8 +24,6 @@ class CourseUiTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    currentCourse() = CourseRecord{};
-    takeNewCourse();
     setDialogHook([this](Window* d) {
       if (script.empty()) {
         if (strictScript) ADD_FAILURE() << "no step for dialog " << templateNumber(d);

@@ -5,6 +5,7 @@
 #include "courses/course_edit.h"
 #include "courses/course_ui.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 
 namespace cb {
 namespace {
@@ -17,7 +18,7 @@ class HoleTeesScreen : public test::CourseUiTest {
     CourseUiTest::SetUp();
     // A course received with a gap between its tees: the third tee moves up into the second row.
     course = makeCourse("Lakes", {"Blue", "", "White"});
-    currentCourse() = course;
+    session().course = course;
   }
   // Runs the tee details of hole index `hole`; its result.
   intptr_t details(int hole, std::function<void(Window*)> fn) {
@@ -61,7 +62,7 @@ TEST_F(HoleTeesScreen, DoneStoresParsAsTypedAndEveryTotal) {
   EXPECT_EQ(after.teeTotalPar[0], 72 - 4 + 1);
   EXPECT_EQ(after.par[2][4], 0);
   EXPECT_EQ(after.teeTotalPar[2], 72 - 4);  // always recomputed, a hole left open or not
-  EXPECT_EQ(0, std::memcmp(&after, &currentCourse(), sizeof after));
+  EXPECT_EQ(0, std::memcmp(&after, &session().course, sizeof after));
 }
 
 TEST_F(HoleTeesScreen, AStrokeIndexAnotherHoleHasIsRefusedAtItsField) {
@@ -98,7 +99,7 @@ TEST_F(HoleTeesScreen, AStrokeIndexAnotherHoleHasIsRefusedAtItsField) {
 
 TEST_F(HoleTeesScreen, WithoutAnOpenCourseOrAHoleItBeeps) {
   EXPECT_TRUE(runCommand(cmd::teeDetails, nullptr, 18));
-  currentCourse() = CourseRecord{};
+  session().course = CourseRecord{};
   EXPECT_TRUE(runCommand(cmd::teeDetails, nullptr, 0));
   EXPECT_EQ(beeps(), 2);
   EXPECT_TRUE(script.empty());

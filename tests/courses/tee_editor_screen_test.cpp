@@ -5,6 +5,7 @@
 #include "courses/course_edit.h"
 #include "courses/course_ui.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "text/numbers.h"
 
 namespace cb {
@@ -20,7 +21,7 @@ class TeeEditorScreen : public test::CourseUiTest {
     course.rating[0][0] = 724;
     course.slope[0][0] = 131;
     ASSERT_EQ(saveCourse(course), 1);
-    currentCourse() = course;  // the open round's course
+    session().course = course;  // the open round's course
   }
   CourseRecord course{};
 };
@@ -114,7 +115,7 @@ TEST_F(TeeEditorScreen, DoneTakesTheEntriesOrRefusesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(saveCourse(course), 1);
-    currentCourse() = course;
+    session().course = course;
     boxes.clear();
     const int beepsBefore = beeps();
     script.push_back([&](Window* t) {
@@ -136,7 +137,7 @@ TEST_F(TeeEditorScreen, DoneTakesTheEntriesOrRefusesThem) {
     const CourseRecord after = stored(course.id);
     if (c.taken) {
       c.check(after);
-      EXPECT_EQ(0, std::memcmp(&after, &currentCourse(), sizeof after));
+      EXPECT_EQ(0, std::memcmp(&after, &session().course, sizeof after));
     } else {
       EXPECT_EQ(0, std::memcmp(&after, &course, sizeof after)) << "nothing taken";
     }
@@ -157,7 +158,7 @@ TEST_F(TeeEditorScreen, DoneTakesTheEntriesOrRefusesThem) {
 TEST_F(TeeEditorScreen, WithoutAnOpenCourseOrATeeItBeeps) {
   EXPECT_TRUE(runCommand(cmd::teeEditor, nullptr, 5));
   EXPECT_EQ(beeps(), 1);
-  currentCourse() = CourseRecord{};
+  session().course = CourseRecord{};
   EXPECT_TRUE(runCommand(cmd::teeEditor, nullptr, 0));
   EXPECT_EQ(beeps(), 2);
   EXPECT_TRUE(script.empty());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "demo/demo_store.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
@@ -35,7 +36,7 @@ class DemoInPlay : public test::TempStoreTest, public ::testing::WithParamInterf
 TEST_P(DemoInPlay, TheRoundInPlayStartedTodayAndTheSeasonKeepsItsDates) {
   const Day& c = GetParam();
   setClockOverride(secondsFromSystemTime(c.now));
-  ASSERT_EQ(fillDemoStore(), 1);
+  ASSERT_EQ(fillDemoStore(session()), 1);
   int inPlay = 0, finished = 0;
   uint32_t lastFinished = 0;
   for (uint32_t id : CbRecordIds(kRoundDb)) {

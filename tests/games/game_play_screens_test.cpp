@@ -18,6 +18,7 @@
 #include "games/game_view_request.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -130,20 +131,11 @@ class GamePlayScreens : public test::UiTest {
     if (scores) scores(round);
     GameSet set;
     test::storeRound(round, set, games);
-    EXPECT_EQ(openRound(round.id), 1);
-    return currentRound();
+    EXPECT_EQ(openRound(session(), round.id), 1);
+    return session().round;
   }
-  static RoundRecord stored() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(currentRound().id, r), 1);
-    return r;
-  }
-  static GameSet storedGames() {
-    RoundRecord r = stored();
-    GameSet set;
-    EXPECT_EQ(loadGameSet(r, set), 1);
-    return set;
-  }
+  static RoundRecord stored() { return test::storedRound(session().round.id); }
+  static GameSet storedGames() { return test::storedGames(stored()); }
   // Runs a screen with the request; fn acts on it and must end it. Its result.
   intptr_t run(int dialog, GameViewRequest& request, std::function<void(Window*)> fn) {
     onNextDialog(std::move(fn));
@@ -196,7 +188,7 @@ TEST_F(GamePlayScreens, MarksEnteredHoleByHoleMoveTheStandingsAsTheEngineSays) {
   EXPECT_EQ(r.slots[2].holeMarks[1], kMarkBingo | kMarkBango | kMarkBongo);
 
   // Ann 2, Bob 1, Cy 3 points: Ann stands even, Cy three up; through the first hole Ann led.
-  const GameEntry& game = currentGameSet().entries[0];
+  const GameEntry& game = session().games.entries[0];
   GameViewRequest annsRow{0, 0, 1};
   run(dlg::gameStandings, annsRow, [&](Window* d) {
     EXPECT_EQ(itemText(d, standings::title), u"Ann");
@@ -205,7 +197,7 @@ TEST_F(GamePlayScreens, MarksEnteredHoleByHoleMoveTheStandingsAsTheEngineSays) {
     EXPECT_EQ(itemText(d, standings::total), u"+2");
     sendCommand(d, cmd::standingsPlayer1 + 2);
     EXPECT_EQ(itemText(d, standings::title), u"Cy");
-    EXPECT_EQ(points(d, 0), standingText(standing(r, currentCourse(), game, 2, 1), u'e'));
+    EXPECT_EQ(points(d, 0), standingText(standing(r, session().course, game, 2, 1), u'e'));
     EXPECT_EQ(points(d, 0), u"+3");  // one point on Ann, two on Bob
     EXPECT_EQ(itemText(d, standings::total), u"+3");
     EXPECT_EQ(itemText(d, standings::winnings), u"$3.00");
@@ -227,7 +219,7 @@ TEST_F(GamePlayScreens, MarksEnteredHoleByHoleMoveTheStandingsAsTheEngineSays) {
                   sendCommand(d, cmd::cancel);
                 }),
             0);
-  EXPECT_EQ(currentRound().slots[0].holeMarks[0], kMarkBingo | kMarkBango);
+  EXPECT_EQ(session().round.slots[0].holeMarks[0], kMarkBingo | kMarkBango);
   EXPECT_EQ(stored().slots[0].holeMarks[0], kMarkBingo | kMarkBango);
 }
 
@@ -286,10 +278,10 @@ TEST_F(GamePlayScreens, AWolfPartnerAndCustomPointsAreChosenForTheHole) {
   GameViewRequest cancelled{0, 1, 0};
   run(dlg::gamePoints, cancelled, [&](Window* d) {
     tick(d, points::partner1 + 1, false);
-    EXPECT_EQ(wolfPartner(currentGameSet().entries[1], 0), kLoneWolf);
+    EXPECT_EQ(wolfPartner(session().games.entries[1], 0), kLoneWolf);
     sendCommand(d, cmd::cancel);
   });
-  EXPECT_EQ(wolfPartner(currentGameSet().entries[1], 0), 1);
+  EXPECT_EQ(wolfPartner(session().games.entries[1], 0), 1);
   EXPECT_EQ(cancelled.game, 1);
 }
 
@@ -362,7 +354,7 @@ TEST_F(GamePlayScreens, ThePressDialogMakesNothingOnCancelAndAStakeTooLargeStays
                 }),
             0);
   EXPECT_EQ(stored().gameCount, 1);
-  EXPECT_EQ(currentRound().gameCount, 1);
+  EXPECT_EQ(session().round.gameCount, 1);
 }
 
 TEST_F(GamePlayScreens, WonLastHoleSettlesATiedFinalHoleAndTheCardShowsIt) {

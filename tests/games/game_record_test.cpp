@@ -136,9 +136,10 @@ class GameStore : public test::TempStoreTest {
     EXPECT_EQ(saveGameSet(set), 1);
     return set.entries[round.gameCount - 1];
   }
-  RoundRecord reloadedRound() {
+  // The round as the store has it; read as the open round with games, the count they hold.
+  RoundRecord reloadedRound(GameSet* games = nullptr) {
     RoundRecord r{};
-    EXPECT_EQ(loadRound(round.id, r), 1);
+    EXPECT_EQ(games ? loadRound(round.id, r, games->held) : loadRound(round.id, r), 1);
     return r;
   }
   // Every insert into the game database fails from now on.
@@ -185,7 +186,7 @@ TEST_F(GameStore, AGameIsNeverAddedToASetThatIsNotTheRounds) {
   addGame(0, {0, 1});
   const uint32_t games = round.gameSetId;
   // The round read without its games, or with another round's in memory.
-  for (GameSet other : {GameSet{}, GameSet{games + 77, {GameEntry{}}}}) {
+  for (GameSet other : {GameSet{}, GameSet{games + 77, {GameEntry{}}, {}}}) {
     EXPECT_EQ(addEntry(round, other), nullptr);
     EXPECT_EQ(round.gameSetId, games);
     EXPECT_EQ(round.gameCount, 2);
@@ -327,7 +328,7 @@ TEST_F(GameStore, UnreadableSetOpensWithoutGamesButKeepsThem) {
   EXPECT_FALSE(isPlayerInAnyGame(opened, loaded, 0));
   // Playing on saves the round: its stored count and game-set id stay.
   opened.slots[0].gross[0] = 4;
-  ASSERT_EQ(saveRound(opened), 1);
+  ASSERT_EQ(saveRound(opened, loaded.held), 1);
   RoundRecord stored{};
   ASSERT_EQ(CbReadRecord(kRoundDb, &stored, sizeof stored, round.id), 1);
   EXPECT_EQ(stored.gameCount, 2);
@@ -335,7 +336,7 @@ TEST_F(GameStore, UnreadableSetOpensWithoutGamesButKeepsThem) {
   EXPECT_EQ(stored.slots[0].gross[0], 4);
 
   // Read again (a screen's Cancel reloads the round): still without games in memory.
-  opened = reloadedRound();
+  opened = reloadedRound(&loaded);
   EXPECT_EQ(opened.gameCount, 0);
 
   // The set comes back (restored from the desktop) before a game is added: its games are
@@ -361,10 +362,10 @@ TEST_F(GameStore, ReopeningRetriesTheHeldSet) {
   EXPECT_EQ(loadGameSet(opened, loaded), 0);
   uint32_t sameId = id;
   ASSERT_EQ(CbNewRecord(kGameDb, good->data(), static_cast<uint32_t>(good->size()), &sameId, 0), 1);
-  opened = reloadedRound();
+  opened = reloadedRound(&loaded);
   ASSERT_EQ(loadGameSet(opened, loaded), 1);
   EXPECT_EQ(opened.gameCount, 1);
-  EXPECT_EQ(heldGameCount(opened.id), 0);
+  EXPECT_EQ(loaded.held.of(opened.id), 0);
 }
 
 TEST_F(GameStore, NothingToKeepLetsANewSetStart) {
@@ -378,7 +379,7 @@ TEST_F(GameStore, NothingToKeepLetsANewSetStart) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e, &loaded.entries[0]);
   ++opened.gameCount;
-  ASSERT_EQ(saveRound(opened), 1);
+  ASSERT_EQ(saveRound(opened, loaded.held), 1);
   EXPECT_EQ(reloadedRound().gameCount, 1);
   EXPECT_EQ(reloadedRound().gameSetId, loaded.id);
 }

@@ -12,6 +12,7 @@
 #include "games/game_scoring.h"
 #include "games/game_types.h"
 #include "games_ui.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 
 namespace cb {
@@ -125,7 +126,7 @@ GameEntry expectedEntry(const TypeCase& c, int firstWolf) {
   e.wagerCents = uint8_t(c.wagerCents);
   setExtraWord(e, c.extra);
   if (c.type == kCustomType) std::memcpy(e.extra, "Cards\0\0", 8);
-  if (isWolfType(c.type)) startWolfRotation(currentRound(), e, firstWolf);
+  if (isWolfType(c.type)) startWolfRotation(session().round, e, firstWolf);
   return e;
 }
 
@@ -232,8 +233,8 @@ TEST_F(GameSetupScreen, ANewGameStartsFromTheRoundAndFollowsItsType) {
 }
 
 TEST_F(GameSetupScreen, ARoundOfThreeOffersItsGamesOnly) {
-  currentRound().slots[3].playerId = currentRound().slots[4].playerId = 0;
-  currentRound().slots[2].courseHandicap = 0;
+  session().round.slots[3].playerId = session().round.slots[4].playerId = 0;
+  session().round.slots[2].courseHandicap = 0;
   ASSERT_TRUE(setUpGame(cmd::addGame, [&](Window* d) {
     std::vector<int> offered;
     for (int row = 0; row < listCount(d, set::type); ++row)
@@ -290,7 +291,7 @@ TEST_F(GameSetupScreen, DoneRefusesWhatCannotBeSavedAndKeepsTheEntries) {
     }
     EXPECT_EQ(itemText(d, set::wagerWhole), u"99999");  // five digits at most
     EXPECT_TRUE(storedGames().empty());
-    EXPECT_EQ(currentRound().gameCount, 0);
+    EXPECT_EQ(session().round.gameCount, 0);
     typeStake(d, u"65535", u"99");
     sendCommand(d, cmd::ok);
     EXPECT_TRUE(dialogEnded(d));
@@ -333,7 +334,7 @@ TEST_F(GameSetupScreen, ANassauWithSeparateStakesAndAnAutoPress) {
     sendCommand(d, cmd::ok);
   }));
   ASSERT_EQ(storedGames().size(), 1u);
-  GameEntry want = test::makeGame(currentRound(), kFirstNassauType, {1, 0, 1});
+  GameEntry want = test::makeGame(session().round, kFirstNassauType, {1, 0, 1});
   want.options = kPresses | kAutoPress;
   want.wager = 5;
   setSeparateStakes(want, true, {2, 50}, {2, 50});
@@ -342,11 +343,11 @@ TEST_F(GameSetupScreen, ANassauWithSeparateStakesAndAnAutoPress) {
 
   // Two down after four holes: showing the 5th presses for the front stake, to the turn.
   for (int h = 0; h < 4; ++h) {
-    currentRound().slots[0].gross[h] = 6;
-    currentRound().slots[2].gross[h] = 4;
+    session().round.slots[0].gross[h] = 6;
+    session().round.slots[2].gross[h] = 4;
   }
-  ASSERT_EQ(saveRound(currentRound()), 1);
-  checkPresses(currentRound(), currentCourse(), currentGameSet(), 4);
+  ASSERT_EQ(saveRound(session().round), 1);
+  checkPresses(session().round, session().course, session().games, 4);
   sendMessage(mainView(), WM_ROUNDCHANGED);
   ASSERT_EQ(lvRowCount(mainView(), list::list), 2);
   EXPECT_EQ(lvCell(mainView(), list::list, 1, 0), u"  Press: 5-9");
@@ -440,7 +441,7 @@ TEST_F(GameSetupScreen, AWolfGameStartsWithTheFirstWolfChosen) {
 }
 
 TEST_F(GameSetupScreen, ChangingAGameKeepsItsHandicapsAndDropsWonLastHole) {
-  GameEntry skins = test::makeGame(currentRound(), 0, {1, 1 | kWonLastHole, 1}, kUseHandicaps);
+  GameEntry skins = test::makeGame(session().round, 0, {1, 1 | kWonLastHole, 1}, kUseHandicaps);
   skins.handicaps[0] = 3;  // set when slot 0's course handicap was 3
   skins.handicaps[1] = 10;
   skins.handicaps[2] = 18;
@@ -461,9 +462,9 @@ TEST_F(GameSetupScreen, ChangingAGameKeepsItsHandicapsAndDropsWonLastHole) {
 }
 
 TEST_F(GameSetupScreen, DeletingAGameTakesItsPressesWithIt) {
-  addStoredGame(test::makeGame(currentRound(), kFirstNassauType, {1, 1}, kPresses));
-  ASSERT_EQ(insertPressEntry(currentRound(), currentGameSet(), 0, 3, 1, 0), 1);
-  addStoredGame(test::makeGame(currentRound(), 0, {1, 1, 1}));
+  addStoredGame(test::makeGame(session().round, kFirstNassauType, {1, 1}, kPresses));
+  ASSERT_EQ(insertPressEntry(session().round, session().games, 0, 3, 1, 0), 1);
+  addStoredGame(test::makeGame(session().round, 0, {1, 1, 1}));
   ASSERT_EQ(lvRowCount(mainView(), list::list), 3);
   lvSelect(mainView(), list::list, 0);
   answers = {IDNO};
@@ -499,11 +500,11 @@ TEST_F(GameSetupScreen, DeletingAGameTakesItsPressesWithIt) {
 }
 
 TEST_F(GameSetupScreen, At255GamesNoneCanBeAdded) {
-  ASSERT_EQ(ensureCapacity(currentRound(), currentGameSet(), kMaxGames), 1);
-  for (GameEntry& e : currentGameSet().entries) e = test::makeGame(currentRound(), 0, {1, 1});
-  currentRound().gameCount = kMaxGames;
-  ASSERT_EQ(saveRound(currentRound()), 1);
-  ASSERT_EQ(saveGameSet(currentGameSet()), 1);
+  ASSERT_EQ(ensureCapacity(session().round, session().games, kMaxGames), 1);
+  for (GameEntry& e : session().games.entries) e = test::makeGame(session().round, 0, {1, 1});
+  session().round.gameCount = kMaxGames;
+  ASSERT_EQ(saveRound(session().round), 1);
+  ASSERT_EQ(saveGameSet(session().games), 1);
   EXPECT_FALSE(setUpGame(cmd::addGame, [](Window*) {}));
   ASSERT_EQ(boxNumbers(), std::vector<int>{kMsgTooManyGames});
   EXPECT_EQ(boxes[0].text, u"A maximum of 255 games can be played per round.");
@@ -545,7 +546,7 @@ TEST_F(GameSetupScreen, TheListLeadsOnAndRunsOverTheHoleView) {
   // Done starts the round in the hole view of five rows.
   sendCommand(mainView(), cmd::ok);
   ASSERT_EQ(templateNumber(mainView()), dlg::holeView5);
-  EXPECT_TRUE(roundInPlay());
+  EXPECT_TRUE(session().inPlay);
   // "Games" of the hole view: the same list over it, without "Players"; Done ends it.
   Window* hole = mainView();
   std::vector<MenuEntry> shown;

@@ -14,6 +14,7 @@
 #include "kit/dialogs.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -35,42 +36,37 @@ class GamesUi : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     registerGameSetupScreens();
-    rememberSavedGameType(0);  // as a fresh run of the program
     writeRoundOptions(0);
     CourseRecord course = blankCourse();
     std::strcpy(course.name, "Lakeside");
     std::strcpy(course.teeName[0], "Blue");
     const uint32_t courseId = addCourse(course);
     ASSERT_NE(courseId, 0u);
-    ASSERT_EQ(createRound(courseId, 0, 0, Ask{}), 1);
+    ASSERT_EQ(createRound(session(), courseId, 0, 0, Ask{}), 1);
     const char16_t* names[] = {u"Ann", u"Bob", u"Cy", u"Di"};
     for (int s = 0; s < kSlotCount; ++s) {
       if (s > 0)
-        currentRound().slots[s].playerId =
+        session().round.slots[s].playerId =
             test::addPlayer({.card = names[s - 1], .name = names[s - 1], .keepInList = true});
-      currentRound().slots[s].courseHandicap = static_cast<int8_t>(kHandicaps[s]);
+      session().round.slots[s].courseHandicap = static_cast<int8_t>(kHandicaps[s]);
     }
-    ASSERT_EQ(saveRound(currentRound()), 1);
+    ASSERT_EQ(saveRound(session().round), 1);
     ASSERT_TRUE(switchToView(dlg::games));
   }
 
   // A game put into the round as if set up before, shown in the list.
   static void addStoredGame(const GameEntry& game) {
-    GameEntry* entry = addEntry(currentRound(), currentGameSet());
+    GameEntry* entry = addEntry(session().round, session().games);
     ASSERT_NE(entry, nullptr);
     *entry = game;
-    ++currentRound().gameCount;
-    ASSERT_EQ(saveRound(currentRound()), 1);
-    ASSERT_EQ(saveGameSet(currentGameSet()), 1);
+    ++session().round.gameCount;
+    ASSERT_EQ(saveRound(session().round), 1);
+    ASSERT_EQ(saveGameSet(session().games), 1);
     sendMessage(mainView(), WM_ROUNDCHANGED);
   }
 
   // The round and its games as the store holds them.
-  static RoundRecord storedRound() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(currentRound().id, r), 1);
-    return r;
-  }
+  static RoundRecord storedRound() { return test::storedRound(session().round.id); }
   static std::vector<GameEntry> storedGames() {
     RoundRecord r = storedRound();
     GameSet set;

@@ -24,6 +24,7 @@
 #include "infrared/beam_session.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/database.h"
 #include "platform/locale.h"
 #include "platform/sockets.h"
@@ -157,7 +158,7 @@ class GpsCourse : public test::UiTest {
       course.length[0][h] = 380;
     }
     ASSERT_NE(addCourse(course), 0u);
-    currentCourse() = course;
+    session().course = course;
     setDialogHook([this](Window* d) {
       ASSERT_FALSE(script.empty()) << "a screen nobody expected";
       auto step = std::move(script.front());
@@ -167,26 +168,24 @@ class GpsCourse : public test::UiTest {
   }
   void TearDown() override {
     closeGps();
-    resetGpsForNextHole();
-    setCurrentHole(-1);
     if (master >= 0) close(master);
     unsetenv("CADDIEBRAIN_SERIAL_DIR");
     UiTest::TearDown();
   }
 
   void openRoundIn(bool meters) {
-    RoundRecord round = newRoundRecord(currentCourse().id, 0, 0, 0);
+    RoundRecord round = newRoundRecord(session().course.id, 0, 0, 0);
     if (meters) round.roundFlags |= kMetersFlag;
     ASSERT_EQ(addRound(round, 0), 1);
-    currentRound() = round;
-    setCurrentHole(kHole);
-    setShownTee(0);
+    session().round = round;
+    session().setHole(kHole);
+    session().setShownTee(0);
   }
   void storeSurveyedHole() {
     GpsRecord record{};
-    ASSERT_EQ(loadGpsRecord(currentCourse(), record), 1);
+    ASSERT_EQ(loadGpsRecord(session().course, record), 1);
     surveyHole(*holeBlock(record, kHole));
-    ASSERT_EQ(saveGpsRecord(currentCourse(), record), 1);
+    ASSERT_EQ(saveGpsRecord(session().course, record), 1);
   }
   // A pty on serial port 1 set up as the receiver.
   void plugReceiver() {
@@ -232,7 +231,7 @@ TEST_F(GpsCourse, NmeaFromASerialReceiverShowsTheDistancesInEitherUnit) {
   plugReceiver();
   for (bool meters : {false, true}) {
     openRoundIn(meters);
-    resetGpsForNextHole();
+    session().gps.resetForNextHole();
     runView([&](Window* d) {
       EXPECT_EQ(itemText(d, view::objectLabel(0)), u"Bunker");
       EXPECT_EQ(itemText(d, view::objectLabel(1)), u"Pond");
@@ -450,10 +449,10 @@ TEST_F(GpsCourse, SurveyedPointsAreStoredAsLaidOutAndTravelWithTheCourse) {
     sendCommand(d, cmd::ok);
   });
 
-  const uint32_t gpsId = currentCourse().gpsId;
+  const uint32_t gpsId = session().course.gpsId;
   ASSERT_NE(gpsId, 0u);
   CourseRecord stored{};
-  ASSERT_EQ(loadCourse(currentCourse().id, stored), 1);
+  ASSERT_EQ(loadCourse(session().course.id, stored), 1);
   EXPECT_EQ(stored.gpsId, gpsId);
   std::vector<uint8_t> expected(kRecordSize, 0);
   std::memcpy(expected.data(), &gpsId, 4);

@@ -21,12 +21,12 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
 #include "shell/ui_fixture.h"
-#include "shots/shot_handover.h"
 #include "store/settings.h"
 #include "text/strings.h"
 
@@ -70,12 +70,12 @@ class GpsScreens : public test::UiTest {
       course.length[1][h] = 310;
     }
     ASSERT_NE(addCourse(course), 0u);
-    currentCourse() = course;
+    session().course = course;
     RoundRecord round = newRoundRecord(course.id, 0, 0, 0);
     ASSERT_EQ(addRound(round, 0), 1);
-    currentRound() = round;
-    setCurrentHole(4);
-    setShownTee(0);
+    session().round = round;
+    session().setHole(4);
+    session().setShownTee(0);
     setDialogHook([this](Window* d) {
       if (script.empty()) {
         endDialog(d, 0);
@@ -88,10 +88,6 @@ class GpsScreens : public test::UiTest {
   }
   void TearDown() override {
     closeGps();
-    resetGpsForNextHole();
-    resetShotHandover();
-    setCurrentHole(-1);
-    setShownTee(0);
     if (master >= 0) close(master);
     unsetenv("CADDIEBRAIN_SERIAL_DIR");
     UiTest::TearDown();
@@ -120,14 +116,14 @@ class GpsScreens : public test::UiTest {
 
   void storeGreen(const GpsPosition& center, const GpsPosition& front = {}) {
     GpsRecord record{};
-    ASSERT_EQ(loadGpsRecord(currentCourse(), record), 1);
+    ASSERT_EQ(loadGpsRecord(session().course, record), 1);
     holeBlock(record, 4)->centerOfGreen = center;
     holeBlock(record, 4)->frontOfGreen = front;
-    ASSERT_EQ(saveGpsRecord(currentCourse(), record), 1);
+    ASSERT_EQ(saveGpsRecord(session().course, record), 1);
   }
   static GpsRecord storedRecord() {
     GpsRecord record{};
-    EXPECT_EQ(loadGpsRecord(currentCourse(), record), 1);
+    EXPECT_EQ(loadGpsRecord(session().course, record), 1);
     return record;
   }
   // Opens the view as the hole view does and runs steps on it and the screens it opens.
@@ -173,7 +169,7 @@ TEST_F(GpsScreens, WithoutReceiverTheShownTeesLengthFillsTheView) {
                {1, 0, u"110", u"160", u"210", u"300", u"310", u"320"},
                {0, 1, u"110", u"160", u"210", u"300", u"310", u"320"}};
   for (const Case& c : cases) {
-    setShownTee(c.shown);
+    session().setShownTee(c.shown);
     runView(c.tee, [&c](Window* d) {
       EXPECT_EQ(itemText(d, view::title), u"Hole 5 GPS");
       EXPECT_EQ(itemText(d, view::marker200), c.m200);
@@ -280,10 +276,10 @@ TEST_F(GpsScreens, ShotsHandedToShotEntry) {
   registerScreen(kStandIn);
   auto shotEntry = [this](intptr_t result) {
     script.push_back([result](Window* d) {
-      gHanded.kind = shownShotKind();
+      gHanded.kind = session().shots.kind();
       gHanded.length.reset();
       for (int k = kShotDrive; k <= kShotChip; ++k)
-        if (auto l = takePendingLength(static_cast<ShotKind>(k))) gHanded.length = *l;
+        if (auto l = session().shots.takePending(static_cast<ShotKind>(k))) gHanded.length = *l;
       endDialog(d, result);
     });
   };
@@ -297,7 +293,7 @@ TEST_F(GpsScreens, ShotsHandedToShotEntry) {
   plugReceiver();
   for (const Case& c : cases) {
     storeGreen(c.center);
-    resetGpsForNextHole();
+    session().gps.resetForNextHole();
     runView(0, [&](Window* d) {
       send(kFix);
       tick(d);
@@ -306,17 +302,17 @@ TEST_F(GpsScreens, ShotsHandedToShotEntry) {
       EXPECT_EQ(gHanded.kind, kShotDrive);
       EXPECT_EQ(gHanded.length, c.drive);
       // Confirmed: the shot now starts here, so the next shot measures from it.
-      EXPECT_EQ(gpsShotStart().latMinuteFraction, 380);
+      EXPECT_EQ(session().gps.start.latMinuteFraction, 380);
       tick(d);
       EXPECT_EQ(itemText(d, view::shot), u"0");
       // Cancelled: the start goes back.
       sendCommand(d, cmd::startShotTracking);
-      const GpsPosition before = gpsShotStart();
+      const GpsPosition before = session().gps.start;
       shotEntry(0);
       sendCommand(d, cmd::approach);
       EXPECT_EQ(gHanded.kind, kShotApproach);
       EXPECT_EQ(gHanded.length, std::nullopt);  // a zero length is no measurement
-      const GpsPosition after = gpsShotStart();
+      const GpsPosition after = session().gps.start;
       EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
       sendCommand(d, cmd::ok);
     });
@@ -372,11 +368,11 @@ TEST_F(GpsScreens, SurveyRecordsPointsAndLabels) {
   EXPECT_EQ(b.frontOfGreen.latMinuteFraction, 380);
   EXPECT_EQ(std::string(b.object2Label), "Pond on the lef");
   EXPECT_EQ(b.object2.latHemisphere, kNorth);
-  EXPECT_NE(currentCourse().gpsId, 0u);
+  EXPECT_NE(session().course.gpsId, 0u);
   // The list's last choice is remembered; another hole starts at the 150 marker again.
-  EXPECT_EQ(gpsSurveySelection(), kPointFrontOfGreen);
-  resetGpsForNextHole();
-  EXPECT_EQ(gpsSurveySelection(), kPointMarker150);
+  EXPECT_EQ(session().gps.surveySelection, kPointFrontOfGreen);
+  session().gps.resetForNextHole();
+  EXPECT_EQ(session().gps.surveySelection, kPointMarker150);
 }
 
 TEST_F(GpsScreens, DeviceSetupListsPortsTriesAndStores) {

@@ -17,6 +17,7 @@
 #include "gps/screens/gps_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/gps_record.h"
@@ -48,12 +49,12 @@ class GpsWalk : public test::UiTest {
       course.length[0][h] = 380;
     }
     ASSERT_NE(addCourse(course), 0u);
-    currentCourse() = course;
+    session().course = course;
     RoundRecord round = newRoundRecord(course.id, 0, 0, 0);
     ASSERT_EQ(addRound(round, 0), 1);
-    currentRound() = round;
-    setCurrentHole(4);
-    setShownTee(0);
+    session().round = round;
+    session().setHole(4);
+    session().setShownTee(0);
     // The receiver: a pty the golfer's Bluetooth receiver is bound to, which the port list does
     // not show; a USB port it does.
     master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -76,8 +77,6 @@ class GpsWalk : public test::UiTest {
   }
   void TearDown() override {
     closeGps();
-    resetGpsForNextHole();
-    setCurrentHole(-1);
     if (master >= 0) close(master);
     unsetenv("CADDIEBRAIN_SERIAL_DIR");
     UiTest::TearDown();
@@ -176,7 +175,7 @@ TEST_F(GpsWalk, SetUpAReceiverRecordTheGreenAndSurveyAMarker) {
   EXPECT_EQ(settings.port, kGpsPathPort);
   EXPECT_EQ(gpsPortPath(), typed);
   GpsRecord record{};
-  ASSERT_EQ(loadGpsRecord(currentCourse(), record), 1);
+  ASSERT_EQ(loadGpsRecord(session().course, record), 1);
   const GpsHoleBlock& hole = *holeBlock(record, 4);
   EXPECT_EQ(hole.frontOfGreen.latMinuteFraction, 380);
   EXPECT_EQ(hole.frontOfGreen.satellites, 8);

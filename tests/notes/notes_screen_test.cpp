@@ -16,6 +16,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "notes/screens/note_screens.h"
 #include "platform/locale.h"
@@ -53,7 +54,7 @@ class NotesScreen : public test::UiTest {
     round.slots[0].playerId = ann;  // the round's first player is not the owner
     ASSERT_EQ(addRound(round, 0), 1);
     roundId = round.id;
-    ASSERT_EQ(loadSelectedRound(roundId, true), 1);
+    ASSERT_EQ(loadSelectedRound(session(), roundId, true), 1);
   }
 
   CourseRecord storedCourse() const {
@@ -61,11 +62,7 @@ class NotesScreen : public test::UiTest {
     EXPECT_EQ(loadCourse(courseId, c), 1);
     return c;
   }
-  RoundRecord storedRound() const {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(roundId, r), 1);
-    return r;
-  }
+  RoundRecord storedRound() const { return test::storedRound(roundId); }
   static uint32_t playerNote(uint32_t player) {
     PlayerRecord p{};
     EXPECT_EQ(loadPlayer(player, p), 1);
@@ -208,7 +205,7 @@ TEST_F(NotesScreen, TheMainWindowOpensTheNotesOfTheCurrentHole) {
     const char16_t* title;
   } cases[] = {{4, u"Hole 5 Notes"}, {-1, u"Hole 1 Notes"}};
   for (const Case& c : cases) {
-    setCurrentHole(c.current);
+    session().setHole(c.current);
     std::u16string title;
     onNextDialog([&](Window* d) {
       pressMenuKey(d);
@@ -223,7 +220,7 @@ TEST_F(NotesScreen, TheMainWindowOpensTheNotesOfTheCurrentHole) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), c.title);
   }
-  setCurrentHole(-1);
+  session().setHole(-1);
 }
 
 TEST_F(NotesScreen, TheRoundListOffersTheSelectedRoundsNoteAndTheOwners) {

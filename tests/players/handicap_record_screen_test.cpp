@@ -11,6 +11,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
 #include "players/handicap_index.h"
@@ -32,7 +33,7 @@ class HandicapRecordScreen : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     setMenuHook(nullptr);
     showRoundList();
     processEvents();

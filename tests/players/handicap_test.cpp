@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo/demo_store.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -324,7 +325,7 @@ class StoredRounds : public test::TempStoreTest {
 };
 
 TEST_F(StoredRounds, KeepTheirCourseHandicapsUnderTheDefaultFormula) {
-  ASSERT_EQ(fillDemoStore(), 1);
+  ASSERT_EQ(fillDemoStore(session()), 1);
   ASSERT_GT(CbRecordCount(kRoundDb), 0u);
   EXPECT_EQ(slotsThatMove(), 0);
   ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), 1);

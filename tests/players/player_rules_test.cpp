@@ -33,7 +33,7 @@ TEST(PlayerRules, WhenASlotCanBeEmptied) {
   RoundRecord round{};
   for (int s = 0; s < 4; ++s) round.slots[s].playerId = 10002 + s;  // slot 4 empty
   round.gameCount = 1;
-  GameSet games{1, {GameEntry{}}};
+  GameSet games{1, {GameEntry{}}, {}};
   games.entries[0].players[2] = kSide1;
   const std::pair<int, EraseRefusal> cases[] = {
       {0, EraseRefusal::firstSlot}, {1, EraseRefusal::none},      {2, EraseRefusal::inGame},

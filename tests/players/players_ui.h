@@ -12,6 +12,7 @@
 #include "kit/dialogs.h"
 #include "kit/messages.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/locale.h"
 #include "players/screens/player_screens.h"
@@ -54,37 +55,33 @@ class PlayersUi : public UiTest {
 
   // A new round as the new round screen makes it, its players view shown.
   Window* startRound() {
-    EXPECT_EQ(createRound(courseId, 0, 0, Ask{}), 1);
+    EXPECT_EQ(createRound(session(), courseId, 0, 0, Ask{}), 1);
     EXPECT_TRUE(switchToView(dlg::roundPlayers));
     return mainView();
   }
 
   // Puts players into slots as if they had been chosen, and stores the round.
   static void seat(int slot, uint32_t player, int handicap) {
-    currentRound().slots[slot].playerId = player;
-    currentRound().slots[slot].courseHandicap = static_cast<int8_t>(handicap);
-    EXPECT_EQ(saveRound(currentRound()), 1);
+    session().round.slots[slot].playerId = player;
+    session().round.slots[slot].courseHandicap = static_cast<int8_t>(handicap);
+    EXPECT_EQ(saveRound(session().round), 1);
   }
 
   // A game with handicaps of the given slots, stored with the round.
   static void addGame(std::initializer_list<int> slots, uint16_t options = kUseHandicaps) {
-    GameEntry* e = addEntry(currentRound(), currentGameSet());
+    GameEntry* e = addEntry(session().round, session().games);
     ASSERT_NE(e, nullptr);
     for (int s : slots) {
       e->players[s] = kSide1;
-      e->handicaps[s] = currentRound().slots[s].courseHandicap;
+      e->handicaps[s] = session().round.slots[s].courseHandicap;
     }
     e->options = options;
-    ++currentRound().gameCount;
-    EXPECT_EQ(saveRound(currentRound()), 1);
-    EXPECT_EQ(saveGameSet(currentGameSet()), 1);
+    ++session().round.gameCount;
+    EXPECT_EQ(saveRound(session().round), 1);
+    EXPECT_EQ(saveGameSet(session().games), 1);
   }
 
-  static RoundRecord storedRound() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(currentRound().id, r), 1);
-    return r;
-  }
+  static RoundRecord storedRound() { return test::storedRound(session().round.id); }
 
   // The texts of a list view's lines.
   static std::vector<std::u16string> lines(Window* d, int list) {

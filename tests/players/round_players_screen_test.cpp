@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/session.h"
 #include "players/player_rules.h"
 #include "players_ui.h"
 #include "rounds/screens/round_views.h"
@@ -275,7 +276,7 @@ TEST_F(RoundPlayersScreen, DoneStoresTheRowsAndGoesOn) {
     }
     Window* w = startRound();
     if (c.company) seat(3, lee, 10);
-    setRoundInPlay(c.inPlay);
+    setRoundInPlay(session(), c.inPlay);
     sendMessage(w, WM_ROUNDCHANGED);
     checkItem(w, view::putts1, false);
     checkItem(w, view::stableford, true);
@@ -299,7 +300,7 @@ TEST_F(RoundPlayersScreen, ThePlayersCommandAndResumeOpenTheView) {
   test::StubView hole(dlg::holeView);
   registerScreen(hole.def);
   Window* w = startRound();
-  const uint32_t round = currentRound().id;
+  const uint32_t round = session().round.id;
   sendCommand(w, cmd::done);
   ASSERT_EQ(templateNumber(mainView()), dlg::holeView);
   sendCommand(mainWindow(), cmd::players);  // "Players" of the hole view's menu

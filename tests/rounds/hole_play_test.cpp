@@ -88,7 +88,7 @@ TEST_F(HoleStore, SavingTheHoleTurnsAOnePuttParAfterAGreenChipIntoASave) {
   entries.putts[0] = 1;
   entries.strokes[1] = 4;
   entries.putts[1] = 1;  // slot 1 keeps no putts: ignored
-  ASSERT_EQ(saveHoleEntries(t.round, t.course, 2, entries), 1);
+  ASSERT_EQ(saveHoleEntries(t.round, t.course, 2, entries, {}), 1);
   RoundRecord stored{};
   ASSERT_EQ(loadRound(t.round.id, stored), 1);
   EXPECT_EQ(stored.slots[0].chip[2].flags, kShotResultSave | 5);
@@ -116,7 +116,7 @@ TEST_F(HoleStore, EndOfPlayFinishesOnlyAtTheEndOfANine) {
     TestRound t(1, c.start);
     if (c.scored) t.score(c.hole, {5});
     ASSERT_EQ(addRound(t.round, 0), 1);
-    EXPECT_EQ(endPlay(t.round, c.hole, 5000), c.end) << c.start << " " << c.hole;
+    EXPECT_EQ(endPlay(t.round, c.hole, 5000, {}), c.end) << c.start << " " << c.hole;
     RoundRecord stored{};
     ASSERT_EQ(loadRound(t.round.id, stored), 1);
     EXPECT_EQ(stored.finishTime, c.finished ? 5000u : 0u) << c.start << " " << c.hole;

@@ -7,6 +7,7 @@
 
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
 #include "rounds/screens/round_screens.h"
@@ -32,13 +33,9 @@ class HonorsScreens : public test::UiTest {
     round.slots[4].playerId = test::addPlayer({.card = u"Bob"});
     setTeeOrderPlace(round.slots[4], 2);
     ASSERT_EQ(addRound(round, 0), 1);
-    currentRound() = round;
+    session().round = round;
   }
-  static RoundRecord stored() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(currentRound().id, r), 1);
-    return r;
-  }
+  static RoundRecord stored() { return test::storedRound(session().round.id); }
 };
 
 TEST_F(HonorsScreens, PlacesTypedOnTheFirstTeeAreStored) {
@@ -64,13 +61,13 @@ TEST_F(HonorsScreens, PlacesTypedOnTheFirstTeeAreStored) {
   EXPECT_EQ(teeOrderPlace(round.slots[1]), 1);
   EXPECT_EQ(teeOrderPlace(round.slots[3]), 0);
   EXPECT_EQ(teeOrderPlace(round.slots[4]), 2);
-  EXPECT_EQ(teeOrderPlace(currentRound().slots[0]), 3);
+  EXPECT_EQ(teeOrderPlace(session().round.slots[0]), 3);
 }
 
 TEST_F(HonorsScreens, ALaterHoleListsThePlayersInOrderOfPlay) {
   // Places: Ann 1, Bob 2, the owner 3, the missing player none; Bob has the lowest score on the
   // first hole, Ann and the missing player tie behind him, the owner did not score.
-  RoundRecord& round = currentRound();
+  RoundRecord& round = session().round;
   setTeeOrderPlace(round.slots[0], 3);
   setTeeOrderPlace(round.slots[1], 1);
   const int gross[kSlotCount] = {0, 5, 0, 5, 4};

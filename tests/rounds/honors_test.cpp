@@ -229,7 +229,7 @@ TEST_F(HonorsStore, PlacesOnTheFirstTeeAreStored) {
 
   // Each digit the field takes, typed for slot 0; slot 4 keeps a place each time.
   for (int digit = 0; digit <= 9; ++digit) {
-    ASSERT_EQ(storeTeeOrder(round, {digit, 0, 0, 1, 5}), 1) << digit;
+    ASSERT_EQ(storeTeeOrder(round, {digit, 0, 0, 1, 5}, {}), 1) << digit;
     RoundRecord stored{};
     ASSERT_EQ(loadRound(round.id, stored), 1);
     EXPECT_EQ(teeOrderPlace(stored.slots[0]), digit >= 1 && digit <= 5 ? digit : 0) << digit;
@@ -242,7 +242,7 @@ TEST_F(HonorsStore, PlacesOnTheFirstTeeAreStored) {
   // A round the store does not hold is not saved.
   RoundRecord missing = round;
   missing.id = round.id + 100;
-  EXPECT_EQ(storeTeeOrder(missing, {1, 2, 0, 0, 3}), 0);
+  EXPECT_EQ(storeTeeOrder(missing, {1, 2, 0, 0, 3}, {}), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "demo/demo_store.h"
+#include "kit/session.h"
 #include "platform/help.h"
 #include "platform/locale.h"
 #include "records/round_record.h"
@@ -25,7 +26,7 @@ class DamagedRoundTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     setMenuHook(nullptr);  // the real menu
     setHelpHook([](const std::string&) {});
     writeDwordSetting(kStartupRoundValue, 0);

@@ -12,6 +12,7 @@
 #include "games/round_results.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -36,12 +37,6 @@ namespace id = ids::holeView;
 
 constexpr uint8_t kPar[18] = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4, 5};
 constexpr uint8_t kIndex[18] = {7, 3, 15, 1, 11, 5, 17, 9, 13, 8, 16, 4, 2, 12, 6, 18, 10, 14};
-
-std::string cliOutput(const std::string& arguments, int* status) {
-  const test::ProgramRun run = test::runCli(arguments);
-  *status = run.status;
-  return run.out;
-}
 
 class HoleViewTest : public test::UiTest {
  protected:
@@ -255,7 +250,7 @@ TEST_F(HoleViewTest, EighteenHolesForFourWithSkinsANassauAPressAndAWolf) {
   EXPECT_EQ(games.entries[2].firstHole, 2);  // the press, from hole 3 to 9
   EXPECT_EQ(games.entries[2].lastHole, 8);
   int status = -1;
-  const std::string json = cliOutput(
+  const std::string json = test::cliOutput(
       "--data " + dir().path() + " results " + std::to_string(roundId) + " --json", &status);
   ASSERT_EQ(status, 0) << json;
   int64_t money = 0;
@@ -324,7 +319,7 @@ TEST_F(HoleViewTest, TheViewShowsTotalsMarksAndShotsOfTheHole) {
   focusItem(w, id::holeList);
   listSelect(w, id::holeList, 4);
   sendCommand(w, id::holeList, CBN_SELCHANGE);
-  EXPECT_EQ(currentHole(), 4);
+  EXPECT_EQ(session().hole(), 4);
   EXPECT_EQ(focusedItem(w), id::holeList);
   listSelect(w, id::holeList, 0);
   sendCommand(w, id::holeList, CBN_SELCHANGE);
@@ -352,7 +347,7 @@ TEST_F(HoleViewTest, TheViewNeverWritesItsFieldsIntoAnotherRound) {
   Window* w = resume(shown.id);
   typeText(w, id::strokes1, u"6");
   // Another round is read in while the view still stands (the round list's commands do).
-  ASSERT_EQ(loadSelectedRound(other.id, true), 1);
+  ASSERT_EQ(loadSelectedRound(session(), other.id, true), 1);
   showRoundList();
   EXPECT_EQ(storedGross(other.id, 0, 0), 0);
   EXPECT_EQ(storedGross(shown.id, 0, 0), 6);

@@ -22,6 +22,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "platform/help.h"
 #include "platform/locale.h"
 #include "platform/qt/popups.h"
@@ -48,7 +49,7 @@ class KeysTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     setMenuHook(nullptr);
     setHelpHook([](const std::string&) {});
     showRoundList();
@@ -83,7 +84,7 @@ class KeysTest : public test::UiTest {
     ASSERT_TRUE(test::menuOpen());
     ASSERT_TRUE(test::chooseMenu(u"Resume Round"));
     processEvents();
-    ASSERT_EQ(currentRound().id, round);
+    ASSERT_EQ(session().round.id, round);
   }
 
   static int storedGross(uint32_t round, int slot, int hole) {
@@ -153,7 +154,7 @@ TEST_F(KeysTest, TheKeyboardComesBackAfterAModalScreen) {
   // In the hole view: the round timer, cancelled; the golfer types the next score at once.
   const uint32_t round = sampleRounds().fourPlayers;
   resumeWithKeys(round);
-  const int shown = currentHole();
+  const int shown = session().hole();
   test::typeKeys(u"5");  // row 0; the keyboard moves on to its putts or the next row
   const int next = focusedControl();
   ASSERT_TRUE(next == hole::putts1 || next == hole::strokes1 + 1) << test::describeFocus();
@@ -186,9 +187,9 @@ TEST_F(KeysTest, TheHoleViewOpensInTheFirstStrokesFieldAndPlaysWithKeysOnly) {
   EXPECT_EQ(field->selectedText(), field->text());  // what is typed replaces it
 
   // A hole with keys only: a score per player, the Action key's menu, "Next".
-  const int first = currentHole();
+  const int first = session().hole();
   int rows = 0;
-  for (int r = 0; r < kSlotCount; ++r) rows += currentRound().slots[r].playerId != 0;
+  for (int r = 0; r < kSlotCount; ++r) rows += session().round.slots[r].playerId != 0;
   for (int r = 0; r < rows; ++r) {
     EXPECT_EQ(focusedControl() == hole::strokes1 + r || focusedControl() == hole::putts1 + r - 1,
               true)
@@ -200,17 +201,17 @@ TEST_F(KeysTest, TheHoleViewOpensInTheFirstStrokesFieldAndPlaysWithKeysOnly) {
   answers = {IDYES, IDYES, IDYES, IDYES};  // whatever the games ask on leaving the hole
   test::leftSoftKey();                     // "Next"
   ASSERT_EQ(mainView(), view);
-  EXPECT_EQ(currentHole(), nextHole(first));
+  EXPECT_EQ(session().hole(), nextHole(first));
   EXPECT_EQ(focusedControl(), hole::strokes1) << "the next hole starts in row 0";
   for (int r = 0; r < rows; ++r) EXPECT_EQ(storedGross(round, r, first), 3 + r) << r;
 
   // Down on the strokes field does not change the hole; the hole list keeps the keyboard when
   // a hole is chosen there.
   test::pressKey(Qt::Key_Down);
-  EXPECT_EQ(currentHole(), nextHole(first));
+  EXPECT_EQ(session().hole(), nextHole(first));
   focusItem(view, hole::holeList);  // the golfer taps the list
   test::pressKey(Qt::Key_Up);
-  EXPECT_EQ(currentHole(), first);
+  EXPECT_EQ(session().hole(), first);
   EXPECT_EQ(focusedControl(), hole::holeList) << test::describeFocus();
 }
 
@@ -278,8 +279,8 @@ TEST_F(KeysTest, ANewRoundFromTheRoundListWithKeysOnly) {
   ASSERT_EQ(CbRecordIds(kRoundDb).size(), roundsBefore + 1);
   ASSERT_EQ(screenWithKeyboard().rfind("hole_view", 0), 0u) << test::describeFocus();
   EXPECT_EQ(focusedControl(), hole::strokes1) << test::describeFocus();
-  const uint32_t round = currentRound().id;
-  const int hole = currentHole();
+  const uint32_t round = session().round.id;
+  const int hole = session().hole();
   test::typeKeys(u"4");
   EXPECT_EQ(storedGross(round, 0, hole), 4);
 }
@@ -349,7 +350,7 @@ TEST_F(KeysTest, AGolferAddedFromTheRoundListWithKeysOnly) {
 
 TEST_F(KeysTest, AGameAddedAndItsStandingsFromTheHoleViewWithKeysOnly) {
   resumeWithKeys(sampleRounds().fourPlayers);
-  const int before = gamesInUse(currentRound(), currentGameSet());
+  const int before = gamesInUse(session().round, session().games);
   std::string list, setup, afterSetup;
   int typeFocused = 0;
   onNextDialog([&](Window* games) {
@@ -380,10 +381,10 @@ TEST_F(KeysTest, AGameAddedAndItsStandingsFromTheHoleViewWithKeysOnly) {
   EXPECT_EQ(setup, "game_setup");
   EXPECT_EQ(typeFocused, ids::gameSetup::type);
   EXPECT_EQ(afterSetup, "games_in_play");
-  EXPECT_EQ(gamesInUse(currentRound(), currentGameSet()), before + 1);
+  EXPECT_EQ(gamesInUse(session().round, session().games), before + 1);
   GameSet stored;
   RoundRecord round{};
-  ASSERT_EQ(loadRound(currentRound().id, round), 1);
+  ASSERT_EQ(loadRound(session().round.id, round), 1);
   ASSERT_EQ(loadGameSet(round, stored), 1);
   ASSERT_EQ(gamesInUse(round, stored), before + 1);
   EXPECT_EQ(stored.entries[size_t(before)].wager, 2u);

@@ -16,6 +16,7 @@
 #include "demo/demo_store.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/help.h"
 #include "records/round_record.h"
@@ -224,7 +225,7 @@ class MonkeyTest : public test::UiTest, public ::testing::WithParamInterface<int
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     setenv("CADDIEBRAIN_BEAM_PEER", "127.0.0.1", 1);
     setHelpHook([](const std::string&) {});
   }
@@ -259,7 +260,7 @@ TEST_P(MonkeyTest, NoScreenBreaksUnderRandomInput) {
       // Some screens work on the open round: the first round left that opens (the monkey
       // deletes some, and the sample round whose course is gone never opens).
       for (uint32_t round : CbRecordIds(kRoundDb))
-        if (loadSelectedRound(round, true)) break;
+        if (loadSelectedRound(session(), round, true)) break;
       if (s->kind == ScreenKind::view) {
         ASSERT_TRUE(switchToView(*s, s->sampleParam));
         monkey.playView(mainView());

@@ -12,6 +12,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
@@ -156,7 +157,7 @@ TEST_F(PostingScreensTest, PostFromTheRoundListShowsTheOwnerAndKeepsTheMethodAnd
     EXPECT_EQ(itemText(d, post::handicap), u"11");
     // Slot 0 is Tom's, so the number may be anyone's: it stays in sight.
     EXPECT_TRUE(isItemVisible(d, post::memberNumber));
-    const auto sam = postingFigures(r, currentCourse(), 1, EscMethod::usga);
+    const auto sam = postingFigures(r, session().course, 1, EscMethod::usga);
     EXPECT_EQ(itemInt(d, post::gross), sam->gross);
     EXPECT_EQ(itemInt(d, post::adjusted), sam->adjusted);
     EXPECT_LT(sam->adjusted, sam->gross);
@@ -168,12 +169,12 @@ TEST_F(PostingScreensTest, PostFromTheRoundListShowsTheOwnerAndKeepsTheMethodAnd
     EXPECT_EQ(itemText(d, post::rating), u"70.5");
     EXPECT_EQ(itemText(d, post::slope), u"122");
     EXPECT_EQ(itemInt(d, post::adjusted),
-              postingFigures(r, currentCourse(), 3, EscMethod::rcga)->adjusted);
+              postingFigures(r, session().course, 3, EscMethod::rcga)->adjusted);
     // Tom under net double bogey.
     choose(d, post::players, itemOfSlot(d, 0));
     choose(d, post::escMethod, 2);
     EXPECT_EQ(itemInt(d, post::adjusted),
-              postingFigures(r, currentCourse(), 0, EscMethod::whs)->adjusted);
+              postingFigures(r, session().course, 0, EscMethod::whs)->adjusted);
     typeText(d, post::memberNumber, u"CA-1234567890");  // held to ten characters
     sendCommand(d, cmd::ok);
   });
@@ -190,7 +191,7 @@ TEST_F(PostingScreensTest, TheOwnersNumberHidesForOthersAndCancelKeepsEverything
   ASSERT_EQ(saveRound(r), 1);
   ASSERT_EQ(storeMemberNumber(u"77"), 1);
   ASSERT_EQ(writeDwordSetting(kEscMethodValue, 1), 1);  // a store from before WHS
-  ASSERT_EQ(loadSelectedRound(r.id, true), 1);
+  ASSERT_EQ(loadSelectedRound(session(), r.id, true), 1);
   onNextDialog([&](Window* d) {
     EXPECT_EQ(listSelected(d, post::players), 0);
     EXPECT_EQ(listSelected(d, post::escMethod), 1);  // RCGA, as stored
@@ -216,7 +217,7 @@ TEST_F(PostingScreensTest, TheOwnersNumberHidesForOthersAndCancelKeepsEverything
 
 TEST_F(PostingScreensTest, ThePostingToolGivesTheScreensFigures) {
   const RoundRecord r = storeRound(secondsFromSystemTime({2025, 5, 17, 9, 0, 0}));
-  ASSERT_EQ(loadSelectedRound(r.id, true), 1);
+  ASSERT_EQ(loadSelectedRound(session(), r.id, true), 1);
   for (int slot : {0, 1, 3}) {
     for (int method = 0; method < kEscMethodCount; ++method) {
       std::string screen;
@@ -364,11 +365,11 @@ TEST_F(PostingScreensTest, HoleHistoryNeedsARoundAndAHole) {
     ADD_FAILURE() << "dialog " << templateNumber(d) << " opened";
     endDialog(d, 0);
   });
-  currentRound() = RoundRecord{};
+  session().round = RoundRecord{};
   runCommand(cmd::holeHistory, mainWindow(), 3);
   EXPECT_EQ(beeps(), 1);
   const RoundRecord r = storeRound(timeNow());
-  ASSERT_EQ(loadSelectedRound(r.id, true), 1);
+  ASSERT_EQ(loadSelectedRound(session(), r.id, true), 1);
   runCommand(cmd::holeHistory, mainWindow(), 18);
   EXPECT_EQ(beeps(), 2);
   bool opened = false;

@@ -15,6 +15,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
@@ -31,12 +32,6 @@ namespace {
 
 namespace sum = ids::summary;
 namespace res = ids::gameResults;
-
-std::string cliOutput(const std::string& arguments, int* status) {
-  const test::ProgramRun run = test::runCli(arguments);
-  *status = run.status;
-  return run.out;
-}
 
 std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -79,7 +74,7 @@ class RoundResultsTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     roundId = sampleRounds().finished;
     ASSERT_NE(roundId, 0u);
     setClockOverride(secondsFromSystemTime({2024, 6, 1, 14, 0, 0}));
@@ -104,7 +99,7 @@ class RoundResultsTest : public test::UiTest {
   // The tool's results of the round as JSON, and one figure of a player in it.
   std::string toolResults() {
     int status = -1;
-    const std::string json = cliOutput(
+    const std::string json = test::cliOutput(
         "--data " + dir().path() + " results " + std::to_string(roundId) + " --json", &status);
     EXPECT_EQ(status, 0) << json;
     return json;
@@ -130,7 +125,7 @@ class RoundResultsTest : public test::UiTest {
   void expectPlayerScores(Window* w, const std::string& json, bool stableford) {
     ASSERT_EQ(screenOf(w)->dialog(), dlg::summary);
     EXPECT_EQ(itemText(w, sum::netTitle), stableford ? u"points" : u"net");
-    const RoundRecord& round = currentRound();
+    const RoundRecord& round = session().round;
     for (int s = 0; s < kSlotCount; ++s) {
       SCOPED_TRACE(s);
       const bool player = round.slots[s].playerId != 0;
@@ -153,7 +148,7 @@ class RoundResultsTest : public test::UiTest {
     ASSERT_EQ(screenOf(w)->dialog(), dlg::gameResults);
     for (int s = 0; s < kSlotCount; ++s) {
       SCOPED_TRACE(s);
-      if (currentRound().slots[s].playerId == 0) {
+      if (session().round.slots[s].playerId == 0) {
         EXPECT_FALSE(isItemVisible(w, res::name1 + s));
         continue;
       }
@@ -202,7 +197,7 @@ TEST_F(RoundResultsTest, EndOfPlayShowsTheToolsFiguresAndGoesOnToTheRoundList) {
   expectPlayerScores(mainView(), json, false);
   sendCommand(mainView(), cmd::back);
   ASSERT_EQ(templateNumber(mainView()), dlg::holeView);
-  EXPECT_EQ(currentRound().id, roundId);
+  EXPECT_EQ(session().round.id, roundId);
   setClockOverride(timeNow() + 600);
   sendCommand(mainView(), cmd::next);  // the last hole again: its finish time stays
   ASSERT_EQ(loadRound(roundId, stored), 1);
@@ -263,8 +258,8 @@ TEST_F(RoundResultsTest, RowsOpenTheirScreensAndShowWhatChanged) {
   // Stand-ins for the scorecards and the standings, which say what they were opened with.
   for (const ScreenDef& stub : kStubs) registerScreen(stub);
   onNextDialog([](Window* d) {
-    currentRound().slots[1].gross[0] = 9;  // Ann's first hole corrected
-    saveRound(currentRound());
+    session().round.slots[1].gross[0] = 9;  // Ann's first hole corrected
+    saveRound(session().round);
     endDialog(d, 1);
   });
   sendCommand(scores, sum::name1 + 1);
@@ -282,8 +277,8 @@ TEST_F(RoundResultsTest, RowsOpenTheirScreensAndShowWhatChanged) {
   GameViewRequest asked{};
   onNextDialog([&](Window* d) {
     asked = *reinterpret_cast<GameViewRequest*>(gStubParam);
-    currentGameSet().entries[0].players[3] = 0;
-    saveGameSet(currentGameSet());
+    session().games.entries[0].players[3] = 0;
+    saveGameSet(session().games);
     endDialog(d, 1);
   });
   sendCommand(results, res::name1 + 3);

@@ -12,6 +12,7 @@
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "players/screens/player_screens.h"
 #include "records/player_record.h"
@@ -32,12 +33,6 @@ namespace field = ids::playerFields;
 namespace golfers = ids::golferList;
 namespace view = ids::roundPlayers;
 namespace choose = ids::choosePlayer;
-
-std::string cliOutput(const std::string& arguments, int* status) {
-  const test::ProgramRun run = test::runCli(arguments);
-  *status = run.status;
-  return run.out;
-}
 
 class RoundSetup : public test::UiTest {
  protected:
@@ -136,7 +131,7 @@ TEST_F(RoundSetup, ACourseTwoGolfersAndARoundFromAnEmptyStore) {
     });
     sendCommand(players, view::name1 + slot);
   }
-  const uint32_t round = currentRound().id;
+  const uint32_t round = session().round.id;
   sendCommand(players, cmd::done);
   // A round with company goes on to its games, and from there to the hole view.
   ASSERT_EQ(templateNumber(mainView()), dlg::games);
@@ -149,7 +144,7 @@ TEST_F(RoundSetup, ACourseTwoGolfersAndARoundFromAnEmptyStore) {
 
   // What the command-line tool reads from the store.
   int status = -1;
-  const std::string json = cliOutput(
+  const std::string json = test::cliOutput(
       "--data " + dir().path() + " results " + std::to_string(round) + " --json", &status);
   ASSERT_EQ(status, 0) << json;
   EXPECT_NE(json.find("\"course\": \"Lakeside Links\""), std::string::npos) << json;

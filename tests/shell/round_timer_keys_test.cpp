@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
 #include "rounds/round_list.h"
 #include "shell/screens/shell_screens.h"
 #include "shell/ui_fixture.h"
 #include "support/keys.h"
+#include "support/sample_records.h"
 #include "text/times.h"
 
 namespace cb {
@@ -28,17 +30,13 @@ class RoundTimerKeys : public test::UiTest {
     RoundRecord r = newRoundRecord(c.id, 0, 0, 0);
     ASSERT_EQ(addRound(r, 0), 1);
     roundId = r.id;
-    ASSERT_TRUE(loadSelectedRound(roundId, true));
+    ASSERT_TRUE(loadSelectedRound(session(), roundId, true));
   }
   void TearDown() override {
     setClockOverride(0);
     UiTest::TearDown();
   }
-  RoundRecord stored() const {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(roundId, r), 1);
-    return r;
-  }
+  RoundRecord stored() const { return test::storedRound(roundId); }
   // Opens the timer; fn presses the keys while it is up. Its result.
   intptr_t timer(std::function<void(Window*)> fn) {
     onNextDialog([fn](Window* d) {
@@ -73,7 +71,7 @@ TEST_F(RoundTimerKeys, ARoundNotStartedTakesTheStartSetWithTheArrows) {
             }),
             0);
   EXPECT_EQ(stored().startTime, 0u);
-  EXPECT_EQ(currentRound().startTime, 0u);
+  EXPECT_EQ(session().round.startTime, 0u);
 
   // An earlier start set with the arrows is the round's start; it is still not finished.
   uint32_t set = 0;
@@ -89,7 +87,7 @@ TEST_F(RoundTimerKeys, ARoundNotStartedTakesTheStartSetWithTheArrows) {
   const RoundRecord after = stored();
   EXPECT_EQ(after.startTime, set);
   EXPECT_EQ(after.finishTime, 0u);
-  EXPECT_EQ(currentRound().startTime, set);
+  EXPECT_EQ(session().round.startTime, set);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "demo/demo_store.h"
 #include "games/game_money.h"
 #include "games/game_scoring.h"
+#include "kit/session.h"
 #include "players/handicap.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -30,7 +31,7 @@ class SampleStoreTest : public test::TempStoreTest {
  protected:
   void SetUp() override {
     TempStoreTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
   }
 };
 
@@ -53,10 +54,10 @@ TEST_F(SampleStoreTest, RoundsInPlayOpenWithScoresStrokesShotsAndGames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.players);
-    ASSERT_EQ(openRound(c.id), 1);
-    const RoundRecord& round = currentRound();
-    const CourseRecord& course = currentCourse();
-    GameSet& set = currentGameSet();
+    ASSERT_EQ(openRound(session(), c.id), 1);
+    const RoundRecord& round = session().round;
+    const CourseRecord& course = session().course;
+    GameSet& set = session().games;
     EXPECT_TRUE(round.startTime != 0 && round.finishTime == 0);
     EXPECT_EQ(playerCount(round), c.players);
     EXPECT_EQ(firstHole(round), 0);
@@ -112,8 +113,8 @@ TEST_F(SampleStoreTest, RoundsInPlayOpenWithScoresStrokesShotsAndGames) {
   }
 
   // The four-player Wolf has a wolf on every hole played and on the next, and a partner who plays.
-  ASSERT_EQ(openRound(rounds.fourPlayers), 1);
-  const GameEntry& wolf = currentGameSet().entries[3];
+  ASSERT_EQ(openRound(session(), rounds.fourPlayers), 1);
+  const GameEntry& wolf = session().games.entries[3];
   for (int h = 0; h <= 7; ++h) {
     std::optional<int> at = wolfSlot(wolf, h);
     std::optional<int> partner = wolfPartner(wolf, h);
@@ -123,7 +124,7 @@ TEST_F(SampleStoreTest, RoundsInPlayOpenWithScoresStrokesShotsAndGames) {
   }
   // A plus handicap among them.
   bool plus = false;
-  for (const PlayerSlot& slot : currentRound().slots) plus |= slot.courseHandicap < 0;
+  for (const PlayerSlot& slot : session().round.slots) plus |= slot.courseHandicap < 0;
   EXPECT_TRUE(plus);
 }
 
@@ -135,11 +136,11 @@ TEST_F(SampleStoreTest, FinishedRoundHasGamesAPressAndMoneyBothWays) {
   const uint32_t id = sampleRounds().finished;
   ASSERT_NE(id, 0u);
   EXPECT_EQ(CbRecordIds(kRoundDb).front(), id);
-  ASSERT_EQ(openRound(id), 1);
-  EXPECT_EQ(viewForRound(), RoundView::summary);
-  const RoundRecord& round = currentRound();
-  const CourseRecord& course = currentCourse();
-  const GameSet& set = currentGameSet();
+  ASSERT_EQ(openRound(session(), id), 1);
+  EXPECT_EQ(viewForRound(session().round), RoundView::summary);
+  const RoundRecord& round = session().round;
+  const CourseRecord& course = session().course;
+  const GameSet& set = session().games;
   EXPECT_GT(round.finishTime, round.startTime);
   ASSERT_EQ(playerCount(round), 4);
   for (int s = 0; s < 4; ++s)

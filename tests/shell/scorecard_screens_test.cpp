@@ -15,6 +15,7 @@
 #include "demo/demo_store.h"
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/round_record.h"
 #include "records/shot_record.h"
@@ -157,15 +158,14 @@ class ScorecardScreens : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     roundId = sampleRounds().fivePlayers;
     ASSERT_NE(roundId, 0u);
     addPuttingDetails();
-    ASSERT_EQ(openRound(roundId), 1);
-    setRoundScorecardPage(ScorecardPage::front);  // the page a run of the program starts on
+    ASSERT_EQ(openRound(session(), roundId), 1);
   }
   void TearDown() override {
-    forgetOpenRound();
+    forgetOpenRound(session());
     UiTest::TearDown();
   }
 
@@ -271,7 +271,8 @@ TEST_F(ScorecardScreens, RoundScorecardPagesShowTheFiguresOfTheCommandLine) {
   const Json card = cli("scorecard");
   ASSERT_EQ(card["players"].size(), 5u);
   bool sawGames = false;
-  scorecardHoleChanged(10);  // the golfer reached hole 11: the card turns to the back nine
+  scorecardHoleChanged(session().choices,
+                       10);  // the golfer reached hole 11: the card turns to the back nine
   onNextDialog([&](Window* d) {
     EXPECT_EQ(textsOf(paint(d)[0])[1], "10");
     for (bool colour : {true, false}) {
@@ -323,7 +324,7 @@ TEST_F(ScorecardScreens, RoundScorecardPagesShowTheFiguresOfTheCommandLine) {
 }
 
 TEST_F(ScorecardScreens, WithoutGamesTwoPagesAndTheMainWindowOpensTheFrontNine) {
-  currentRound().gameCount = 0;
+  session().round.gameCount = 0;
   bool opened = false;
   onNextDialog([&](Window* d) {
     opened = true;

@@ -7,6 +7,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "platform/help.h"
 #include "platform/locale.h"
 #include "players/handicap.h"
@@ -160,7 +161,7 @@ TEST_F(ScreensTest, NewRoundStoresTheChosenStartAndTee) {
   listSelect(screen, newRound::tees, 1);
   listSelect(screen, newRound::start, 1);  // Back 9
   sendCommand(screen, cmd::ok);
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   EXPECT_NE(round.id, 0u);
   EXPECT_EQ(round.startHole, 9);
   EXPECT_EQ(round.slots[4].tee, 1);
@@ -203,7 +204,7 @@ TEST_F(ScreensTest, ResumingAFinishedRoundOpensTheSummary) {
   sendCommand(mainView(), cmd::ok);
   EXPECT_EQ(templateNumber(mainView()), dlg::summary);
   EXPECT_EQ(readDwordSetting(kStartupRoundValue, 0), finished);
-  EXPECT_TRUE(roundInPlay());
+  EXPECT_TRUE(session().inPlay);
   closeRound();
   EXPECT_EQ(templateNumber(mainView()), dlg::roundList);
   EXPECT_EQ(readDwordSetting(kStartupRoundValue, 9), 0u);
@@ -246,7 +247,7 @@ TEST_F(ScreensTest, TimerCorrectsTheTimesARoundHasAndCreatesNone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     uint32_t id = addTestRound(addTestCourse("Pine Valley"), c.start, c.finish);
-    ASSERT_TRUE(loadSelectedRound(id, true));
+    ASSERT_TRUE(loadSelectedRound(session(), id, true));
     onNextDialog([&](Window* d) {
       EXPECT_TRUE(isItemEnabled(d, timer::start));
       EXPECT_EQ(dateTime(d, timer::start), c.start != 0 ? c.start : now);
@@ -277,7 +278,7 @@ TEST_F(ScreensTest, TimerCorrectsTheTimesARoundHasAndCreatesNone) {
 TEST_F(ScreensTest, PreferencesChangeTheRoundAndTheDefaults) {
   writeRoundOptions(0x30);  // both ringed bits: reads as Bogey
   uint32_t id = addTestRound(addTestCourse("Pine Valley"), 0, 0);
-  ASSERT_TRUE(loadSelectedRound(id, true));
+  ASSERT_TRUE(loadSelectedRound(session(), id, true));
   onNextDialog([](Window* d) {
     EXPECT_EQ(listSelected(d, prefs::unit), prefs::yards);
     EXPECT_EQ(listSelected(d, prefs::ringed), prefs::ringedBogey);
@@ -299,7 +300,7 @@ TEST_F(ScreensTest, PreferencesChangeTheRoundAndTheDefaults) {
 TEST_F(ScreensTest, PreferencesKeepTheCourseHandicapFormula) {
   writeRoundOptions(0);
   uint32_t id = addTestRound(addTestCourse("Pine Valley"), 0, 0);
-  ASSERT_TRUE(loadSelectedRound(id, true));
+  ASSERT_TRUE(loadSelectedRound(session(), id, true));
   auto choose = [&](int shown, int chosen, int command) {
     onNextDialog([=](Window* d) {
       EXPECT_EQ(listCount(d, prefs::formula), 2);
@@ -332,7 +333,7 @@ TEST_F(ScreensTest, MainWindowActsOnlyOnStoredCoursesAndClosesFromAModal) {
   uint32_t course = addTestCourse("Imported");
   sendMessage(mainWindow(), WM_USER, 0, course);
   EXPECT_EQ(gCourseListOpened, 1);
-  EXPECT_EQ(takeNewCourse(), course);
+  EXPECT_EQ(takeNewCourse(session().newCourse), course);
   unregisterScreen(dlg::courseList);
 
   // WM_CLOSE from a second process ends the program from a modal screen too.

@@ -26,6 +26,7 @@
 #include "demo/demo_store.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/help.h"
 #include "rounds/round_list.h"
@@ -140,7 +141,7 @@ class Touch : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     setHelpHook([](const std::string&) {});
   }
   void TearDown() override {
@@ -166,7 +167,7 @@ class Touch : public test::UiTest {
       for (const ScreenDef* s : registeredScreens()) {
         showRoundList();
         for (uint32_t round : CbRecordIds(kRoundDb))
-          if (loadSelectedRound(round, true)) break;
+          if (loadSelectedRound(session(), round, true)) break;
         check.where = where + " " + s->name;
         if (s->kind == ScreenKind::view) {
           Window* w = createView(*s, s->sampleParam);
@@ -205,7 +206,7 @@ TEST_F(Touch, TheHoleViewsNumberFieldsAskForTheNumberPad) {
   ASSERT_NE(hole, screens.end());
   showRoundList();
   for (uint32_t round : CbRecordIds(kRoundDb))
-    if (loadSelectedRound(round, true)) break;
+    if (loadSelectedRound(session(), round, true)) break;
   ASSERT_TRUE(switchToView(**hole, (*hole)->sampleParam));
   processEvents();
   bringToFront();
@@ -301,7 +302,7 @@ TEST_F(LongPress, AHeldFingerOpensTheMenuToo) {
 // The body of a screen with a menu opens it; a screen without one hears an ordinary press.
 TEST_F(LongPress, TheBodyOfAScreenOpensItsMenuAndAScreenWithoutOneDoesNothing) {
   for (uint32_t round : CbRecordIds(kRoundDb))
-    if (loadSelectedRound(round, true)) break;
+    if (loadSelectedRound(session(), round, true)) break;
   bool opened = false, nothing = false;
   onNextDialog([&](Window* d) {
     // The round timer's bar has no menu.

@@ -10,6 +10,7 @@
 
 #include "kit/message_box.h"
 #include "kit/registry.h"
+#include "platform/ask.h"
 #include "platform/sockets.h"
 #include "platform/window.h"
 #include "shell/screens/main_window.h"
@@ -80,6 +81,25 @@ class UiTest : public TempStoreTest {
   std::vector<MessageBoxCall> boxes;
   std::deque<int> answers;
   int beepsBefore = 0;
+
+ private:
+  ShellSession shell_;  // a fresh session as the program runs it, the main view told of changes
 };
 
 }  // namespace cb::test
+
+namespace cb {
+
+int openRound(RoundSession& session, uint32_t id, const Ask& ask);
+void forgetOpenRound(RoundSession& session);
+void setRoundInPlay(RoundSession& session, bool on);
+
+// The calls tests/platform/idle_inhibit_test.cpp still makes, on the installed session; that file
+// belongs to the platform's tests and moves to the session calls with them.
+inline RoundRecord& currentRound() { return session().round; }
+inline int openRound(uint32_t id) { return openRound(session(), id, Ask{}); }
+inline void forgetOpenRound() { forgetOpenRound(session()); }
+inline bool roundInPlay() { return session().inPlay; }
+inline void setRoundInPlay(bool on) { setRoundInPlay(session(), on); }
+
+}  // namespace cb

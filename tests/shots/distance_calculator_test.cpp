@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "kit/session.h"
 #include "rounds/screens/round_views.h"
 #include "shots/shot_ui.h"
 #include "store/settings.h"
@@ -46,7 +47,6 @@ class DistanceCalculatorScreen : public test::ShotUiTest {
  protected:
   void SetUp() override {
     ShotUiTest::SetUp();
-    paceMemory() = PaceMemory{};
     ASSERT_EQ(writeDwordSetting(kStepsPerValue, 12), 1);
   }
   // Runs the calculator as the hole view does; its result.
@@ -125,7 +125,7 @@ TEST_F(DistanceCalculatorScreen, BookingADriveOrAnApproach) {
   const Case cases[] = {{id::drive, 1, 410 - 130, 0, kShotDrive},
                         {id::approach, 2, 0, 130, kShotApproach}};
   for (const Case& c : cases) {
-    setShownShotKind(kShotFairway2);
+    session().shots.setKind(kShotFairway2);
     EXPECT_EQ(calculator([&](Window* d) {
                 tap(d, 24);
                 type(d, id::total, u"410");  // the golfer knows better than the card
@@ -136,7 +136,7 @@ TEST_F(DistanceCalculatorScreen, BookingADriveOrAnApproach) {
     const RoundRecord round = stored();
     EXPECT_EQ(round.slots[c.slot].drive[2].length, c.drive);
     EXPECT_EQ(round.slots[c.slot].approach[2].length, c.approach);
-    EXPECT_EQ(shownShotKind(), c.shown);
+    EXPECT_EQ(session().shots.kind(), c.shown);
   }
   // Nothing to book without a distance to the green.
   const int before = beeps();
@@ -158,9 +158,9 @@ namespace {
 
 TEST_F(DistanceCalculatorScreen, TheHoleViewFinishesABookedShotInShotEntryForThatRow) {
   Window* view = nullptr;
-  ASSERT_TRUE(resumeRound(currentRound().id));
+  ASSERT_TRUE(resumeRound(session().round.id));
   view = mainView();
-  ASSERT_EQ(currentHole(), 0);  // a par 3 of 180
+  ASSERT_EQ(session().hole(), 0);  // a par 3 of 180
   std::u16string shownLength;
   int shownPlayer = -1, shownKind = -1;
   onNextDialog([&](Window* d) {
@@ -203,12 +203,12 @@ bool tabTo(Window* d, int control) {
 // it, so a paced drive for him books nothing and his noted drive stays. Ann's, from the back tee
 // of 400, is booked as before. All with keys: the Action key for each step, Tab, Down, Space.
 TEST_F(DistanceCalculatorScreen, APacedDriveFromBehindAShorterTeeBooksNothing) {
-  CourseRecord& course = currentCourse();
+  CourseRecord& course = session().course;
   std::strncpy(course.teeName[1], "Red", sizeof course.teeName[1] - 1);
   course.par[1][2] = 4;
   course.length[1][2] = 120;
   ASSERT_EQ(saveCourse(course), 1);
-  RoundRecord& round = currentRound();
+  RoundRecord& round = session().round;
   round.slots[2].tee = 1;
   round.slots[2].drive[2] = {95, 0};
   ASSERT_EQ(saveRound(round), 1);
@@ -243,9 +243,10 @@ TEST_F(DistanceCalculatorScreen, APacedDriveFromBehindAShorterTeeBooksNothing) {
   // The same from exactly the tee: a drive of 0 is no drive either.
   course.length[1][2] = 130;
   ASSERT_EQ(saveCourse(course), 1);
-  RoundRecord shorter = currentRound();
-  EXPECT_EQ(bookPacedShot(shorter, course, 2, 2, false, 130, 400), 0);
-  EXPECT_EQ(shorter.slots[2].drive[2].length, 95);
+  RoundSession shorter = session();
+  shorter.course = course;
+  EXPECT_EQ(bookPacedShot(shorter, 2, 2, false, 130, 400), 0);
+  EXPECT_EQ(shorter.round.slots[2].drive[2].length, 95);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/session.h"
 #include "shots/shot_entry.h"
 #include "shots/shot_ui.h"
 #include "text/strings.h"
@@ -114,7 +115,7 @@ TEST_F(ShotEntryScreen, EveryKindIsStoredWhereItBelongsAndShownAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    setCurrentHole(c.hole);
+    session().setHole(c.hole);
     EXPECT_EQ(shots(1,
                     [&](Window* d) {
                       EXPECT_EQ(itemText(d, id::title), formatText(u"Hole %d Shots", {c.hole + 1}));
@@ -163,9 +164,9 @@ TEST_F(ShotEntryScreen, EveryKindIsStoredWhereItBelongsAndShownAgain) {
 }
 
 TEST_F(ShotEntryScreen, ChipsOverFiftyAreRefused) {
-  currentRound().slots[0].chip[2].length = 30;
-  ASSERT_EQ(saveRound(currentRound()), 1);
-  setShownShotKind(kShotChip);
+  session().round.slots[0].chip[2].length = 30;
+  ASSERT_EQ(saveRound(session().round), 1);
+  session().shots.setKind(kShotChip);
   EXPECT_EQ(shots(0,
                   [&](Window* d) {
                     setItemText(d, id::length, u"51");
@@ -174,7 +175,7 @@ TEST_F(ShotEntryScreen, ChipsOverFiftyAreRefused) {
                     EXPECT_EQ(listSelected(d, id::kind), kShotChip);
                     EXPECT_EQ(itemText(d, id::length), u"0");
                     EXPECT_EQ(focusedItem(d), id::length);
-                    EXPECT_EQ(currentRound().slots[0].chip[2].length, 30);
+                    EXPECT_EQ(session().round.slots[0].chip[2].length, 30);
                     setItemText(d, id::length, u"51");
                     sendCommand(d, cmd::ok);
                     EXPECT_FALSE(dialogEnded(d));
@@ -194,8 +195,8 @@ TEST_F(ShotEntryScreen, AnOverLongChipFromGpsIsGivenBackWhenNotCorrected) {
     SCOPED_TRACE(answer);
     boxes.clear();
     answers = {answer};
-    setShownShotKind(kShotChip);
-    setPendingLength(kShotChip, 64);
+    session().shots.setKind(kShotChip);
+    session().shots.setPending(kShotChip, 64);
     const intptr_t result = shots(kShotEntryFromGps, [&](Window* d) {
       EXPECT_EQ(selectedData(d, id::player), 0);
       EXPECT_EQ(itemText(d, id::length), u"64");
@@ -211,13 +212,13 @@ TEST_F(ShotEntryScreen, AnOverLongChipFromGpsIsGivenBackWhenNotCorrected) {
     EXPECT_EQ(boxes[0].number, 7015);
     EXPECT_EQ(result, answer == IDYES ? 0 : kShotEntryChipDeclined);
     EXPECT_EQ(stored().slots[0].penalties[2], 0);
-    EXPECT_EQ(currentRound().slots[0].chip[2].length, 0);
-    EXPECT_FALSE(hasPendingLength(kShotChip));
+    EXPECT_EQ(session().round.slots[0].chip[2].length, 0);
+    EXPECT_FALSE(session().shots.hasPending(kShotChip));
   }
 }
 
 TEST_F(ShotEntryScreen, LengthsComeFromGpsOrFromTheOtherShotOnPar4s) {
-  RoundRecord& round = currentRound();
+  RoundRecord& round = session().round;
   round.slots[0].approach[2].length = 150;  // par 4 of 400
   round.slots[0].approach[1].length = 150;  // par 5
   round.slots[0].drive[3].length = 340;     // par 4 of 380
@@ -233,17 +234,17 @@ TEST_F(ShotEntryScreen, LengthsComeFromGpsOrFromTheOtherShotOnPar4s) {
                         {3, 0, kShotApproach, u""},  // 40 left: a chip, not an approach
                         {2, 1, kShotApproach, u"170"}};
   for (const Case& c : cases) {
-    setCurrentHole(c.hole);
-    setShownShotKind(c.kind);
+    session().setHole(c.hole);
+    session().shots.setKind(c.kind);
     shots(c.slot, [&](Window* d) {
       EXPECT_EQ(itemText(d, id::length), c.shown) << c.hole << " " << c.kind;
       sendCommand(d, cmd::cancel);
     });
   }
   // A length measured by GPS replaces the stored one, once.
-  setCurrentHole(2);
-  setShownShotKind(kShotFairway1);
-  setPendingLength(kShotFairway1, 212);
+  session().setHole(2);
+  session().shots.setKind(kShotFairway1);
+  session().shots.setPending(kShotFairway1, 212);
   shots(kShotEntryFromGps, [](Window* d) {
     EXPECT_EQ(itemText(d, id::length), u"212");
     choose(d, id::kind, kShotDrive);
@@ -251,7 +252,7 @@ TEST_F(ShotEntryScreen, LengthsComeFromGpsOrFromTheOtherShotOnPar4s) {
     EXPECT_EQ(itemText(d, id::length), u"212");  // now the shot's own, in memory
     sendCommand(d, cmd::ok);
   });
-  EXPECT_FALSE(hasPendingLength(kShotFairway1));
+  EXPECT_FALSE(session().shots.hasPending(kShotFairway1));
   MoreShotsRecord more{};
   ASSERT_EQ(CbReadRecord(kMoreShotsDb, &more, sizeof more, stored().slots[0].moreShotsId), 1);
   EXPECT_EQ(more.fairway1[2].length, 212);
@@ -259,7 +260,7 @@ TEST_F(ShotEntryScreen, LengthsComeFromGpsOrFromTheOtherShotOnPar4s) {
 
 TEST_F(ShotEntryScreen, CancelDropsEveryChange) {
   const RoundRecord before = stored();
-  setShownShotKind(kShotSecondPutt);
+  session().shots.setKind(kShotSecondPutt);
   EXPECT_EQ(shots(1,
                   [](Window* d) {
                     setItemText(d, id::length, u"4");
@@ -270,7 +271,7 @@ TEST_F(ShotEntryScreen, CancelDropsEveryChange) {
                     sendCommand(d, cmd::cancel);
                   }),
             0);
-  EXPECT_EQ(0, std::memcmp(&before, &currentRound(), sizeof before));
+  EXPECT_EQ(0, std::memcmp(&before, &session().round, sizeof before));
   EXPECT_EQ(CbRecordCount(kMoreShotsDb), 0u);
 }
 
@@ -314,7 +315,7 @@ TEST_F(ShotEntryScreen, ClubsChangesTheBagAtOnce) {
     sendCommand(d, cmd::cancel);
   });
   PlayerRecord bob{};
-  ASSERT_EQ(loadPlayer(currentRound().slots[2].playerId, bob), 1);
+  ASSERT_EQ(loadPlayer(session().round.slots[2].playerId, bob), 1);
   EXPECT_TRUE(clubInBag(bob.clubsInBag, 3));
 }
 

@@ -9,6 +9,7 @@
 
 #include "kit/commands.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "players/screens/player_screens.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
@@ -16,7 +17,6 @@
 #include "rounds/hole_play.h"
 #include "shell/ui_fixture.h"
 #include "shots/screens/shot_screens.h"
-#include "shots/shot_handover.h"
 #include "store/store.h"
 #include "support/sample_records.h"
 
@@ -27,7 +27,6 @@ class ShotUiTest : public UiTest {
   // Holes: 1 a par 3 of 180, 2 a par 5 of 520, the rest par 4s of 400 (hole 4: 380).
   void SetUp() override {
     UiTest::SetUp();
-    resetShotHandover();
     CourseRecord c = blankCourse();
     std::strncpy(c.name, "Lakes", sizeof c.name - 1);
     std::strncpy(c.teeName[0], "Blue", sizeof c.teeName[0] - 1);
@@ -42,7 +41,7 @@ class ShotUiTest : public UiTest {
     c.length[0][1] = 520;
     c.length[0][3] = 380;
     ASSERT_NE(addCourse(c), 0u);
-    currentCourse() = c;
+    session().course = c;
     RoundRecord round = newRoundRecord(c.id, 0, 0, 0);
     round.slots[1].playerId = test::addPlayer({.card = u"Ann"});
     // Bob carries a driver, a 7 iron and the putter.
@@ -50,19 +49,10 @@ class ShotUiTest : public UiTest {
         test::addPlayer({.card = u"Bob", .clubsInBag = 1u << 1 | 1u << 14 | kPutterBit});
     round.startTime = 1000;
     ASSERT_EQ(addRound(round, 0), 1);
-    currentRound() = round;
-    setCurrentHole(2);
+    session().round = round;
+    session().setHole(2);
   }
-  void TearDown() override {
-    setCurrentHole(-1);
-    resetShotHandover();
-    UiTest::TearDown();
-  }
-  static RoundRecord stored() {
-    RoundRecord r{};
-    EXPECT_EQ(loadRound(currentRound().id, r), 1);
-    return r;
-  }
+  static RoundRecord stored() { return test::storedRound(session().round.id); }
   // Runs shot entry with param, fn acting on it; its result.
   intptr_t shots(intptr_t param, std::function<void(Window*)> fn) {
     onNextDialog(std::move(fn));

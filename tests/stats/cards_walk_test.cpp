@@ -11,6 +11,7 @@
 
 #include "demo/demo_store.h"
 #include "kit/dialogs.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
@@ -90,18 +91,18 @@ class CardsWalk : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(), 1);
+    ASSERT_EQ(fillSampleStore(session()), 1);
     setMenuHook(nullptr);  // the golfer's menu, walked with the keys
     roundId = sampleRounds().fivePlayers;
     ASSERT_TRUE(resumeRound(roundId));
     // The front page, whichever nine the round was resumed on (the hole view turns the card
     // to the nine of the hole it shows).
-    setRoundScorecardPage(ScorecardPage::front);
+    session().choices.roundPage = ScorecardPage::front;
     ASSERT_EQ(templateNumber(mainView()), dlg::holeView5);  // five players
     processEvents();
   }
   void TearDown() override {
-    forgetOpenRound();
+    forgetOpenRound(session());
     UiTest::TearDown();
   }
   // Opens a card from the hole view's menu; keys(d) are pressed while it is up, with the

@@ -218,15 +218,15 @@ TEST(RoundScorecardPage, TurnsOnTheFirstAndTheEleventhHoleOnly) {
       {9, ScorecardPage::games},  {10, ScorecardPage::back},  {11, ScorecardPage::back},
       {-1, ScorecardPage::games}, {17, ScorecardPage::games}, {0, ScorecardPage::front},
   };
-  setRoundScorecardPage(ScorecardPage::back);
+  RunChoices choices;
+  choices.roundPage = ScorecardPage::back;
   for (const Step& step : steps) {
     if (step.hole < 0)
-      setRoundScorecardPage(ScorecardPage::games);
+      choices.roundPage = ScorecardPage::games;
     else
-      scorecardHoleChanged(step.hole);
-    EXPECT_EQ(roundScorecardPage(), step.shown) << step.hole;
+      scorecardHoleChanged(choices, step.hole);
+    EXPECT_EQ(choices.roundPage, step.shown) << step.hole;
   }
-  setRoundScorecardPage(ScorecardPage::front);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ ProgramRun runCli(const std::string& arguments) {
   return runShell(shellQuoted(std::string(CB_BIN_DIR) + "/caddiebrain-cli") + " " + arguments);
 }
 
+std::string cliOutput(const std::string& arguments, int* status) {
+  const ProgramRun run = runCli(arguments);
+  *status = run.status;
+  return run.out;
+}
+
 ProgramRun runCli(const std::vector<std::string>& arguments) {
   std::string words;
   for (const std::string& a : arguments) words += " " + shellQuoted(a);

@@ -23,5 +23,7 @@ std::string shellQuoted(const std::string& text);
 ProgramRun runCli(const std::string& arguments);
 ProgramRun runCli(const std::vector<std::string>& arguments);
 ProgramRun runCli(std::initializer_list<std::string> arguments);  // runCli({"--help"})
+// What the command-line tool wrote to standard output, its exit status in *status.
+std::string cliOutput(const std::string& arguments, int* status);
 
 }  // namespace cb::test

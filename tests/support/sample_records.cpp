@@ -22,4 +22,17 @@ uint32_t addPlayer(const NewPlayer& player) {
   return id;
 }
 
+RoundRecord storedRound(uint32_t id) {
+  RoundRecord round{};
+  EXPECT_EQ(loadRound(id, round), 1) << "round " << id;
+  return round;
+}
+
+GameSet storedGames(const RoundRecord& round) {
+  RoundRecord copy = round;
+  GameSet set;
+  EXPECT_EQ(loadGameSet(copy, set), 1) << "games of round " << round.id;
+  return set;
+}
+
 }  // namespace cb::test

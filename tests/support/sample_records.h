@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/game_record.h"
+#include "records/round_record.h"
+
 namespace cb::test {
 
 struct NewPlayer {
@@ -19,5 +22,11 @@ struct NewPlayer {
 
 // The new player's id; a failed write fails the test and gives 0.
 uint32_t addPlayer(const NewPlayer& player);
+
+// Round id as the store holds it; one that cannot be read fails the test and gives zeros.
+RoundRecord storedRound(uint32_t id);
+// The round's game set as the store holds it, read as opening the round reads it; a set that
+// cannot be read fails the test.
+GameSet storedGames(const RoundRecord& round);
 
 }  // namespace cb::test

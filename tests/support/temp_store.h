@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/session_scope.h"
+
 namespace cb::test {
 
 // Points the session and system bus addresses at a socket that does not exist, so nothing a
@@ -25,7 +27,8 @@ class TempDir {
   std::string path_;
 };
 
-// Points the process at a new data folder and opens the store there.
+// Points the process at a new data folder and opens the store there; the test has a fresh round
+// session (SessionScope) too.
 class TempStoreTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -36,6 +39,7 @@ class TempStoreTest : public ::testing::Test {
 
  private:
   TempDir dir_;
+  SessionScope session_;
 };
 
 // Reads a whole file; empty when it cannot be read.

@@ -39,7 +39,7 @@ int demoCommand() {
   } else if (CbBeginBatch() != 1) {
     fail("cannot write to the store at " + storeFilePath());
     status = 1;
-  } else if (fillDemoStore() != 1) {
+  } else if (RoundSession demo; fillDemoStore(demo) != 1) {  // the run of this command alone
     CbAbortBatch();
     fail("the demo could not be stored; the store is as it was");
     status = 1;

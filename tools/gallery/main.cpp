@@ -18,6 +18,7 @@
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/database.h"
 #include "platform/window.h"
@@ -43,8 +44,8 @@ namespace {
 // The screen's sample (kit/sample.h) says which round; the round of five in play otherwise.
 void openSampleRound(const ScreenDef& s, const SampleRounds& rounds) {
   const uint32_t id = rounds.*(s.sample ? s.sample->round : ScreenSample{}.round);
-  if (openRound(id) != 1) return;
-  const RoundRecord& round = currentRound();
+  if (openRound(session(), id) != 1) return;
+  const RoundRecord& round = session().round;
   if (round.finishTime != 0) {
     setClockOverride(round.finishTime);
     return;
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
   fs::create_directories(data, ec);
   setDataFolder(data.string());
   int created = 0;
-  if (!CbOpenGolfDatabases(&created) || !fillSampleStore()) {
+  ShellSession program;  // the gallery runs the screens as the program does
+  if (!CbOpenGolfDatabases(&created) || !fillSampleStore(program.get())) {
     std::fprintf(stderr, "gallery: cannot make the sample store in %s\n", data.c_str());
     return 1;
   }
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
     }
   }
   courses.stop();
-  forgetOpenRound();
+  forgetOpenRound(session());
   setClockOverride(0);
   destroyMainWindow();
   CbCloseGolfDatabases();

@@ -15,6 +15,7 @@
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "text/strings.h"
 #include "text/text_ids.h"
@@ -131,7 +132,8 @@ void searched(Window* w, SearchOutcome found) {
 void fetched(Window* w, const FetchOutcome& outcome) {
   switch (outcome.result) {
     case CourseFetch::stored:
-      // The course list, when open, selects the new course (the fetch told it).
+      // The course list, when open, selects the new course; else the next one opening does.
+      selectNewCourse(session().newCourse, outcome.courseId);
       endDialog(w, 1);
       return;
     case CourseFetch::noConnection:

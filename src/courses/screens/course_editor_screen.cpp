@@ -9,6 +9,7 @@
 #include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "notes/screens/note_screens.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
@@ -125,7 +126,7 @@ void takeTeeNames(Window* w, CourseRecord& c) {
 
 void fill(Window* w, intptr_t param) {
   EditorState& state = makeState<EditorState>(w);
-  state.own = currentCourse();
+  state.own = session().course;
   CourseRecord* course = requestOf<CourseRecord>(w, param);
   state.course = course ? course : &state.own;
   CourseRecord& c = *state.course;

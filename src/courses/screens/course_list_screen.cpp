@@ -12,6 +12,7 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "text/strings.h"
 #include "text/text_ids.h"
@@ -78,11 +79,12 @@ void init(Window* w, intptr_t param) {
   lvAddColumn(w, id::list, loadText(txt::golfCourse), 40);
   lvFitLastColumn(w, id::list);
   lvSetImages(w, id::list, {"course", "gps"});
-  const uint32_t arrived = takeNewCourse();
+  const uint32_t arrived = takeNewCourse(session().newCourse);
   const uint32_t select = arrived != 0 ? arrived : param > 0 ? static_cast<uint32_t>(param) : 0;
   fillList(w, select);
   ListState& state = makeState<ListState>(w);
-  state.previous = setNewCourseListener([w](uint32_t course) { fillList(w, course); });
+  state.previous =
+      setNewCourseListener(session().newCourse, [w](uint32_t course) { fillList(w, course); });
 }
 
 // Details (an existing course) and Add (a new one) store what the editor confirms.
@@ -143,7 +145,8 @@ intptr_t courseListProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
       return 1;
     }
     case WM_DESTROY:
-      if (ListState* state = stateOf<ListState>(w)) setNewCourseListener(state->previous);
+      if (ListState* state = stateOf<ListState>(w))
+        setNewCourseListener(session().newCourse, state->previous);
       return 1;
     default:
       return 0;

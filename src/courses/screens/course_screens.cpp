@@ -4,6 +4,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "store/store.h"
 
@@ -19,7 +20,9 @@ extern const ScreenDef kCourseDownloadScreen;
 
 namespace {
 
-bool openRoundCourse() { return currentCourse().id != 0 && currentCourse().id != kUnsavedCourseId; }
+bool openRoundCourse() {
+  return session().course.id != 0 && session().course.id != kUnsavedCourseId;
+}
 
 intptr_t openCourseEditor(Window* owner, intptr_t param) {
   if (param < 0 || param > static_cast<intptr_t>(kLargestRecordId)) {
@@ -35,10 +38,10 @@ intptr_t openRoundTeeEditor(Window* owner, intptr_t tee) {
     beep();
     return 0;
   }
-  CourseRecord copy = currentCourse();  // lands only when confirmed
+  CourseRecord copy = session().course;  // lands only when confirmed
   TeeEditing editing{&copy, static_cast<int>(tee)};
   if (runOverRound(owner, kTeeEditorScreen, &editing) != 1) return 0;
-  return storeEditedCourse(copy);
+  return storeEditedCourse(copy, session().course);
 }
 
 intptr_t openHoleTees(Window* owner, intptr_t hole) {
@@ -75,7 +78,7 @@ intptr_t editCourseScreen(Window* owner, uint32_t id) {
     dropNotesOfUnstoredCourse(course);  // notes of a course that never came to be
     return 0;
   }
-  return confirmed && storeEditedCourse(course) ? id : 0;
+  return confirmed && storeEditedCourse(course, session().course) ? id : 0;
 }
 
 intptr_t runOverRound(Window* owner, const ScreenDef& screen, intptr_t param) {

@@ -10,6 +10,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/message_box.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
@@ -83,7 +84,7 @@ void hideRow(Window* w, int r) {
 void fill(Window* w, intptr_t param) {
   HoleTeesState& state = makeState<HoleTeesState>(w);
   state.hole = validHole(static_cast<int>(param)) ? static_cast<int>(param) : 0;
-  const CourseRecord& c = currentCourse();
+  const CourseRecord& c = session().course;
   state.tees = namedTees(c);
   setItemText(w, id::title, formatString(txt::hole, {state.hole + 1}));
   for (int r = 0; r < kTeeCount; ++r) {
@@ -110,7 +111,7 @@ void focusAndSelect(Window* w, int control) {
 
 bool take(Window* w) {
   const HoleTeesState& state = *stateOf<HoleTeesState>(w);
-  CourseRecord& course = currentCourse();
+  CourseRecord& course = session().course;
   std::vector<HoleTeeEntry> rows;
   for (size_t r = 0; r < state.tees.size(); ++r) {
     const int row = static_cast<int>(r);

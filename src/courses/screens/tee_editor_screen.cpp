@@ -11,6 +11,7 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/numbers.h"
@@ -154,7 +155,7 @@ std::u16string numberText(int value) {
 
 void fill(Window* w, intptr_t param) {
   TeeState& state = makeState<TeeState>(w);
-  state.own = currentCourse();
+  state.own = session().course;
   const TeeEditing* editing = requestOf<const TeeEditing>(w, param);
   state.editing = editing ? *editing : TeeEditing{&state.own, 0};
   const CourseRecord& c = *state.editing.course;

@@ -6,6 +6,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
 #include "text/strings.h"
@@ -35,7 +36,7 @@ constexpr DialogTemplate kPortraitTemplate{dlg::firstWolf, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::firstWolf), kLandscape};
 
 void fill(Window* w, intptr_t players) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   lvAddColumn(w, id::list, loadText(kMsgPlayerColumn), 100);
   lvFitLastColumn(w, id::list);
   for (int s = 0; s < kSlotCount; ++s) {

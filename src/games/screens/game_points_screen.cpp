@@ -11,6 +11,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -112,8 +113,8 @@ struct GamePoints {
 };
 
 GamePoints& state(Window* w) { return *stateOf<GamePoints>(w); }
-RoundRecord& round() { return currentRound(); }
-GameSet& games() { return currentGameSet(); }
+RoundRecord& round() { return session().round; }
+GameSet& games() { return session().games; }
 
 void show(Window* w, int control, bool on) {
   if (on)
@@ -183,7 +184,7 @@ void fillGames(Window* w) {
 void open(Window* w, intptr_t param) {
   GamePoints& s = makeState<GamePoints>(w);
   takeUpRoundGames(round(), games());
-  s.own = defaultGameViewRequest(round(), currentHole());
+  s.own = defaultGameViewRequest(round(), session().hole());
   if (GameViewRequest* request = requestOf<GameViewRequest>(w, param)) s.request = request;
   s.hole = validHole(s.request->hole) ? s.request->hole : s.own.hole;
   setItemText(w, id::title, formatString(txt::hole, {s.hole + 1}));

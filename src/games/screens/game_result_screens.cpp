@@ -1,6 +1,7 @@
 #include "games/screens/game_result_screens.h"
 
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
 
@@ -15,13 +16,10 @@ void registerGameResultScreens() {
 }
 
 GameSet& resultGames() {
-  RoundRecord& round = currentRound();
-  GameSet& games = currentGameSet();
+  RoundRecord& round = session().round;
+  GameSet& games = session().games;
   // A round read for the round list's commands comes without its games: they are read now.
-  if (round.gameCount != 0 && games.id != round.gameSetId) {
-    games = GameSet{};
-    loadGameSet(round, games);
-  }
+  if (round.gameCount != 0 && games.id != round.gameSetId) loadGameSet(round, games);
   return games;
 }
 

@@ -14,6 +14,7 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -94,8 +95,8 @@ void show(Window* w, int control, bool shown) {
 }
 
 void fill(Window* w) {
-  const RoundRecord& round = currentRound();
-  const CourseRecord& course = currentCourse();
+  const RoundRecord& round = session().round;
+  const CourseRecord& course = session().course;
   const GameSet& games = resultGames();
   const std::u16string currency = currencySymbol();
   for (int s = 0; s < kSlotCount; ++s) {
@@ -118,7 +119,7 @@ void fill(Window* w) {
 // The player's standings over the whole round, the first game they play preselected; a press or
 // "Won last hole" made there changes the money, so the rows are worked out again.
 void openStandings(Window* w, int slot) {
-  RoundRecord& round = currentRound();
+  RoundRecord& round = session().round;
   GameSet& games = resultGames();
   GameViewRequest request{slot, 0, finalHoleOfRound(round)};
   for (int i = gamesInUse(round, games) - 1; i >= 0; --i)

@@ -15,6 +15,7 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -119,7 +120,7 @@ struct SetupState {
   Stake front{}, back{};
 };
 
-bool slotHasPlayer(int slot) { return currentRound().slots[slot].playerId != 0; }
+bool slotHasPlayer(int slot) { return session().round.slots[slot].playerId != 0; }
 
 int chosenType(Window* w) {
   const int row = listSelected(w, id::type);
@@ -161,7 +162,7 @@ void refreshHandicaps(Window* w) {
   playerChoice(w, players);
   if (mode != HandicapMode::values) {
     int values[kSlotCount];
-    gameHandicapValues(currentRound(), mode, players, values);
+    gameHandicapValues(session().round, mode, players, values);
     for (int s = 0; s < kSlotCount; ++s)
       setItemText(w, id::handicap1 + s, formatGameHandicap(values[s]));
   }
@@ -191,7 +192,7 @@ void typeChosen(Window* w) {
   for (int s = 0; s < kSlotCount; ++s) showIf(w, id::team1 + s, team && slotHasPlayer(s));
   if (stateOf<SetupState>(w)->defaultPlayers) {
     uint8_t players[kSlotCount];
-    proposePlayers(currentRound(), currentGameSet(), type, players);
+    proposePlayers(session().round, session().games, type, players);
     showPlayers(w, players);
   }
   refreshHandicaps(w);
@@ -203,7 +204,7 @@ void showStake(Window* w, const StakeFields& stake) {
 }
 
 void fillLists(Window* w, int type) {
-  const std::vector<int> offered = offeredGameTypes(playerCount(currentRound()));
+  const std::vector<int> offered = offeredGameTypes(playerCount(session().round));
   bool listed = false;
   for (int t : offered) {
     listAdd(w, id::type, gameListName(t), t);
@@ -220,14 +221,15 @@ void fillLists(Window* w, int type) {
 }
 
 void fill(Window* w, intptr_t param) {
-  RoundRecord& round = currentRound();
-  GameSet& set = currentGameSet();
+  RoundRecord& round = session().round;
+  GameSet& set = session().games;
   takeUpRoundGames(round, set);  // the round's own games, never another round's
   SetupState& state = makeState<SetupState>(w);
   const GameEntry* entry = gameEntry(round, set, static_cast<int>(param));
   state.index = entry ? static_cast<int>(param) : -1;
   state.isPress = entry && isPressEntry(round, *entry);
-  const GameSetup setup = entry ? gameSetupOf(*entry) : newGameSetup(round, set);
+  const GameSetup setup =
+      entry ? gameSetupOf(*entry) : newGameSetup(round, set, session().choices.lastSavedGameType);
   state.separateStakes = setup.separateStakes;
   state.front = setup.front;
   state.back = setup.back;
@@ -293,9 +295,10 @@ GameSetup setupOnScreen(Window* w) {
 
 bool take(Window* w) {
   if (chosenType(w) < 0) return false;  // nothing to save without a kind of game
-  const int saved = saveGameSetup(
-      currentRound(), currentGameSet(), stateOf<SetupState>(w)->index, setupOnScreen(w),
-      screenAsk(w), [w](const GameEntry& entry) { return chooseFirstWolf(w, entry); });
+  const int saved =
+      saveGameSetup(session().round, session().games, stateOf<SetupState>(w)->index,
+                    setupOnScreen(w), session().choices, screenAsk(w),
+                    [w](const GameEntry& entry) { return chooseFirstWolf(w, entry); });
   return saved >= 0;
 }
 

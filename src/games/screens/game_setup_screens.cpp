@@ -3,6 +3,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/round_record.h"
 
 namespace cb {
@@ -18,7 +19,7 @@ namespace {
 
 // "Games" during play: the games list over its owner, hiding the hole view while it runs.
 intptr_t openGamesOverOwner(Window* owner, intptr_t) {
-  if (currentRound().id == 0) {
+  if (session().round.id == 0) {
     beep();  // no round has been opened
     return 0;
   }

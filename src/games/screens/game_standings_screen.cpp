@@ -12,6 +12,7 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -74,8 +75,8 @@ struct Standings {
 };
 
 Standings& state(Window* w) { return *stateOf<Standings>(w); }
-RoundRecord& round() { return currentRound(); }
-GameSet& games() { return currentGameSet(); }
+RoundRecord& round() { return session().round; }
+GameSet& games() { return session().games; }
 
 int selectedGame(Window* w) {
   const int row = lvSelected(w, id::list);
@@ -97,7 +98,7 @@ void fitColumns(Window* w) {
 void showGame(Window* w) {
   const Standings& s = state(w);
   const int game = selectedGame(w);
-  const StandingsFooter footer = standingsFooter(round(), currentCourse(), games(), s.slot, game,
+  const StandingsFooter footer = standingsFooter(round(), session().course, games(), s.slot, game,
                                                  s.hole, currencySymbol(), decimalSeparator());
   setItemText(w, id::total, footer.total);
   setItemText(w, id::stake, footer.stake);
@@ -118,7 +119,7 @@ void fillPlayer(Window* w, int select) {
   lvClear(w, id::list);
   int row = 0;
   for (const StandingsLine& line :
-       standingsLines(round(), currentCourse(), games(), s.slot, s.hole)) {
+       standingsLines(round(), session().course, games(), s.slot, s.hole)) {
     const int added = lvAddRow(w, id::list, {line.name, line.players, line.points}, line.game);
     if (line.game == select) row = added;
   }
@@ -129,7 +130,7 @@ void fillPlayer(Window* w, int select) {
 void open(Window* w, intptr_t param) {
   Standings& s = makeState<Standings>(w);
   takeUpRoundGames(round(), games());
-  s.own = defaultGameViewRequest(round(), currentHole());
+  s.own = defaultGameViewRequest(round(), session().hole());
   if (GameViewRequest* request = requestOf<GameViewRequest>(w, param)) s.request = request;
   s.slot = s.request->slot >= 0 && s.request->slot < kSlotCount ? s.request->slot : 0;
   s.hole = standingsHole(round(), s.request->hole);

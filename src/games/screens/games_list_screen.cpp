@@ -15,6 +15,7 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
 #include "rounds/round_list.h"
@@ -73,8 +74,8 @@ void fitColumns(Window* w) {
 
 // Fills the list and selects the row at `row`, kept within the list.
 void fillList(Window* w, int row) {
-  RoundRecord& round = currentRound();
-  GameSet& set = currentGameSet();
+  RoundRecord& round = session().round;
+  GameSet& set = session().games;
   const std::u16string currency = currencySymbol();
   lvClear(w, id::list);
   for (int i = 0; i < gamesInUse(round, set); ++i) {
@@ -99,8 +100,8 @@ void init(Window* w) {
 }
 
 void addGame(Window* w) {
-  if (!roomForAnotherGame(currentRound(), currentGameSet(), screenAsk(w))) return;
-  if (openGameSetup(w, -1) == 1) fillList(w, gamesInUse(currentRound(), currentGameSet()) - 1);
+  if (!roomForAnotherGame(session().round, session().games, screenAsk(w))) return;
+  if (openGameSetup(w, -1) == 1) fillList(w, gamesInUse(session().round, session().games) - 1);
 }
 
 void details(Window* w) {
@@ -113,8 +114,8 @@ void details(Window* w) {
 }
 
 void deleteGame(Window* w) {
-  RoundRecord& round = currentRound();
-  GameSet& set = currentGameSet();
+  RoundRecord& round = session().round;
+  GameSet& set = session().games;
   const int game = selectedGame(w);
   const GameEntry* entry = gameEntry(round, set, game);
   if (!entry) {
@@ -145,12 +146,12 @@ void fitMenu(Window* w) {
   const bool selected = selectedGame(w) >= 0;
   enableMenuItem(w, cmd::gameDetails, selected);
   enableMenuItem(w, cmd::deleteGame, selected);
-  if (roundInPlay() && menuHasItem(w, cmd::gamePlayers)) removeMenuItem(w, cmd::gamePlayers);
+  if (session().inPlay && menuHasItem(w, cmd::gamePlayers)) removeMenuItem(w, cmd::gamePlayers);
 }
 
 // The players view takes over and comes back here with its own Done.
 void players(Window* w) {
-  if (isView(w) && !roundInPlay()) {
+  if (isView(w) && !session().inPlay) {
     runCommand(cmd::players, w);
   } else {
     beep();
@@ -173,7 +174,7 @@ intptr_t gamesProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       // The list works on the round's own games, read in when the round was read without them.
-      takeUpRoundGames(currentRound(), currentGameSet());
+      takeUpRoundGames(session().round, session().games);
       init(w);
       return 1;
     case WM_NOTIFY: {

@@ -5,6 +5,7 @@
 
 #include "games/game_view.h"
 #include "games/screens/game_play_screens.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
@@ -110,8 +111,8 @@ void paintPlayerGameScorecard(Window* dialog, int id, Painter& p) {
   if (data > 0) {
     const int slot = int((data - 1) % 8);
     const int game = int((data - 1) / 8);
-    if (const GameEntry* entry = gameEntry(currentRound(), currentGameSet(), game))
-      card = gameScorecard(currentRound(), currentCourse(), *entry, slot);
+    if (const GameEntry* entry = gameEntry(session().round, session().games, game))
+      card = gameScorecard(session().round, session().course, *entry, slot);
   }
   paintGameScorecard(p, card);
 }

@@ -13,6 +13,7 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -100,8 +101,8 @@ void show(Window* w, int control, bool shown) {
 }
 
 void fill(Window* w) {
-  const RoundRecord& round = currentRound();
-  const CourseRecord& course = currentCourse();
+  const RoundRecord& round = session().round;
+  const CourseRecord& course = session().course;
   const GameSet& games = resultGames();
   const bool stableford = (round.roundFlags & kStablefordFlag) != 0;
   setItemText(w, id::netTitle, stableford ? loadText(kMsgPoints) : u"net");
@@ -128,7 +129,7 @@ void openOver(Window* w, int dialog, intptr_t param) {
 }
 
 void next() {
-  if (gamesInUse(currentRound(), resultGames()) > 0)
+  if (gamesInUse(session().round, resultGames()) > 0)
     switchToView(kGameResultsScreen);
   else
     closeRound();
@@ -158,7 +159,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::next, [](Window*) { next(); }},
     {cmd::back, [](Window*) { back(); }},
     {cmd::holeScorecard,
-     [](Window* w) { openOver(w, dlg::roundScorecard, finalHoleOfRound(currentRound())); }},
+     [](Window* w) { openOver(w, dlg::roundScorecard, finalHoleOfRound(session().round)); }},
 };
 
 intptr_t summaryProc(Window* w, uint32_t msg, uintptr_t, intptr_t) {

@@ -10,6 +10,7 @@
 #include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
@@ -51,10 +52,10 @@ GameViewRequest& request(Window* w) { return *stateOf<GameViewRequest>(w); }
 
 void fill(Window* w, intptr_t param) {
   GameViewRequest& r = makeState<GameViewRequest>(w);
-  takeUpRoundGames(currentRound(), currentGameSet());
+  takeUpRoundGames(session().round, session().games);
   const GameViewRequest* request = requestOf<const GameViewRequest>(w, param);
-  r = request ? *request : defaultGameViewRequest(currentRound(), currentHole());
-  const PressOffer offer = pressOffer(currentRound(), currentGameSet(), r.game, r.hole);
+  r = request ? *request : defaultGameViewRequest(session().round, session().hole());
+  const PressOffer offer = pressOffer(session().round, session().games, r.game, r.hole);
   setItemText(w, id::question, offer.question);
   setItemText(w, id::currency, currencySymbol());
   setItemText(w, id::point, std::u16string(1, decimalSeparator()));
@@ -77,12 +78,12 @@ bool take(Window* w) {
     selectAllText(w, id::whole);
     return false;
   }
-  if (!pressOffer(currentRound(), currentGameSet(), r.game, r.hole).offered) {
+  if (!pressOffer(session().round, session().games, r.game, r.hole).offered) {
     // Nothing to press (a request without a game): the dialog ends as if cancelled.
     endDialog(w, 0);
     return false;
   }
-  if (acceptPress(currentRound(), currentGameSet(), r.game, r.hole, *stake) != 1) {
+  if (acceptPress(session().round, session().games, r.game, r.hole, *stake) != 1) {
     messageBox(w, MB_OK | MB_ICONEXCLAMATION, txt::outOfMemory);
     endDialog(w, 0);
     return false;
@@ -110,7 +111,7 @@ extern const ScreenDef kWagerScreen{
 };
 
 bool offerPress(Window* owner, int game, int hole) {
-  if (!pressOffer(currentRound(), currentGameSet(), game, hole).offered) return false;
+  if (!pressOffer(session().round, session().games, game, hole).offered) return false;
   GameViewRequest request{0, game, hole};
   return runScreen(owner, kWagerScreen, &request) == 1;
 }

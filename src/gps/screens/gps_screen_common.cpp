@@ -5,6 +5,7 @@
 #include "gps/gps_receiver.h"
 #include "gps/gps_view_state.h"
 #include "gps/screens/gps_screens.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
 #include "rounds/hole_play.h"
@@ -20,8 +21,8 @@ constexpr Color kBlack = 0x000000;
 
 // The hole the screens start from when the hole view shows none (the gallery, a resumed round).
 int holeToShow() {
-  if (validHole(currentHole())) return currentHole();
-  const RoundRecord& round = currentRound();
+  if (validHole(session().hole())) return session().hole();
+  const RoundRecord& round = session().round;
   const int hole = round.id != 0 ? firstHoleToShow(round) : 0;
   return validHole(hole) ? hole : 0;
 }
@@ -49,12 +50,12 @@ void paintBadge(Painter& p, Rect b, Color colour, std::u16string_view text) {
 }  // namespace
 
 void loadGpsHole(GpsHole& h, int tee) {
-  const RoundRecord& round = currentRound();
-  const CourseRecord& course = currentCourse();
+  const RoundRecord& round = session().round;
+  const CourseRecord& course = session().course;
   h.kind = gpsViewKind(readGpsSettings().device);
   h.hole = holeToShow();
   // 0 is also what the registry's openers pass: the tee the hole view shows then.
-  if (tee == 0 && validTee(shownTee())) tee = shownTee();
+  if (tee == 0 && validTee(session().shownTee())) tee = session().shownTee();
   h.tee = validTee(tee) ? tee : 0;
   h.inYards = !isMeters(round);
   const int length = holeLengthIn(course, h.tee, h.hole, !h.inYards);

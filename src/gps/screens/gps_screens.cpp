@@ -4,6 +4,7 @@
 #include "gps/screens/gps_screen_common.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // The view of the open round's course for a tee; over the hole view it hides that view.
 intptr_t openGpsView(Window* owner, intptr_t tee) {
-  if (currentRound().id == 0 || currentCourse().id == 0 || !validTee(static_cast<int>(tee))) {
+  if (session().round.id == 0 || session().course.id == 0 || !validTee(static_cast<int>(tee))) {
     beep();
     return 0;
   }

@@ -11,6 +11,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/message_box.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "platform/power.h"
 #include "rounds/round_list.h"
@@ -121,7 +122,7 @@ bool take(Window* w) {
       listSelected(w, id::device) >= 0 ? selectedValue(w, id::device) : readGpsSettings().device;
   writeGpsSettings(device, port, isChecked(w, id::keepOpen), isChecked(w, id::noSuspend),
                    itemText(w, id::path));
-  updateKeepAwake();  // a round in play is kept awake, or let sleep, from now on
+  updateKeepAwake(session());  // a round in play is kept awake, or let sleep, from now on
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
@@ -135,7 +136,7 @@ void fill(Window* w, intptr_t param) {
     loadGpsHole(s.own, 0);
     s.hole = &s.own;
   }
-  s.point = gpsSurveySelection();
+  s.point = session().gps.surveySelection;
   setItemText(w, id::title, formatString(txt::holeGps, {s.hole->hole + 1}));
   for (int n : kPointNames) listAdd(w, id::point, loadText(n));
   listSelect(w, id::point, s.point);
@@ -148,8 +149,8 @@ void fill(Window* w, intptr_t param) {
 bool take(Window* w) {
   SurveyState& s = state(w);
   storeLabel(w);
-  if (s.hole->kind != kGpsNone) saveGpsRecord(currentCourse(), s.hole->record);
-  if (s.advance) setGpsSurveySelection(s.point + 1);
+  if (s.hole->kind != kGpsNone) saveGpsRecord(session().course, s.hole->record);
+  if (s.advance) session().gps.setSurveySelection(s.point + 1);
   return true;
 }
 
@@ -180,7 +181,7 @@ intptr_t gpsSurveyProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPara
   if (msg == WM_COMMAND && commandId(wParam) == cmd::cancel) {
     // Every change since the last save goes: the working record is read again.
     SurveyState& s = state(w);
-    loadGpsRecord(currentCourse(), s.hole->record);
+    loadGpsRecord(session().course, s.hole->record);
   }
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
   switch (msg) {
@@ -193,7 +194,7 @@ intptr_t gpsSurveyProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPara
           if (commandCode(wParam) == CBN_SELCHANGE && listSelected(w, id::point) >= 0) {
             storeLabel(w);
             state(w).point = listSelected(w, id::point);
-            setGpsSurveySelection(state(w).point);
+            session().gps.setSurveySelection(state(w).point);
             showPoint(w);
           }
           return 1;

@@ -15,11 +15,11 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
 #include "shots/shot_entry.h"
-#include "shots/shot_handover.h"
 #include "text/strings.h"
 #include "text/text_ids.h"
 
@@ -187,7 +187,7 @@ void tick(Window* w) {
   if (s.noData) showLines(w, true);
   s.noData = false;
   const GpsViewDistances d = gpsViewDistances(*holeBlock(s.hole.record, s.hole.hole), s.current,
-                                              gpsShotStart(), s.hole.inYards);
+                                              session().gps.start, s.hole.inYards);
   setDistances(w, d.back, d.center, d.front, d.marker100, d.marker150, d.marker200);
   for (int n = 0; n < 3; ++n) setItemText(w, id::object(n), d.object[n]);
   setItemText(w, id::shot, d.shot);
@@ -242,7 +242,7 @@ void fitMenu(Window* w) {
 void recordPoint(Window* w, int point) {
   ViewState& s = state(w);
   setPointOf(*holeBlock(s.hole.record, s.hole.hole), point, s.current);
-  if (s.hole.kind != kGpsNone) saveGpsRecord(currentCourse(), s.hole.record);
+  if (s.hole.kind != kGpsNone) saveGpsRecord(session().course, s.hole.record);
   if (s.hole.kind == kGpsNone)
     fillTeeBox(w);
   else
@@ -252,15 +252,15 @@ void recordPoint(Window* w, int point) {
 void handOverShot(Window* w, ShotKind kind) {
   ViewState& s = state(w);
   const std::optional<int> length =
-      measuredShotLength(kind, itemText(w, id::shot), gpsShotStart(), s.hole.length,
+      measuredShotLength(kind, itemText(w, id::shot), session().gps.start, s.hole.length,
                          *holeBlock(s.hole.record, s.hole.hole), s.current, s.hole.inYards);
-  setShownShotKind(kind);
-  if (length) setPendingLength(kind, *length);
-  advanceGpsShotStart(s.current);
+  session().shots.setKind(kind);
+  if (length) session().shots.setPending(kind, *length);
+  session().gps.advance(s.current);
   intptr_t result = 0;
   if (!openScreen(dlg::shotEntry, w, kShotEntryFromGps, &result) || result != 1) {
-    restoreGpsShotStart();
-    if (length) takePendingLength(kind);  // nobody took it
+    session().gps.restore();
+    if (length) session().shots.takePending(kind);  // nobody took it
   }
   if (isWindow(w)) tick(w);
 }
@@ -296,7 +296,7 @@ void distanceCalculator(Window* w) {
 }
 
 void startShotTracking(Window* w) {
-  setGpsShotStart(state(w).current);
+  session().gps.start = state(w).current;
   tick(w);
 }
 

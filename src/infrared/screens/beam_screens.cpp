@@ -11,6 +11,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "text/strings.h"
 
 namespace cb {
@@ -153,7 +154,7 @@ int runEpisode(Window* owner, const ScreenDef& def, std::function<BeamOutcome(Be
 }  // namespace
 
 int sendRoundScreen(Window* owner, uint32_t roundId) {
-  std::optional<BeamTransfer> transfer = roundTransfer(roundId);
+  std::optional<BeamTransfer> transfer = roundTransfer(roundId, session().games.held);
   if (!transfer) return 0;  // nothing to send
   BeamConfig config = beamConfigFromSettings();
   return runEpisode(owner, kSendBeamScreen,

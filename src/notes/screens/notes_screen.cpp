@@ -9,6 +9,7 @@
 #include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "notes/screens/note_screens.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -164,7 +165,7 @@ void switchTo(Window* w, NoteKind kind, int hole) {
 // Without a request: the open round's notes, as the round list offers them.
 NotesRequest requestFrom(Window* w, intptr_t param) {
   if (const NotesRequest* request = requestOf<const NotesRequest>(w, param)) return *request;
-  return {NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
+  return {NoteOrigin::roundList, {&session().course, &session().round, kOwnerId}, 0};
 }
 
 void init(Window* w, intptr_t param) {
@@ -221,15 +222,15 @@ intptr_t notesProc(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
 // The hole view's "Notes": the open round's, the hole it shows first; the player is the one in
 // the round's first slot.
 intptr_t openHoleNotes(Window* owner, intptr_t hole) {
-  RoundRecord& round = currentRound();
-  if (round.id == 0 || currentCourse().id == 0) {
+  RoundRecord& round = session().round;
+  if (round.id == 0 || session().course.id == 0) {
     beep();
     return 0;
   }
   const uint32_t player = round.slots[0].playerId;
   if (hole < 0 || hole >= kHoleCount) hole = 0;  // no hole shown: the first
   NotesRequest request{
-      NoteOrigin::holeView, {&currentCourse(), &round, player}, static_cast<int>(hole)};
+      NoteOrigin::holeView, {&session().course, &round, player}, static_cast<int>(hole)};
   return runOverRound(owner, kNotesScreen, &request);
 }
 

@@ -6,6 +6,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/message_box.h"
+#include "kit/session.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
 #include "records/game_record.h"
@@ -45,11 +46,11 @@ void fill(Window* w, intptr_t param) {
   const int slot = std::clamp(static_cast<int>(param), 0, kSlotCount - 1);
   makeState<AdjustState>(w, AdjustState{slot});
   const std::u16string shown =
-      formatHandicap(fixedHandicap, currentRound().slots[slot].courseHandicap);
+      formatHandicap(fixedHandicap, session().round.slots[slot].courseHandicap);
   // Room for "+12"; a handicap beyond that is still shown whole.
   limitText(w, id::value, std::max<int>(3, static_cast<int>(shown.size())));
   setItemText(w, id::value, shown);
-  if (isPlayerInAnyGame(currentRound(), currentGameSet(), slot)) {
+  if (isPlayerInAnyGame(session().round, session().games, slot)) {
     showItem(w, id::games);
     checkItem(w, id::games, true);
   }
@@ -73,7 +74,7 @@ bool take(Window* w) {
   }
   const int slot = stateOf<AdjustState>(w)->slot;
   const bool games = isItemVisible(w, id::games) && isChecked(w, id::games);
-  if (changeSlotHandicap(slot, static_cast<int8_t>(entry.number), games) != 1) {
+  if (changeSlotHandicap(session(), slot, static_cast<int8_t>(entry.number), games) != 1) {
     beep();
     return false;
   }

@@ -11,6 +11,7 @@
 #include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "players/player_rules.h"
 #include "players/screens/player_fields.h"
 #include "players/screens/player_screens.h"
@@ -111,7 +112,7 @@ void init(Window* w, intptr_t param) {
   lvFitLastColumn(w, id::list);
   setUpPlayerFields(w);
   numberFields(w);
-  const uint32_t current = currentRound().slots[slot].playerId;
+  const uint32_t current = session().round.slots[slot].playerId;
   fillList(w, current != 0 ? int64_t{current} : kNewPlayerChoice);
 }
 
@@ -128,7 +129,7 @@ void done(Window* w) {
   if (saved == 0) return;  // told why; the screen stays
   // A new player is in the store now: should the slot not take it, Done must not add it again.
   if (existing == 0) fillList(w, saved);
-  if (changeSlotPlayer(stateOf<ChooseState>(w)->slot, saved, screenAsk(w)) != 1) {
+  if (changeSlotPlayer(session(), stateOf<ChooseState>(w)->slot, saved, screenAsk(w)) != 1) {
     beep();
     return;
   }
@@ -137,9 +138,9 @@ void done(Window* w) {
 
 void erase(Window* w) {
   const int slot = stateOf<ChooseState>(w)->slot;
-  switch (eraseRefusal(currentRound(), currentGameSet(), slot)) {
+  switch (eraseRefusal(session().round, session().games, slot)) {
     case EraseRefusal::none:
-      if (eraseSlotPlayer(slot) == 1)
+      if (eraseSlotPlayer(session(), slot) == 1)
         endDialog(w, 1);
       else
         beep();

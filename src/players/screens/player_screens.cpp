@@ -2,6 +2,7 @@
 
 #include "kit/commands.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "records/round_record.h"
 
@@ -29,7 +30,7 @@ void registerPlayerScreens() {
   registerHandicapRecordPainters();
   // "Players" of the hole view's menu: the players of the open round become the view.
   registerCommand(cmd::players, [](Window*, intptr_t) -> intptr_t {
-    if (currentRound().id == 0) {
+    if (session().round.id == 0) {
       beep();  // no round has been opened
       return 0;
     }

@@ -10,6 +10,7 @@
 #include "kit/messages.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/locale.h"
 #include "players/player_rules.h"
@@ -86,7 +87,7 @@ std::u16string handicapText(const PlayerSlot& slot) {
 // Names, handicaps and tees as the round has them; the putts and Stableford boxes are the
 // golfer's until Done and are set only when the screen opens.
 void showRows(Window* w) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   for (int s = 0; s < kSlotCount; ++s) {
     const PlayerSlot& slot = round.slots[s];
     setItemText(w, id::name1 + s, slot.playerId != 0 ? scorecardName(slot.playerId, s) : u"");
@@ -97,8 +98,8 @@ void showRows(Window* w) {
 }
 
 void init(Window* w) {
-  const RoundRecord& round = currentRound();
-  const CourseRecord& course = currentCourse();
+  const RoundRecord& round = session().round;
+  const CourseRecord& course = session().course;
   const int tees = teeCount(course);
   for (int s = 0; s < kSlotCount; ++s) {
     for (int t = 0; t < tees; ++t)
@@ -115,7 +116,7 @@ void choosePlayer(Window* w, int slot) {
 }
 
 void adjustHandicap(Window* w, int slot) {
-  if (currentRound().slots[slot].playerId == 0) {
+  if (session().round.slots[slot].playerId == 0) {
     beep();  // an empty slot has no handicap
     return;
   }
@@ -125,7 +126,7 @@ void adjustHandicap(Window* w, int slot) {
 
 void teeChosen(Window* w, int slot) {
   const int tee = listSelected(w, id::tees1 + slot);
-  if (tee < 0 || changeSlotTee(slot, tee, screenAsk(w)) != 1) beep();
+  if (tee < 0 || changeSlotTee(session(), slot, tee, screenAsk(w)) != 1) beep();
   showRows(w);
 }
 
@@ -147,7 +148,7 @@ void action(Window* w) {
 // Where the round goes on: the games of a round about to start with company, else the hole view;
 // a screen not there yet leaves the round open in the round list.
 void goOn() {
-  const bool games = playerCount(currentRound()) >= 2 && !roundInPlay();
+  const bool games = playerCount(session().round) >= 2 && !session().inPlay;
   for (int next : {games ? dlg::games : dlg::holeView, dlg::holeView}) {
     intptr_t shown = 0;
     if (findScreen(next) && openScreen(next, mainView(), 0, &shown) && shown == 1) return;
@@ -166,7 +167,7 @@ void done(Window* w) {
     const RoundHandicapEntry shown = readRoundHandicap(itemText(w, id::handicap1 + s));
     entry.handicaps[s] = shown.kind == RoundHandicapEntry::value ? int8_t(shown.number) : 0;
   }
-  if (changeRoundPlayers(entry) != 1) {
+  if (changeRoundPlayers(session(), entry) != 1) {
     beep();
     return;
   }

@@ -15,6 +15,7 @@
 #include "kit/registry.h"
 #include "kit/sample.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
@@ -25,7 +26,6 @@
 #include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
-#include "shots/shot_handover.h"
 #include "stats/scorecard.h"
 #include "store/settings.h"
 #include "text/strings.h"
@@ -107,9 +107,9 @@ struct HoleViewState {
 };
 
 HoleViewState& state(Window* w) { return *stateOf<HoleViewState>(w); }
-RoundRecord& round() { return currentRound(); }
-CourseRecord& course() { return currentCourse(); }
-GameSet& games() { return currentGameSet(); }
+RoundRecord& round() { return session().round; }
+CourseRecord& course() { return session().course; }
+GameSet& games() { return session().games; }
 
 int rowsOf(Window* w) { return screenOf(w) == &kHoleView5Screen ? 5 : 4; }
 bool hasPlayer(int slot) { return round().slots[slot].playerId != 0; }
@@ -170,19 +170,22 @@ void fillTees(Window* w) {
     const CourseRecord& c = course();
     listAdd(w, id::teeList, toWide(c.teeName[t], sizeof c.teeName[t]), t);
   }
-  listSelect(w, id::teeList, shownTee() < listCount(w, id::teeList) ? shownTee() : -1);
+  listSelect(w, id::teeList,
+             session().shownTee() < listCount(w, id::teeList) ? session().shownTee() : -1);
 }
 
 void refreshInfo(Window* w) {
-  setItemText(w, id::info, holeInfoLine(round(), course(), shownTee(), currentHole()));
-  if (shownTee() < listCount(w, id::teeList)) listSelect(w, id::teeList, shownTee());
+  setItemText(w, id::info, holeInfoLine(round(), course(), session().shownTee(), session().hole()));
+  if (session().shownTee() < listCount(w, id::teeList))
+    listSelect(w, id::teeList, session().shownTee());
 }
 
 void refreshTotals(Window* w) {
   const bool hidden = (roundOptions() & kOptionHideTotals) != 0;
   for (int r = 0; r < rowsOf(w); ++r)
-    setItemText(w, id::total1 + r,
-                hidden ? std::u16string() : runningTotalText(round(), course(), r, currentHole()));
+    setItemText(
+        w, id::total1 + r,
+        hidden ? std::u16string() : runningTotalText(round(), course(), r, session().hole()));
   setItemText(w, id::totalLabel,
               hidden                                   ? u""
               : (round().roundFlags & kStablefordFlag) ? u"Pts"
@@ -192,13 +195,13 @@ void refreshTotals(Window* w) {
 void refreshShots(Window* w) {
   for (int r = 0; r < rowsOf(w); ++r)
     setItemText(w, id::shots1 + r,
-                hasPlayer(r) ? shotSummaryText(round().slots[r], currentHole()) : u"");
+                hasPlayer(r) ? shotSummaryText(round().slots[r], session().hole()) : u"");
 }
 
 void refreshStrokeMarks(Window* w) {
   const GameEntry* game = selectedEntry(w);
   for (int r = 0; r < rowsOf(w); ++r)
-    setItemText(w, id::marks1 + r, strokeMarkText(round(), course(), game, r, currentHole()));
+    setItemText(w, id::marks1 + r, strokeMarkText(round(), course(), game, r, session().hole()));
 }
 
 void refreshElapsed(Window* w) { setItemText(w, id::elapsed, elapsedTimeText(round(), timeNow())); }
@@ -210,14 +213,15 @@ void refreshGameTexts(Window* w, bool fallback) {
   const GameEntry* entry = selectedEntry(w);
   for (int r = 0; r < rowsOf(w); ++r)
     setItemText(w, id::points1 + r,
-                entry ? gamePointsMark(round(), *entry, r, currentHole()) : std::u16string());
+                entry ? gamePointsMark(round(), *entry, r, session().hole()) : std::u16string());
   if (!entry) {
     for (int r = 0; r < rowsOf(w); ++r) setItemText(w, id::status1 + r, u"");
     hideItem(w, id::pressLabel);
     state(w).pressAvailable = false;
     return;
   }
-  const GameStatus status = gameStatus(round(), course(), games(), game, currentHole(), fallback);
+  const GameStatus status =
+      gameStatus(round(), course(), games(), game, session().hole(), fallback);
   if (!status.shown) return;
   for (int r = 0; r < rowsOf(w); ++r) setItemText(w, id::status1 + r, status.texts[r]);
   state(w).pressAvailable = status.pressAvailable;
@@ -260,11 +264,11 @@ void fillGameList(Window* w, int select) {
 }
 
 void showHole(Window* w, int hole) {
-  if (hole != currentHole()) {
-    setShownShotKind(kShotDrive);  // shot entry starts at the drive
-    scorecardHoleChanged(hole);    // the card turns to the nine being played
+  if (hole != session().hole()) {
+    session().shots.setKind(kShotDrive);            // shot entry starts at the drive
+    scorecardHoleChanged(session().choices, hole);  // the card turns to the nine being played
   }
-  setCurrentHole(hole);
+  session().setHole(hole);
   listSelect(w, id::holeList, hole);
   // Automatic presses due on this hole are made now; a called one preselects its game.
   const int before = gamesInUse(round(), games());
@@ -301,13 +305,14 @@ HoleEntries fieldEntries(Window* w) {
   }
   // Rows beyond the layout keep what the round holds.
   for (int r = rowsOf(w); r < kSlotCount; ++r)
-    entries.strokes[r] = round().slots[r].gross[std::max(currentHole(), 0)];
+    entries.strokes[r] = round().slots[r].gross[std::max(session().hole(), 0)];
   return entries;
 }
 
 void saveEntries(Window* w) {
-  if (currentHole() < 0 || round().id != state(w).roundId) return;
-  if (saveHoleEntries(round(), course(), currentHole(), fieldEntries(w)) != 1) beep();
+  if (session().hole() < 0 || round().id != state(w).roundId) return;
+  if (saveHoleEntries(round(), course(), session().hole(), fieldEntries(w), games().held) != 1)
+    beep();
 }
 
 // The next strokes or putts field in tab order, its text selected.
@@ -327,7 +332,7 @@ void focusNextField(Window* w, int field) {
 }
 
 void strokesTyped(Window* w, int row) {
-  const int hole = currentHole();
+  const int hole = session().hole();
   const std::u16string text = itemText(w, id::strokes1 + row);
   const StrokesEntered entered =
       enterStrokes(round(), course(), row, hole, text, (roundOptions() & kOptionRingedBogey) != 0);
@@ -354,8 +359,8 @@ void fieldFocused(Window* w, int field) {
   state(w).focusedField = field;
   selectAllText(w, field);
   const int row = rowOfField(field);
-  if (row >= 0 && slotTee(round(), row) != shownTee()) {
-    setShownTee(slotTee(round(), row));
+  if (row >= 0 && slotTee(round(), row) != session().shownTee()) {
+    session().setShownTee(slotTee(round(), row));
     refreshInfo(w);
   }
 }
@@ -379,7 +384,7 @@ void deleteCharacter(Window* w) {
 
 // The round's summary at the end of a nine or of the round, else back to the round list.
 void endOfPlay() {
-  if (endPlay(round(), currentHole(), timeNow()) == EndOfPlay::summary &&
+  if (endPlay(round(), session().hole(), timeNow(), games().held) == EndOfPlay::summary &&
       findScreen(dlg::summary) && switchToView(dlg::summary))
     return;
   closeRound();
@@ -391,7 +396,7 @@ void arrive(Window* w, int hole) {
 }
 
 void nextHole(Window* w) {
-  const int hole = currentHole();
+  const int hole = session().hole();
   saveEntries(w);
   if (!leaveHole(round(), course(), games(), hole, screenAsk(w))) return;
   for (std::optional<int> row = tooManyPutts(round(), hole); row;
@@ -407,25 +412,24 @@ void nextHole(Window* w) {
     return;
   }
   state(w).focusFirstField = true;
-  resetShotHandover();  // what was measured belonged to the hole left
-  resetGpsForNextHole();
+  session().leaveForNextHole();
   showHole(w, cb::nextHole(hole));
-  arrive(w, currentHole());
+  arrive(w, session().hole());
 }
 
 void previousHole(Window* w) {
   saveEntries(w);
-  if (currentHole() == firstHole(round())) {
+  if (session().hole() == firstHole(round())) {
     beep();
     return;
   }
   state(w).focusFirstField = true;
-  showHole(w, cb::previousHole(currentHole()));
+  showHole(w, cb::previousHole(session().hole()));
 }
 
 void holeChosen(Window* w) {
   const int hole = listSelected(w, id::holeList);
-  if (hole < 0 || hole == currentHole()) return;
+  if (hole < 0 || hole == session().hole()) return;
   saveEntries(w);
   state(w).focusFirstField = false;
   showHole(w, hole);
@@ -440,7 +444,7 @@ void press(Window* w) {
     beep();
     return;
   }
-  const int hole = currentHole();
+  const int hole = session().hole();
   if (findScreen(dlg::wager)) {
     // The called-press dialog asks with the stake, open to change, and makes the press.
     GameViewRequest request{0, game, hole};
@@ -467,12 +471,12 @@ void press(Window* w) {
 void openForRow(Window* w, int dialog, int row) {
   saveEntries(w);
   openScreen(dialog, w, row);
-  if (isWindow(w)) showHole(w, currentHole());
+  if (isWindow(w)) showHole(w, session().hole());
 }
 
 void openGameScreen(Window* w, int dialog, int row) {
   saveEntries(w);
-  GameViewRequest request{row, std::max(selectedGame(w), 0), currentHole()};
+  GameViewRequest request{row, std::max(selectedGame(w), 0), session().hole()};
   if (!gameEntry(round(), games(), request.game)) {
     beep();
     return;
@@ -488,10 +492,10 @@ void openGameScreen(Window* w, int dialog, int row) {
 
 void honors(Window* w) {
   saveEntries(w);
-  if (currentHole() == firstHole(round()))
+  if (session().hole() == firstHole(round()))
     openScreen(dlg::honors, w);
   else
-    openScreen(dlg::honorsOrder, w, currentHole());
+    openScreen(dlg::honorsOrder, w, session().hole());
 }
 
 void afterScreen(Window* w) {
@@ -504,7 +508,7 @@ void afterScreen(Window* w) {
 
 void gps(Window* w) {
   saveEntries(w);
-  runCommand(cmd::gps, w, shownTee());
+  runCommand(cmd::gps, w, session().shownTee());
   afterScreen(w);
 }
 
@@ -512,7 +516,7 @@ void gps(Window* w) {
 void distanceCalculator(Window* w) {
   saveEntries(w);
   intptr_t row = -1;
-  runCommand(cmd::distanceCalculator, w, shownTee(), &row);
+  runCommand(cmd::distanceCalculator, w, session().shownTee(), &row);
   if (isWindow(w) && row >= 0 && row < rowsOf(w)) openForRow(w, dlg::shotEntry, int(row));
   afterScreen(w);
 }
@@ -521,15 +525,15 @@ void distanceCalculator(Window* w) {
 template <int command>
 void holeCommand(Window* w) {
   saveEntries(w);
-  runCommand(command, w, currentHole());
+  runCommand(command, w, session().hole());
   afterScreen(w);
   if (command == cmd::teeDetails || command == cmd::holeHistory) lowerInputPanel();
 }
 
 void holeScorecard(Window* w) {
   saveEntries(w);
-  openScreen(dlg::roundScorecard, w, currentHole());
-  if (isWindow(w)) showHole(w, currentHole());
+  openScreen(dlg::roundScorecard, w, session().hole());
+  if (isWindow(w)) showHole(w, session().hole());
 }
 
 // The players screen replaces the view and opens it again when it is done (the number of rows
@@ -589,7 +593,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::doneInNine, pause},
     {cmd::startTimer,
      [](Window* w) {
-       startRoundTimer(round(), timeNow());
+       startRoundTimer(round(), timeNow(), games().held);
        refreshElapsed(w);
      }},
     {cmd::holePress,
@@ -621,7 +625,7 @@ intptr_t command(Window* w, int command, int code) {
       return 1;
     case id::teeList:
       if (code == CBN_SELCHANGE && listSelected(w, id::teeList) >= 0) {
-        setShownTee(listSelected(w, id::teeList));
+        session().setShownTee(listSelected(w, id::teeList));
         refreshInfo(w);
       }
       return 1;
@@ -645,8 +649,8 @@ void fitMenu(Window* w) {
     bool offered;
   };
   const Optional optional[] = {
-      {cmd::doneInNine, txt::doneInNine, doneInNineOffered(round(), currentHole())},
-      {cmd::startTimer, txt::startTimer, startTimerOffered(round(), currentHole())},
+      {cmd::doneInNine, txt::doneInNine, doneInNineOffered(round(), session().hole())},
+      {cmd::startTimer, txt::startTimer, startTimerOffered(round(), session().hole())},
       {cmd::holePress, txt::press, state(w).pressAvailable},
   };
   for (const Optional& o : optional) removeMenuItem(w, o.command);
@@ -667,18 +671,15 @@ void open(Window* w) {
   makeState<HoleViewState>(w).roundId = r.id;
   bringToFront();
   // The view works on the open round's games; a round read without them gets them now.
-  if (r.gameCount != 0 && games().id != r.gameSetId) {
-    games() = GameSet{};
-    loadGameSet(r, games());
-  }
+  if (r.gameCount != 0 && games().id != r.gameSetId) loadGameSet(r, games());
   for (int h = 0; h < kHoleCount; ++h)
     listAdd(w, id::holeList, formatString(txt::hole, {h + 1}), h);
   if (r.startTime == 0) {
     r.startTime = timeNow();
-    saveRound(r);
+    saveRound(r, games().held);
   }
-  setRoundInPlay(true);
-  setShownTee(slotTee(r, 0));
+  setRoundInPlay(session(), true);
+  session().setShownTee(slotTee(r, 0));
   fillRows(w);
   fillTees(w);
   setFonts(w);
@@ -721,7 +722,7 @@ intptr_t holeViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
     case WM_DESTROY:
       if (stateOf<HoleViewState>(w)) saveEntries(w);
       killTimer(w, kElapsedTimer);
-      setCurrentHole(-1);
+      session().setHole(-1);
       return 1;
     default:
       return 0;
@@ -765,7 +766,7 @@ extern const ScreenDef kHoleView5Screen{
 
 // The hole view for the open round: four rows, or five when slot 4 holds a player.
 intptr_t openHoleView(Window*, intptr_t) {
-  return switchToView(rowCount(currentRound()) == 5 ? kHoleView5Screen : kHoleViewScreen) ? 1 : 0;
+  return switchToView(rowCount(session().round) == 5 ? kHoleView5Screen : kHoleViewScreen) ? 1 : 0;
 }
 
 }  // namespace cb

@@ -6,6 +6,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/session.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -47,8 +48,8 @@ constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::honorsOrder), kLand
 void fill(Window* w, intptr_t param) {
   const int hole = param >= 0 && param < kHoleCount ? static_cast<int>(param) : 0;
   setItemText(w, id::text, formatText(u"The honors for hole %d are shown below.", {hole + 1}));
-  const RoundRecord& round = currentRound();
-  const std::vector<int> order = honorsOrder(round, currentGameSet(), hole);
+  const RoundRecord& round = session().round;
+  const std::vector<int> order = honorsOrder(round, session().games, hole);
   for (int i = 0; i < kSlotCount; ++i) {
     if (i >= static_cast<int>(order.size())) {
       hideItem(w, id::line1 + i);

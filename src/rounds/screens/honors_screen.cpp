@@ -6,6 +6,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/session.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
 #include "rounds/honors.h"
@@ -47,7 +48,7 @@ constexpr DialogTemplate kPortraitTemplate{dlg::honors, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::honors), kLandscape};
 
 void fill(Window* w, intptr_t) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   for (int r = 0; r < kSlotCount; ++r) {
     const PlayerSlot& slot = round.slots[r];
     if (slot.playerId == 0) {
@@ -67,7 +68,8 @@ bool take(Window* w) {
   std::array<int, kSlotCount> places{};
   // An empty field reads as 0: no place.
   for (int r = 0; r < kSlotCount; ++r) places[static_cast<size_t>(r)] = itemInt(w, id::place1 + r);
-  storeTeeOrder(currentRound(), places);  // a failed save is not reported, as elsewhere
+  storeTeeOrder(session().round, places,
+                session().games.held);  // a failed save is not reported, as elsewhere
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
@@ -102,7 +103,8 @@ void startRound(Window* w) {
     return;
   }
   int tee = std::max(0, listSelected(w, id::tees));
-  if (!createRound(course, startHoleOfChoice(listSelected(w, id::start)), tee, screenAsk(w))) {
+  if (!createRound(session(), course, startHoleOfChoice(listSelected(w, id::start)), tee,
+                   screenAsk(w))) {
     beep();
     return;
   }
@@ -166,11 +168,12 @@ intptr_t newRoundProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
     case WM_INITDIALOG:
       fillCourses(w, 0);
       fillStart(w);
-      makeState<PickerState>(w).previous =
-          setNewCourseListener([w](uint32_t course) { fillCourses(w, course); });
+      makeState<PickerState>(w).previous = setNewCourseListener(
+          session().newCourse, [w](uint32_t course) { fillCourses(w, course); });
       return 1;
     case WM_DESTROY:
-      if (PickerState* state = stateOf<PickerState>(w)) setNewCourseListener(state->previous);
+      if (PickerState* state = stateOf<PickerState>(w))
+        setNewCourseListener(session().newCourse, state->previous);
       return 1;
     case WM_COMMAND:
       if (commandId(wParam) != id::course) return 0;

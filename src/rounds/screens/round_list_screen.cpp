@@ -6,6 +6,7 @@
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "notes/screens/note_screens.h"
 #include "records/course_record.h"
@@ -105,7 +106,7 @@ void deleteSelected(Window* w) {
     return;
   }
   if (messageBox(w, MB_YESNO | MB_ICONQUESTION, txt::reallyDeleteRound) != IDYES) return;
-  if (!deleteRound(round)) beep();
+  if (!deleteRound(round, session().games.held)) beep();
   fillList(w);
 }
 
@@ -119,7 +120,7 @@ void withSelectedRound(Window* w, int screen, Param param = 0) {
     return;
   }
   bool told = false;
-  if (!loadSelectedRound(round, true, screenAsk(w, &told))) {
+  if (!loadSelectedRound(session(), round, true, screenAsk(w, &told))) {
     if (!told) beep();
     return;
   }
@@ -135,7 +136,7 @@ void openAndRefresh(Window* w, int screen, intptr_t param = 0) {
 
 // The selected round's note and the owner's.
 void roundNotes(Window* w) {
-  NotesRequest notes{NoteOrigin::roundList, {&currentCourse(), &currentRound(), kOwnerId}, 0};
+  NotesRequest notes{NoteOrigin::roundList, {&session().course, &session().round, kOwnerId}, 0};
   withSelectedRound(w, dlg::notes, &notes);
 }
 
@@ -170,7 +171,7 @@ intptr_t roundListProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lPara
       addColumns(w);
       fillList(w);
       if (!roundOptionsExist()) postMessage(w, WM_ASKUNIT);
-      currentGameSet() = GameSet{};
+      session().games = GameSet{};
       return 1;
     case WM_ASKUNIT:
       if (!roundOptionsExist()) askUnitOfLengths(w);

@@ -4,6 +4,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/session.h"
 #include "kit/views.h"
 #include "platform/window.h"
 #include "records/course_record.h"
@@ -15,14 +16,15 @@ namespace cb {
 
 bool resumeRound(uint32_t id, Window* owner, bool* told) {
   bool explained = false;
-  const bool opened = openRound(id, screenAsk(owner, &explained)) == 1;
+  const bool opened = openRound(session(), id, screenAsk(owner, &explained)) == 1;
   if (told != nullptr) *told = explained;
   if (!opened) return false;
   static constexpr int kViewOf[] = {dlg::roundPlayers, dlg::holeView, dlg::summary};
   intptr_t shown = 0;
-  if (openScreen(kViewOf[static_cast<int>(viewForRound())], mainView(), 0, &shown) && shown == 1)
+  if (openScreen(kViewOf[static_cast<int>(viewForRound(session().round))], mainView(), 0, &shown) &&
+      shown == 1)
     return true;
-  forgetOpenRound();  // its screen is not there: the round is not open after all
+  forgetOpenRound(session());  // its screen is not there: the round is not open after all
   return false;
 }
 
@@ -30,9 +32,9 @@ void showRoundList() { switchToView(dlg::roundList); }
 
 void closeRound() {
   closeGps();  // the receiver belongs to the round in play
-  forgetOpenRound();
+  forgetOpenRound(session());
   showRoundList();
-  if (auto ad = checkCourseAd(currentCourse(), timeNow()))
+  if (auto ad = checkCourseAd(session().course, timeNow()))
     openScreen(dlg::courseMessage, mainView(), &*ad);
 }
 

@@ -166,6 +166,7 @@ void stopOnSignals() {
 }
 
 int normalStart(int& argc, char** argv, bool withHelp) {
+  ShellSession programSession;  // the open round and the run's choices, until the program ends
   InstanceClaim claim = claimInstance(&gInstance);
   if (claim == InstanceClaim::otherRunning &&
       sendToRunningInstance("front") != InstanceAnswer::unreachable)

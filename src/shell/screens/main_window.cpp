@@ -4,6 +4,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "rounds/hole_play.h"
 #include "store/store.h"
 
@@ -25,11 +26,11 @@ intptr_t commandParam(int command) {
     case cmd::teeEditor:
     case cmd::gps:
     case cmd::distanceCalculator:
-      return shownTee();
+      return session().shownTee();
     case cmd::teeDetails:
     case cmd::holeHistory:
     case cmd::roundNotes:
-      return currentHole();
+      return session().hole();
     default:
       return 0;
   }
@@ -39,7 +40,7 @@ intptr_t commandParam(int command) {
 // open the list when the golfer is on the round list with nothing over it.
 void newCourseArrived(uint32_t id) {
   if (!CbFindRecord(kCourseDb, id)) return;  // only a stored course is acted on
-  rememberNewCourse(id);
+  selectNewCourse(session().newCourse, id);
   Window* view = mainView();
   const ScreenDef* screen = screenOf(view);
   if (screen && screen->dialog() == dlg::roundList && topDialog() == view)

@@ -4,6 +4,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/session.h"
 #include "players/handicap.h"
 #include "records/round_record.h"
 #include "rounds/round_changes.h"
@@ -47,7 +48,7 @@ constexpr DialogTemplate kPortraitTemplate{dlg::preferences, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::preferences), kLandscape};
 
 void fill(Window* w, intptr_t) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   uint32_t options = roundOptions();
   listAdd(w, id::unit, loadText(txt::meters));
   listAdd(w, id::unit, loadText(txt::yards));
@@ -79,7 +80,7 @@ bool take(Window* w) {
   writeRoundOptions(options);
   storeHandicapFormula(listSelected(w, id::formula) == id::formulaWhs ? HandicapFormula::whs
                                                                       : HandicapFormula::classic);
-  changeRoundScoring(meters, stableford);
+  changeRoundScoring(session(), meters, stableford);
   return true;
 }
 

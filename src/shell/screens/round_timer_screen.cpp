@@ -4,6 +4,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/session.h"
 #include "records/round_record.h"
 #include "rounds/round_changes.h"
 #include "shell/screens/shell_screens.h"
@@ -45,7 +46,7 @@ struct TimerState {
 };
 
 void fill(Window* w, intptr_t) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   setDateTime(w, id::start, shownTime(round.startTime));
   makeState<TimerState>(w).shownStart = dateTime(w, id::start);
   setDateTime(w, id::finish, shownTime(round.finishTime));
@@ -57,8 +58,8 @@ bool take(Window* w) {
   // nothing (the hole view starts the round when play begins). changeRoundTimes leaves an unset
   // finish alone whatever its picker holds.
   const uint32_t start = dateTime(w, id::start);
-  const bool given = currentRound().startTime != 0 || start != stateOf<TimerState>(w)->shownStart;
-  changeRoundTimes(given ? start : 0, dateTime(w, id::finish));
+  const bool given = session().round.startTime != 0 || start != stateOf<TimerState>(w)->shownStart;
+  changeRoundTimes(session(), given ? start : 0, dateTime(w, id::finish));
   return true;
 }
 

@@ -62,6 +62,8 @@ bool gStarted = false;
 
 }  // namespace
 
+ShellSession::ShellSession() { scope_.get().roundChanged = roundChanged; }
+
 // Every part with screens registers them here; the shell lists parts, not screens.
 void registerAllScreens() {
   clearScreenRegistry();
@@ -89,7 +91,6 @@ void startUserInterface() {
   // No platform input-mode function here: only a keypad table turns number fields to digits.
   setKeypadTranslator(keypadDigit, keypadTablePresent());
   loadDecimalSeparator();
-  setRoundChangedListener(roundChanged);
   setKeepAwakeService(keepAwake);
   setLocationStarter(startLocationService);
   registerAllScreens();

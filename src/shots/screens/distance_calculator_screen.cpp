@@ -7,6 +7,7 @@
 #include "kit/commands.h"
 #include "kit/dialogs.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -134,9 +135,9 @@ void compute(Window* w) {
   c.computing = true;
   PaceInput in{fieldValue(w, id::steps),  fieldValue(w, id::stepsPer), c.toMarker, c.marker,
                fieldValue(w, id::custom), fieldValue(w, id::total)};
-  paceMemory().custom = in.custom;
+  session().pace.custom = in.custom;
   const PacedDistances d =
-      pacedDistances(in, lengthsInMeters(currentCourse()), isMeters(currentRound()));
+      pacedDistances(in, lengthsInMeters(session().course), isMeters(session().round));
   setNumber(w, id::paced, d.paced);
   setItemText(w, id::toGreen, d.toGreen ? numberText(*d.toGreen) : u"");
   setItemText(w, id::fromTee, d.fromTee ? numberText(*d.fromTee) : u"");
@@ -144,7 +145,7 @@ void compute(Window* w) {
 }
 
 void remember(Window* w) {
-  PaceMemory& m = paceMemory();
+  PaceMemory& m = session().pace;
   m.steps = fieldValue(w, id::steps);
   m.total = fieldValue(w, id::total);
   m.toMarker = calc(w).toMarker;
@@ -176,8 +177,8 @@ void book(Window* w, bool approach) {
     return;
   }
   const int slot = int(listData(w, id::player, line));
-  if (bookPacedShot(currentRound(), currentCourse(), slot, calc(w).hole, approach, toGreen,
-                    fieldValue(w, id::total)) != 1) {
+  if (bookPacedShot(session(), slot, calc(w).hole, approach, toGreen, fieldValue(w, id::total)) !=
+      1) {
     beep();
     return;
   }
@@ -186,8 +187,8 @@ void book(Window* w, bool approach) {
 
 void fill(Window* w) {
   Calculator& c = makeState<Calculator>(w);
-  const RoundRecord& round = currentRound();
-  c.hole = shotEntryHole(round);
+  const RoundRecord& round = session().round;
+  c.hole = shotEntryHole(round, session().hole());
   setItemText(w, id::title, formatText(u"Hole %d Distance", {c.hole + 1}));
   const std::u16string unit = loadText(isMeters(round) ? txt::meters : txt::yards);
   setItemText(w, id::unit, unit);
@@ -197,8 +198,8 @@ void fill(Window* w) {
     setItemFontHeight(w, item, big, true);
   for (int item : {id::steps, id::custom, id::total, id::stepsPer}) limitText(w, item, 3);
   c.computing = true;  // filling is not a change
-  setNumber(w, id::custom, paceMemory().custom);
-  setNumber(w, id::total, slotHoleLength(round, currentCourse(), 0, c.hole));
+  setNumber(w, id::custom, session().pace.custom);
+  setNumber(w, id::total, slotHoleLength(round, session().course, 0, c.hole));
   setNumber(w, id::stepsPer, int(dwordSetting(kStepsPerValue)));
   for (int s = 0; s < kSlotCount; ++s)
     if (round.slots[s].playerId != 0)
@@ -224,7 +225,7 @@ void clear(Window* w) {
 }
 
 void recall(Window* w) {
-  const PaceMemory& m = paceMemory();
+  const PaceMemory& m = session().pace;
   calc(w).toMarker = m.toMarker;
   calc(w).marker = m.marker;
   showChoices(w);
@@ -306,7 +307,7 @@ extern const ScreenDef kDistanceCalculatorScreen{
 
 // -1, or the slot a drive or an approach was booked for.
 intptr_t openDistanceCalculator(Window* owner, intptr_t) {
-  if (currentRound().id == 0) {
+  if (session().round.id == 0) {
     beep();  // pacing is booked into the open round
     return -1;
   }

@@ -10,13 +10,13 @@
 #include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
 #include "rules/hole_rules.h"
 #include "shots/screens/shot_screens.h"
 #include "shots/shot_entry.h"
-#include "shots/shot_handover.h"
 #include "text/strings.h"
 #include "text/text_ids.h"
 
@@ -99,7 +99,7 @@ struct ShotEntry {
 };
 
 ShotEntry& entry(Window* w) { return *stateOf<ShotEntry>(w); }
-RoundRecord& round() { return currentRound(); }
+RoundRecord& round() { return session().round; }
 
 uint32_t bagOf(int slot) {
   PlayerRecord player{};
@@ -134,7 +134,7 @@ void layOutKind(Window* w) {
   const ShotKind kind = entry(w).kind;
   const bool putt = isPutt(kind);
   setItemText(w, id::unit, putt ? u"Feet" : loadText(isMeters(round()) ? txt::meters : txt::yards));
-  const int par = slotPar(round(), currentCourse(), entry(w).slot, entry(w).hole);
+  const int par = slotPar(round(), session().course, entry(w).slot, entry(w).hole);
   fillList(w, id::result, {u"", putt ? u"Hole" : resultIsGreen(kind, par) ? u"Green" : u"Fairway"});
   setShown(w, id::bunker, kind == kShotApproach || kind == kShotChip);
   setShown(w, id::save, kind == kShotChip);
@@ -157,7 +157,8 @@ void showFields(Window* w, const ShotFields& f) {
 
 void showShot(Window* w) {
   const ShotEntry& e = entry(w);
-  showFields(w, shownShot(round(), e.buffers, currentCourse(), e.slot, e.kind, e.hole));
+  showFields(
+      w, shownShot(round(), e.buffers, session().course, e.slot, e.kind, e.hole, session().shots));
 }
 
 ShotFields readFields(Window* w) {
@@ -179,7 +180,7 @@ ShotFields readFields(Window* w) {
 // or when the golfer gave it up and the screen has ended.
 bool storeShot(Window* w) {
   ShotEntry& e = entry(w);
-  if (writeShot(round(), e.buffers, currentCourse(), e.slot, e.kind, e.hole, readFields(w)))
+  if (writeShot(round(), e.buffers, session().course, e.slot, e.kind, e.hole, readFields(w)))
     return true;
   if (e.fromGps) {
     if (messageBox(w, MB_YESNO | MB_ICONEXCLAMATION, txt::chipTooLongFromGps) == IDNO) {
@@ -202,8 +203,8 @@ void fill(Window* w, intptr_t param) {
   e.fromGps = param == kShotEntryFromGps;
   e.slot = !e.fromGps && param >= 0 && param < kSlotCount ? int(param) : 0;
   if (round().slots[e.slot].playerId == 0) e.slot = 0;
-  e.hole = shotEntryHole(round());
-  e.kind = shownShotKind();
+  e.hole = shotEntryHole(round(), session().hole());
+  e.kind = session().shots.kind();
   setItemText(w, id::title, formatText(u"Hole %d Shots", {e.hole + 1}));
   for (int s = 0; s < kSlotCount; ++s) {
     const uint32_t playerId = round().slots[s].playerId;
@@ -225,7 +226,8 @@ void fill(Window* w, intptr_t param) {
 
 bool take(Window* w) {
   if (!storeShot(w)) return false;
-  if (storeShotEntry(round(), entry(w).buffers) != 1) beep();  // what was kept is in memory
+  if (storeShotEntry(round(), entry(w).buffers, session().games.held) != 1)
+    beep();  // what was kept is in memory
   return true;
 }
 
@@ -240,7 +242,7 @@ void kindChosen(Window* w) {
     return;
   }
   e.kind = ShotKind(chosen);
-  setShownShotKind(e.kind);
+  session().shots.setKind(e.kind);
   layOutKind(w);
   showShot(w);
 }
@@ -283,7 +285,7 @@ void digit(Window* w, int digit) {
 
 // Cancel: every change made here went into the open round in memory; the stored one replaces it.
 void cancel(Window* w) {
-  if (round().id != 0) loadRound(round().id, round());
+  if (round().id != 0) loadRound(round().id, round(), session().games.held);
   endDialog(w, 0);
 }
 
@@ -320,7 +322,7 @@ void command(Window* w, int item, int code) {
 
 intptr_t shotEntryProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (msg == WM_DESTROY) {
-    for (int k = kShotDrive; k <= kShotChip; ++k) takePendingLength(ShotKind(k));
+    for (int k = kShotDrive; k <= kShotChip; ++k) session().shots.takePending(ShotKind(k));
     return 0;
   }
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;

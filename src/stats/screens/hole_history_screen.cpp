@@ -9,6 +9,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -108,7 +109,7 @@ void show(Window* w, const HoleHistory& h) {
 void fill(Window* w, intptr_t param) {
   const int hole = validHole(static_cast<int>(param)) ? static_cast<int>(param) : 0;
   HoleHistory& h = makeState<HoleHistory>(
-      w, holeHistory(holeHistoryKey(currentRound(), currentCourse(), hole), timeNow()));
+      w, holeHistory(holeHistoryKey(session().round, session().course, hole), timeNow()));
   show(w, h);
 }
 

@@ -8,6 +8,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "platform/arrow_keys.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
@@ -60,8 +61,9 @@ constexpr const char16_t* kViewNames[] = {u"Scorecard", u"Averages", u"Totals", 
 constexpr int kViewCommands[] = {cmd::scorecardPage, cmd::averages, cmd::totals, cmd::putts};
 constexpr int kViewCount = 4;
 
-// The view the golfer last chose stays chosen for the next opening, as long as the program runs.
-PlayerScoreView gView = PlayerScoreView::scorecard;
+// The view the golfer last chose stays chosen for the next opening, as long as the program runs
+// (the session's choices.playerView).
+PlayerScoreView& shownView() { return session().choices.playerView; }
 
 struct PlayerPage {
   int slot = 0;
@@ -74,25 +76,26 @@ int shownSlot(Window* w) {
 
 void refresh(Window* w) {
   const int slot = shownSlot(w);
-  const std::u16string name = fullScorecardName(currentRound().slots[slot].playerId, slot);
-  setItemText(w, id::caption, formatText(u"%s: %s", {kViewNames[static_cast<int>(gView)], name}));
+  const std::u16string name = fullScorecardName(session().round.slots[slot].playerId, slot);
+  setItemText(w, id::caption,
+              formatText(u"%s: %s", {kViewNames[static_cast<int>(shownView())], name}));
   redrawItem(w, id::card);
 }
 
 void showView(Window* w, int view) {
-  gView = static_cast<PlayerScoreView>((view + kViewCount) % kViewCount);
+  shownView() = static_cast<PlayerScoreView>((view + kViewCount) % kViewCount);
   refresh(w);
 }
 
 void showSlot(Window* w, int slot) {
-  if (slot < 0 || slot >= kSlotCount || currentRound().slots[slot].playerId == 0) return;
+  if (slot < 0 || slot >= kSlotCount || session().round.slots[slot].playerId == 0) return;
   makeState<PlayerPage>(w).slot = slot;
   refresh(w);
 }
 
 // The page opens on the slot asked for, or the round's first player when that slot is empty.
 void fill(Window* w, intptr_t param) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   int slot = param >= 0 && param < kSlotCount ? static_cast<int>(param) : 0;
   if (round.slots[slot].playerId == 0) {
     const std::vector<int> players = playerSlots(round);
@@ -115,7 +118,7 @@ constexpr CommandRow kCommands[] = {
     {kViewCommands[2], [](Window* w) { showView(w, 2); }},
     {kViewCommands[3], [](Window* w) { showView(w, 3); }},
     // A tap on the page turns to the next view, as the right key does.
-    {id::card, [](Window* w) { showView(w, static_cast<int>(gView) + 1); }},
+    {id::card, [](Window* w) { showView(w, static_cast<int>(shownView()) + 1); }},
     {.command = cmd::scorecardPlayer1, .count = kSlotCount, .runAt = showSlot},
 };
 static_assert(std::size(kViewCommands) == kViewCount);
@@ -123,17 +126,17 @@ static_assert(std::size(kViewCommands) == kViewCount);
 intptr_t playerScorecardProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (intptr_t r = formMessage(w, msg, wParam, lParam, kForm)) return r;
   if (msg != WM_KEYDOWN || (wParam != VK_LEFT && wParam != VK_RIGHT)) return 0;
-  showView(w, static_cast<int>(gView) + (wParam == VK_RIGHT ? 1 : -1));
+  showView(w, static_cast<int>(shownView()) + (wParam == VK_RIGHT ? 1 : -1));
   return 1;
 }
 
 }  // namespace
 
 void paintPlayerScorecard(Window* w, int, Painter& p) {
-  const RoundRecord& round = currentRound();
-  const CourseRecord& course = currentCourse();
+  const RoundRecord& round = session().round;
+  const CourseRecord& course = session().course;
   const int slot = shownSlot(w);
-  switch (gView) {
+  switch (shownView()) {
     case PlayerScoreView::scorecard:
       paintPlayerCard(p, playerScorecardView(round, course, slot));
       break;

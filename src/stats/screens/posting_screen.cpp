@@ -4,6 +4,7 @@
 #include "kit/bars.h"
 #include "kit/dialogs.h"
 #include "kit/form.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -74,11 +75,11 @@ constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::posting), kLandscap
 // Shows the slot and the method the two lists show. A slot whose player cannot be read leaves
 // the figures as they were.
 void showChoice(Window* w) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   const int item = listSelected(w, id::players);
   const int slot = item >= 0 ? static_cast<int>(listData(w, id::players, item)) : 0;
   const int method = listSelected(w, id::escMethod);
-  const auto figures = postingFigures(round, currentCourse(), slot,
+  const auto figures = postingFigures(round, session().course, slot,
                                       method >= 0 ? EscMethod(method) : EscMethod::usga);
   if (figures) {
     setItemText(w, id::date, figures->dateText);
@@ -94,7 +95,7 @@ void showChoice(Window* w) {
 }
 
 void fill(Window* w, intptr_t) {
-  const RoundRecord& round = currentRound();
+  const RoundRecord& round = session().round;
   const int first = firstPostingSlot(round);
   for (int slot : postingSlots(round)) {
     const int item =

@@ -3,6 +3,7 @@
 #include "courses/screens/course_screens.h"
 #include "kit/commands.h"
 #include "kit/registry.h"
+#include "kit/session.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
 
@@ -15,7 +16,7 @@ void registerHoleHistoryPainters();
 namespace {
 
 // Both screens show a loaded round: without one there is nothing to post or look back on.
-bool roundLoaded() { return currentRound().id != 0; }
+bool roundLoaded() { return session().round.id != 0; }
 
 intptr_t openPosting(Window* owner, intptr_t param) {
   if (!roundLoaded()) {

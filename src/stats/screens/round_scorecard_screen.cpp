@@ -10,6 +10,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/sample.h"
+#include "kit/session.h"
 #include "platform/arrow_keys.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -56,7 +57,7 @@ constexpr ControlTemplate kLandscape[] = {
 constexpr DialogTemplate kPortraitTemplate{dlg::roundScorecard, kPortrait};
 constexpr DialogTemplate kLandscapeTemplate{landscapeOf(dlg::roundScorecard), kLandscape};
 
-// The page is the program's (roundScorecardPage); the switch is this opening's.
+// The page is the run's (the session's choices.roundPage); the switch is this opening's.
 struct RoundCard {
   bool stableford = false;
 };
@@ -68,18 +69,18 @@ RoundCard& card(Window* w) {
 
 bool hasGames() {
   GameSet set;
-  return gamesInUse(currentRound(), roundGameSet(currentRound(), set)) > 0;
+  return gamesInUse(session().round, roundGameSet(session().round, session().games, set)) > 0;
 }
 
 void showPage(Window* w, ScorecardPage page) {
-  setRoundScorecardPage(page);
+  session().choices.roundPage = page;
   redrawItem(w, id::card);
 }
 
 // Left and right step through the pages, round and round; "Games" only when there are games.
 void stepPage(Window* w, int step) {
   const int count = hasGames() ? 3 : 2;
-  const int page = std::min(static_cast<int>(roundScorecardPage()), count - 1);
+  const int page = std::min(static_cast<int>(session().choices.roundPage), count - 1);
   showPage(w, static_cast<ScorecardPage>((page + step + count) % count));
 }
 
@@ -94,15 +95,17 @@ void fitMenu(Window* w) {
 
 void paintRoundScorecard(Window* w, int, Painter& p) {
   const RoundCard& state = card(w);
-  const RoundRecord& round = currentRound();
-  if (roundScorecardPage() == ScorecardPage::games) {
+  const RoundRecord& round = session().round;
+  if (session().choices.roundPage == ScorecardPage::games) {
     GameSet set;
-    paintGamesPage(p, gameMoneyLines(round, currentCourse(), roundGameSet(round, set),
-                                     currencySymbol(), decimalSeparator()));
+    paintGamesPage(
+        p, gameMoneyLines(round, session().course, roundGameSet(round, session().games, set),
+                          currencySymbol(), decimalSeparator()));
     return;
   }
-  paintNinePage(p, roundNinePage(round, currentCourse(),
-                                 roundScorecardPage() == ScorecardPage::back, state.stableford));
+  paintNinePage(
+      p, roundNinePage(round, session().course, session().choices.roundPage == ScorecardPage::back,
+                       state.stableford));
 }
 
 namespace {
@@ -111,9 +114,9 @@ namespace {
 // first and the eleventh hole), the games' page only for a round with games; the switch starts
 // as the round scores.
 void fill(Window* w, intptr_t) {
-  if (roundScorecardPage() == ScorecardPage::games && !hasGames())
-    setRoundScorecardPage(ScorecardPage::front);
-  card(w).stableford = (currentRound().roundFlags & kStablefordFlag) != 0;
+  if (session().choices.roundPage == ScorecardPage::games && !hasGames())
+    session().choices.roundPage = ScorecardPage::front;
+  card(w).stableford = (session().round.roundFlags & kStablefordFlag) != 0;
   fitMenu(w);
   passArrowKeys(w);
 }

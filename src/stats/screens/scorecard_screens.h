@@ -21,9 +21,8 @@ namespace cmd {
 inline constexpr int scorecardPlayer1 = 1271;  // to scorecardPlayer1 + 4
 }  // namespace cmd
 
-// The views of the player score page, in menu order (the round scorecard's pages are
-// ScorecardPage, in stats/scorecard.h).
-enum class PlayerScoreView : int { scorecard, averages, totals, putts };
+// The views of the player score page (PlayerScoreView, in menu order) and the round scorecard's
+// pages (ScorecardPage) are the round session's (session/round_session.h).
 
 // The painted classes of the two pages, and their painters (tests paint a page with a painter of
 // their own to read what it shows).
