@@ -39,10 +39,10 @@ class KeepAwakeSetup : public test::UiTest {
     r.startTime = 3900000000u;
     ASSERT_EQ(addRound(r, 0), 1);
     ASSERT_EQ(writeDwordSetting(kGpsNoSuspendValue, 0), 1);
-    ASSERT_EQ(openRound(r.id), 1);
+    ASSERT_EQ(openRound(session(), r.id), 1);
   }
   void TearDown() override {
-    forgetOpenRound();
+    forgetOpenRound(session());
     keepAwake(false);
     test::useNoDesktopBus();  // as every other test has it
     bus.reset();

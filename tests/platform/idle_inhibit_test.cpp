@@ -17,6 +17,7 @@
 #include "records/course_record.h"
 #include "records/round_record.h"
 #include "rounds/round_list.h"
+#include "session/round_session.h"
 #include "store/settings.h"
 #include "support/fake_idle_inhibitor.h"
 #include "support/private_bus.h"
@@ -48,7 +49,7 @@ class KeepAwake : public test::WindowLayerTest {
     roundId = r.id;
   }
   void TearDown() override {
-    forgetOpenRound();
+    forgetOpenRound(play);
     keepAwake(false);
     test::useNoDesktopBus();  // as every other test has it
     bus.reset();
@@ -58,34 +59,35 @@ class KeepAwake : public test::WindowLayerTest {
   static void setting(bool on) { ASSERT_EQ(writeDwordSetting(kGpsNoSuspendValue, on ? 1 : 0), 1); }
   std::unique_ptr<test::PrivateBus> bus;
   uint32_t roundId = 0;
+  RoundSession play;  // the round the golfer has open
 };
 
 TEST_F(KeepAwake, TheScreenSaverIsHeldWhileARoundIsInPlayWithTheSettingOn) {
   Served saver(bus->address(), kScreenSaver, "/org/freedesktop/ScreenSaver");
   // Off: a round in play asks nothing.
   setting(false);
-  ASSERT_EQ(openRound(roundId), 1);
-  ASSERT_TRUE(roundInPlay());
-  forgetOpenRound();
+  ASSERT_EQ(openRound(play, roundId), 1);
+  ASSERT_TRUE(play.inPlay);
+  forgetOpenRound(play);
   EXPECT_TRUE(saver.service().calls().empty());
   EXPECT_FALSE(keptAwake());
 
   // On: resumed, and the hole view opening on it, is one inhibition; putting it away ends it.
   setting(true);
-  ASSERT_EQ(openRound(roundId), 1);
-  setRoundInPlay(true);
+  ASSERT_EQ(openRound(play, roundId), 1);
+  setRoundInPlay(play, true);
   EXPECT_TRUE(keptAwake());
   EXPECT_EQ(saver.service().calls(), std::vector<std::string>{kInhibit});
-  forgetOpenRound();
+  forgetOpenRound(play);
   EXPECT_FALSE(keptAwake());
   EXPECT_EQ(saver.service().calls(), (std::vector<std::string>{kInhibit, "UnInhibit 7"}));
 
   // A new round is not in play until its hole view opens.
-  ASSERT_EQ(openRound(roundId), 1);
-  forgetOpenRound();
-  RoundRecord fresh = newRoundRecord(currentRound().courseId, 0, 0, 0);
+  ASSERT_EQ(openRound(play, roundId), 1);
+  forgetOpenRound(play);
+  RoundRecord fresh = newRoundRecord(play.round.courseId, 0, 0, 0);
   ASSERT_EQ(addRound(fresh, 0), 1);
-  ASSERT_EQ(openRound(fresh.id), 1);
+  ASSERT_EQ(openRound(play, fresh.id), 1);
   EXPECT_FALSE(keptAwake());
   EXPECT_EQ(saver.service().calls().size(), 4u);
 }
@@ -93,12 +95,12 @@ TEST_F(KeepAwake, TheScreenSaverIsHeldWhileARoundIsInPlayWithTheSettingOn) {
 TEST_F(KeepAwake, LogindsIdleLockWhenNoScreenSaverAnswers) {
   Served login(bus->address(), kLogin, "/org/freedesktop/login1");
   setting(true);
-  ASSERT_EQ(openRound(roundId), 1);
+  ASSERT_EQ(openRound(play, roundId), 1);
   EXPECT_TRUE(keptAwake());
   EXPECT_EQ(login.service().calls(),
             std::vector<std::string>{"Inhibit idle Caddiebrain A round of golf is in play block"});
   EXPECT_TRUE(login.service().lockHeld());
-  forgetOpenRound();
+  forgetOpenRound(play);
   EXPECT_FALSE(keptAwake());
   EXPECT_FALSE(login.service().lockHeld());  // the lock ends as its descriptor closes
 }

@@ -87,19 +87,3 @@ class UiTest : public TempStoreTest {
 };
 
 }  // namespace cb::test
-
-namespace cb {
-
-int openRound(RoundSession& session, uint32_t id, const Ask& ask);
-void forgetOpenRound(RoundSession& session);
-void setRoundInPlay(RoundSession& session, bool on);
-
-// The calls tests/platform/idle_inhibit_test.cpp still makes, on the installed session; that file
-// belongs to the platform's tests and moves to the session calls with them.
-inline RoundRecord& currentRound() { return session().round; }
-inline int openRound(uint32_t id) { return openRound(session(), id, Ask{}); }
-inline void forgetOpenRound() { forgetOpenRound(session()); }
-inline bool roundInPlay() { return session().inPlay; }
-inline void setRoundInPlay(bool on) { setRoundInPlay(session(), on); }
-
-}  // namespace cb
