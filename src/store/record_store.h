@@ -15,6 +15,35 @@
 
 namespace cb {
 
+// An enumeration reads ahead: the records after its position come in pages, one statement for
+// each, so that a whole pass costs about what one streaming read of the table does rather than
+// a statement per record. A page is what the store held when it was read; it is dropped as soon
+// as anything is written through this connection (a change, a commit, a rollback), so a caller
+// that changes records between two steps sees its changes exactly as with one read per step.
+// Lookups neither use nor move it. Another process's changes show from the next page on.
+struct StorePage {
+  struct Row {
+    int64_t seq;
+    uint32_t key;
+    uint32_t size;
+    size_t offset;  // into bytes
+  };
+  int64_t handle = 0;
+  uint64_t generation = 0;
+  int64_t after = 0;  // the position the next row follows; the page is the enumeration's own
+  std::vector<Row> rows;
+  std::vector<uint8_t> bytes;
+  size_t next = 0;
+  int64_t want = 0;  // rows to read next time; grows while the enumeration goes on
+};
+
+// One open database: its handle (its row of cb_databases) and its enumeration.
+struct StoreDatabase {
+  int64_t handle = 0;
+  int64_t cursor = 0;
+  StorePage page;
+};
+
 class Store {
  public:
   int open(int* created);
@@ -46,34 +75,8 @@ class Store {
   RoundOptions roundOptions;
 
  private:
-  // An enumeration reads ahead: the records after its position come in pages, one statement for
-  // each, so that a whole pass costs about what one streaming read of the table does rather
-  // than a statement per record. A page is what the store held when it was read; it is dropped
-  // as soon as anything is written through this connection (a change, a commit, a rollback), so
-  // a caller that changes records between two steps sees its changes exactly as with one read
-  // per step. Lookups neither use nor move it. Another process's changes show from the next
-  // page on.
-  struct PageRow {
-    int64_t seq;
-    uint32_t key;
-    uint32_t size;
-    size_t offset;  // into Page::bytes
-  };
-  struct Page {
-    int64_t handle = 0;
-    uint64_t generation = 0;
-    int64_t after = 0;  // the position the next row follows; the page is the enumeration's own
-    std::vector<PageRow> rows;
-    std::vector<uint8_t> bytes;
-    size_t next = 0;
-    int64_t want = 0;  // rows to read next time; grows while the enumeration goes on
-  };
-  // One open database: its handle (the row of cb_databases) and its enumeration.
-  struct Database {
-    int64_t handle = 0;
-    int64_t cursor = 0;
-    Page page;
-  };
+  using Page = StorePage;
+  using Database = StoreDatabase;
   // The open databases; closing the store destroys them.
   struct Databases {
     Database at[kStoreCount];

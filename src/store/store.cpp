@@ -176,7 +176,7 @@ int Store::readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint3
     return 0;
   }
   Page& page = d.page;
-  const PageRow& row = page.rows[page.next++];
+  const Page::Row& row = page.rows[page.next++];
   d.cursor = row.seq;
   page.after = row.seq;
   if (id != nullptr) *id = row.key;
