@@ -1,10 +1,13 @@
 // The one SQLite file that holds the record store and the settings, and the small RAII layer
-// the store and the settings use to talk to it.
+// the store and the settings use to talk to it: the connection, its statements, transactions
+// and batches.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,13 +15,35 @@ namespace cb {
 
 // The data folder: `--data`, else $CADDIEBRAIN_HOME, else $XDG_DATA_HOME/caddiebrain, else
 // ~/.local/share/caddiebrain. setDataFolder() overrides the lookup for this process and closes
-// a connection open on another folder.
+// a connection open on another folder (it does nothing while another thread is using the
+// store). dataFolder() and storeFilePath() may be read from any thread: the folder is an
+// immutable snapshot, swapped whole, so a thread that only needs to know where the store lives
+// (the running-copy lock, say) never touches the connection.
 std::string defaultDataFolder();
 void setDataFolder(const std::string& folder);
 std::string dataFolder();
 std::string storeFilePath();  // dataFolder() + "/caddiebrain.db"
 
-// A prepared statement. Bind from 1, read columns from 0.
+// The store is used by one thread at a time (store.h says which). A StoreUse is this thread's
+// use for the length of one call: it is false when another thread is inside the store or holds
+// a batch open, and the caller then fails without touching anything. Nothing ever waits for the
+// store. Uses nest; the store is free for another thread once the outermost use ends with no
+// batch open.
+class StoreUse {
+ public:
+  StoreUse();
+  ~StoreUse();
+  StoreUse(const StoreUse&) = delete;
+  StoreUse& operator=(const StoreUse&) = delete;
+  explicit operator bool() const { return entered_; }
+
+ private:
+  bool entered_;
+};
+
+// A prepared statement. Bind from 1, read columns from 0. One on the store's connection is a
+// use of the store for its lifetime (see StoreUse): on another thread's connection it is never
+// prepared.
 class Statement {
  public:
   Statement() = default;
@@ -45,11 +70,20 @@ class Statement {
   std::string columnText(int column) const;
 
  private:
+  friend class StoreConnection;
+  struct Kept {};
+  // A statement the connection keeps in its cache: the holder (CachedStatement) is the use.
+  Statement(sqlite3* db, std::string_view sql, Kept);
+  void prepare(sqlite3* db, std::string_view sql);
+  void release();
+
   sqlite3_stmt* stmt_ = nullptr;
+  bool used_ = false;  // holds a StoreUse
 };
 
 // A statement prepared once per connection and kept for reuse; the holder resets it when it goes
-// out of scope. Only for fixed SQL text (the text's address is the cache key).
+// out of scope. Only for fixed SQL text (the text's address is the cache key). Not ok() on any
+// connection but the store's, or while another thread uses the store.
 class CachedStatement {
  public:
   CachedStatement(sqlite3* db, const char* sql);
@@ -61,13 +95,14 @@ class CachedStatement {
   Statement* operator->() { return stmt_; }
 
  private:
+  StoreUse use_;
   Statement* stmt_ = nullptr;
 };
 
 // How the process opens the store. The program reads and writes, making a new store where there
 // is none; readOnly (the command-line tool) never creates, converts or marks anything, and finds
 // no store where there is no file of ours. Set before the first use; a change closes the
-// connection.
+// connection (and does nothing while another thread is using the store).
 enum class StoreAccess { readWrite, readOnly };
 void setStoreAccess(StoreAccess access);
 
@@ -76,7 +111,8 @@ void setStoreAccess(StoreAccess access);
 constexpr int32_t kStoreApplicationId = 0x43644272;  // "CdBr"
 constexpr int32_t kStoreFormat = 1;
 
-// Why the last attempt to open the store failed.
+// Why the last attempt to open the store failed (none, on a thread other than the one using the
+// store).
 enum class StoreProblem {
   none,
   cannotMake,    // the folder or the file could not be made, or the file cannot be read
@@ -90,13 +126,69 @@ StoreProblem storeProblem();
 // The problem as a sentence that names the file; empty when there is none.
 std::string storeProblemText();
 
-// The process-wide connection to the store file, opened on first use (WAL and full sync, the
-// schema in place, when writing). Returns null, leaving the file exactly as it was, when the
-// folder or the file cannot be made or the file is not a store of ours; storeProblem() says why.
+// One open connection to the store file, and what hangs on it: the statements prepared on it,
+// the open batch and whether the file still wants our mark. Closing is destroying: the
+// destructor rolls back a batch left open, merges the write-ahead log when it wrote, and
+// closes. The process keeps one (storeConnection()); only the thread using the store touches it.
+class StoreConnection {
+ public:
+  // Opens the store in folder (WAL and full sync, the schema in place, when writing). Not ok(),
+  // leaving the file exactly as it was, when the folder or the file cannot be made or the file
+  // is not a store of ours; problem() says why. generation is the counter the connection moves
+  // (see storeChangeGeneration), which outlives it.
+  StoreConnection(const std::string& folder, StoreAccess access, uint64_t* generation);
+  ~StoreConnection();
+  StoreConnection(const StoreConnection&) = delete;
+  StoreConnection& operator=(const StoreConnection&) = delete;
+
+  bool ok() const { return db_ != nullptr; }
+  sqlite3* handle() const { return db_; }
+  StoreProblem problem() const { return problem_; }
+  const std::string& path() const { return path_; }
+
+  // Finalises every statement, rolls back an open batch and merges the log into the file; true
+  // when the file alone holds every committed change. The connection is closed afterwards.
+  bool close();
+
+  // The kept statement for this SQL text (see CachedStatement); null when closed.
+  Statement* cached(const char* sql);
+
+  bool beginBatch();
+  bool commitBatch();
+  void abortBatch();
+  int batchDepth() const { return batchDepth_; }
+
+  // For Transaction: whether the open batch is lost (SQLite rolled it back on its own); marking
+  // an unmarked store of ours inside the transaction of its first write.
+  bool batchLost();
+  bool markIfNeeded(int64_t changesAtStart);
+  void markCommitted(bool marked);
+  void changed() { ++*generation_; }
+
+ private:
+  sqlite3* open(const std::string& folder, StoreAccess access);
+  sqlite3* fail(StoreProblem problem, sqlite3* db);
+
+  sqlite3* db_ = nullptr;
+  uint64_t* generation_;
+  StoreProblem problem_ = StoreProblem::none;
+  std::string path_;
+  std::map<const char*, std::unique_ptr<Statement>> cache_;
+  bool needsMark_ = false;  // a store of ours from before the mark
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;
+  int64_t batchChangesAtStart_ = 0;
+};
+
+// The process's connection to the store file, opened on first use. Null, leaving the file
+// exactly as it was, when the folder or the file cannot be made or the file is not a store of
+// ours (storeProblem() says why), and on a thread other than the one using the store. The
+// pointer is for the calling thread's immediate use.
 sqlite3* storeConnection();
-// Closes the connection. A writing connection first merges its write-ahead log into the store
-// file, so that caddiebrain.db alone holds every committed change. False when that could not be
-// done (the log then stays beside the file and is merged by the next open).
+// Closes the process's connection (destroys it). A writing connection first merges its
+// write-ahead log into the store file, so that caddiebrain.db alone holds every committed
+// change. False when that could not be done (the log then stays beside the file and is merged
+// by the next open), and when another thread is using the store (nothing is closed then).
 bool closeStoreConnection();
 
 // A transaction that rolls back unless committed. BEGIN IMMEDIATE takes the write lock at
@@ -106,6 +198,7 @@ bool closeStoreConnection();
 // that): nothing may then be written outside the batch that the caller believes still open.
 class Transaction {
  public:
+  // On the store's connection, a use of the store for its lifetime (see StoreUse).
   explicit Transaction(sqlite3* db);
   ~Transaction();
   Transaction(const Transaction&) = delete;
@@ -115,6 +208,8 @@ class Transaction {
 
  private:
   sqlite3* db_;
+  StoreConnection* store_ = nullptr;  // when db_ is the store's connection
+  bool used_ = false;
   bool nested_ = false;
   bool active_ = false;
   int64_t changesAtStart_ = 0;
@@ -123,7 +218,8 @@ class Transaction {
 // Batches: one outer transaction that every Transaction inside joins as a savepoint. They nest;
 // only the outermost commits. beginBatch fails on a read-only connection. commitBatch is true
 // when the outermost commit landed (or, nested, when nothing inside has failed so far);
-// abortBatch rolls the whole batch back once its outermost level ends.
+// abortBatch rolls the whole batch back once its outermost level ends. An open batch keeps the
+// store for its thread until the outermost level ends (see StoreUse).
 bool beginBatch(sqlite3* db);
 bool commitBatch(sqlite3* db);
 void abortBatch(sqlite3* db);
@@ -132,8 +228,9 @@ int batchDepth();
 bool execSql(sqlite3* db, const char* sql);
 
 // Moves on whenever what this process's connection holds may have changed: a transaction or a
-// batch begun, committed or rolled back, the connection closed. What was read before (an
-// enumeration's read-ahead) is current only while this stays the same.
+// batch begun, committed or rolled back, the connection opened or closed. What was read before
+// (an enumeration's read-ahead) is current only while this stays the same. It keeps rising
+// across connections. For the thread using the store; 0 on another.
 uint64_t storeChangeGeneration();
 
 }  // namespace cb

@@ -9,12 +9,10 @@
 
 #include "platform/byte_order.h"
 #include "platform/locale.h"
+#include "store/record_store.h"
 
 namespace cb {
 namespace {
-
-uint32_t gRoundOptions = 0;
-bool gRoundOptionsExist = false;
 
 std::u16string wideFromBytes(const std::vector<uint8_t>& bytes, size_t count) {
   std::u16string text;
@@ -131,28 +129,46 @@ std::u16string deviceOwnerName() {
   return {};
 }
 
+// The value in memory is the store's, for the thread using it: on another thread these read
+// nothing and write nothing.
 bool loadRoundOptions() {
+  StoreUse use;
+  if (!use) return false;
+  Store::RoundOptions& options = theStore().roundOptions;
   uint32_t value = 0;
-  gRoundOptionsExist = readSetting(RegRoot::currentUser, kSettingsKey, kRoundOptionsValue, &value,
-                                   sizeof value) == 1;
-  gRoundOptions = gRoundOptionsExist ? value : 0;
-  return gRoundOptionsExist;
+  options.exist = readSetting(RegRoot::currentUser, kSettingsKey, kRoundOptionsValue, &value,
+                              sizeof value) == 1;
+  options.value = options.exist ? value : 0;
+  return options.exist;
 }
 
-uint32_t roundOptions() { return gRoundOptions; }
-bool roundOptionsExist() { return gRoundOptionsExist; }
+uint32_t roundOptions() {
+  StoreUse use;
+  return use ? theStore().roundOptions.value : 0;
+}
+
+bool roundOptionsExist() {
+  StoreUse use;
+  return use && theStore().roundOptions.exist;
+}
 
 int setRoundOptions(uint32_t mask, bool on) {
-  return writeRoundOptions(on ? (gRoundOptions | mask) : (gRoundOptions & ~mask));
+  StoreUse use;
+  if (!use) return 0;
+  const uint32_t value = theStore().roundOptions.value;
+  return writeRoundOptions(on ? (value | mask) : (value & ~mask));
 }
 
 int writeRoundOptions(uint32_t value) {
-  gRoundOptions = value;
+  StoreUse use;
+  if (!use) return 0;
+  Store::RoundOptions& options = theStore().roundOptions;
+  options.value = value;
   int ok = writeDwordSetting(kRoundOptionsValue, value);
-  if (ok) gRoundOptionsExist = true;
+  if (ok) options.exist = true;
   return ok;
 }
 
-int ringedOverPar() { return (gRoundOptions & kOptionRingedBogey) != 0 ? 1 : 2; }
+int ringedOverPar() { return (roundOptions() & kOptionRingedBogey) != 0 ? 1 : 2; }
 
 }  // namespace cb

@@ -8,6 +8,7 @@
 #include "platform/locale.h"
 #include "platform/registry.h"
 #include "store/owner.h"
+#include "store/record_store.h"
 #include "store/settings.h"
 
 namespace cb {
@@ -18,33 +19,6 @@ constexpr const char16_t* kNames[kStoreCount] = {
     u"Caddiebrain Games V2",     u"Caddiebrain Notes V2",   u"Caddiebrain Ads V2",
     u"Caddiebrain MoreShots V2", u"Caddiebrain GPS V2"};
 
-// Open state: the handle of each database (0 when not open) and each one's enumeration position.
-int64_t gHandle[kStoreCount] = {};
-int64_t gCursor[kStoreCount] = {};
-
-// An enumeration reads ahead: the records after its position come in pages, one statement for
-// each, so that a whole pass costs about what one streaming read of the table does rather than a
-// statement per record. A page is what the store held when it was read; it is dropped as soon as
-// anything is written through this connection (a change, a commit, a rollback), so a caller that
-// changes records between two steps sees its changes exactly as with one read per step. Lookups
-// neither use nor move it. Another process's changes show from the next page on.
-struct PageRow {
-  int64_t seq;
-  uint32_t key;
-  uint32_t size;
-  size_t offset;  // into Page::bytes
-};
-struct Page {
-  int64_t handle = 0;
-  uint64_t generation = 0;
-  int64_t after = 0;  // the position the next row follows; the page is the enumeration's own
-  std::vector<PageRow> rows;
-  std::vector<uint8_t> bytes;
-  size_t next = 0;
-  int64_t want = 0;  // rows to read next time; grows while the enumeration goes on
-};
-Page gPage[kStoreCount];
-
 // The first page is small, for callers that stop early; later ones grow to a size whose single
 // statement is lost in the cost of the rows, with at most a quarter of a megabyte of bodies (more
 // only spills out of the processor's cache between the two copies). A caller that writes while it
@@ -52,24 +26,6 @@ Page gPage[kStoreCount];
 constexpr int64_t kFirstPageRows = 16;
 constexpr int64_t kLargestPageRows = 512;
 constexpr size_t kPageBytes = 256 << 10;
-
-void dropPage(int db) { gPage[db] = Page{}; }
-
-// The connection when db names an open database, else null.
-sqlite3* openDb(int db) {
-  if (db < 0 || db >= kStoreCount || gHandle[db] == 0) return nullptr;
-  return storeConnection();
-}
-
-// The stored key is 16 bits and is compared with the whole id, so a larger id never matches.
-std::optional<int64_t> findSeq(sqlite3* conn, int db, uint32_t id) {
-  if (id > kLargestRecordId) return std::nullopt;
-  CachedStatement q(
-      conn, "SELECT seq FROM cb_records WHERE handle = ?1 AND key = ?2 ORDER BY seq LIMIT 1");
-  q->bind(1, gHandle[db]).bind(2, id);
-  if (q->step() != SQLITE_ROW) return std::nullopt;
-  return q->columnInt(0);
-}
 
 // The caller has checked that id fits the 16-bit key: a larger one would land on another id.
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
@@ -98,150 +54,6 @@ int64_t findDatabase(sqlite3* conn, const std::string& name) {
   return q.step() == SQLITE_ROW ? q.columnInt(0) : 0;
 }
 
-// Sets up a store some of whose databases were just made: the owner, the counter and the
-// identity. The counter starts above every id that survived in the other databases.
-bool initialiseStore(sqlite3* conn) {
-  if (gHandle[kPlayerDb] != 0 && !findSeq(conn, kPlayerDb, kOwnerId)) {
-    uint8_t owner[kOwnerRecordSize];
-    makeOwnerRecord(deviceOwnerName(), owner);
-    if (!insertRecord(conn, gHandle[kPlayerDb], kOwnerId, owner, sizeof owner)) return false;
-  }
-  uint32_t counter =
-      CbDeviceType() == 2 || CbDeviceType() == 4 ? kFirstUniqueIdSmartphone : kFirstUniqueId;
-  Statement highest(conn, "SELECT MAX(key) FROM cb_records");
-  if (highest.step() == SQLITE_ROW) {
-    uint32_t top = static_cast<uint32_t>(highest.columnInt(0));
-    if (top >= counter) counter = top + 1;
-  }
-  uint8_t zero[8] = {};
-  return writeSetting(RegRoot::currentUser, kSettingsKey, kUniqueIdValue, kRegDword, &counter,
-                      sizeof counter) &&
-         writeSetting(RegRoot::currentUser, kSettingsKey, kDatabaseIdValue, kRegBinary, zero,
-                      sizeof zero);
-}
-
-// Reads the rows after the enumeration's position into its page; false on a read error.
-bool fillPage(sqlite3* conn, int db) {
-  Page& page = gPage[db];
-  const bool usedUp = page.next >= page.rows.size();
-  if (page.want == 0) {
-    page.want = kFirstPageRows;
-  } else {
-    page.want = usedUp ? std::min(page.want * 2, kLargestPageRows) : 1;
-  }
-  page.rows.clear();
-  page.bytes.clear();
-  page.next = 0;
-  page.handle = gHandle[db];
-  page.generation = storeChangeGeneration();
-  page.after = gCursor[db];
-  CachedStatement q(conn,
-                    "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
-                    "ORDER BY seq LIMIT ?3");
-  q->bind(1, page.handle).bind(2, page.after).bind(3, page.want);
-  int rc = SQLITE_DONE;
-  while (page.bytes.size() < kPageBytes && (rc = q->step()) == SQLITE_ROW) {
-    const uint32_t size = static_cast<uint32_t>(q->columnBytes(2));
-    const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
-    page.rows.push_back(
-        {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
-    if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
-  }
-  // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    page.rows.clear();
-    return false;
-  }
-  return true;
-}
-
-// Whether the page holds the enumeration's next row as the store holds it now.
-bool pageCurrent(int db) {
-  const Page& page = gPage[db];
-  return page.next < page.rows.size() && page.handle == gHandle[db] &&
-         page.generation == storeChangeGeneration() && page.after == gCursor[db];
-}
-
-// The enumeration's next record: from its page, read afresh when used up or out of date.
-int readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
-             uint32_t* storedSize) {
-  if (position != nullptr) *position = 0;
-  sqlite3* conn = openDb(db);
-  if (conn == nullptr) return 0;
-  if (!pageCurrent(db) && (!fillPage(conn, db) || gPage[db].rows.empty())) {
-    dropPage(db);  // the end (or a failed read): its memory goes back
-    return 0;
-  }
-  Page& page = gPage[db];
-  const PageRow& row = page.rows[page.next++];
-  gCursor[db] = row.seq;
-  page.after = row.seq;
-  if (id != nullptr) *id = row.key;
-  if (buffer != nullptr && capacity != 0 && row.size != 0) {
-    std::memcpy(buffer, page.bytes.data() + row.offset, row.size < capacity ? row.size : capacity);
-  }
-  if (storedSize != nullptr) *storedSize = row.size;
-  if (position != nullptr) *position = static_cast<uint32_t>(row.seq);
-  return 1;
-}
-
-}  // namespace
-
-const char16_t* storeName(int db) { return db >= 0 && db < kStoreCount ? kNames[db] : nullptr; }
-
-bool CbStoreIsOpen() {
-  for (int64_t h : gHandle) {
-    if (h != 0) return true;
-  }
-  return false;
-}
-
-namespace {
-
-// A reader (the command-line tool) finds the databases that are there and creates nothing.
-int openForReading(sqlite3* conn) {
-  int result = 1;
-  for (int db = 0; db < kStoreCount; ++db) {
-    gHandle[db] = findDatabase(conn, wideToUtf8(kNames[db]));
-    gCursor[db] = 0;
-    dropPage(db);
-    if (gHandle[db] == 0) result = 0;
-  }
-  return result;
-}
-
-// Finds each database, making the missing ones (and setting up the store when any was made),
-// inside the caller's transaction.
-int findOrMakeDatabases(sqlite3* conn, int* madeAny) {
-  int result = 1;
-  *madeAny = 0;
-  for (int db = 0; db < kStoreCount; ++db) {
-    std::string name = wideToUtf8(kNames[db]);
-    gHandle[db] = findDatabase(conn, name);
-    gCursor[db] = 0;
-    dropPage(db);
-    if (gHandle[db] != 0) continue;
-    *madeAny = 1;
-    Statement add(conn, "INSERT INTO cb_databases(name) VALUES(?1)");
-    add.bind(1, name);
-    if (add.run()) {
-      gHandle[db] = sqlite3_last_insert_rowid(conn);
-    } else {
-      result = 0;
-    }
-  }
-  if (*madeAny && !initialiseStore(conn)) result = 0;
-  return result;
-}
-
-void forgetHandles() {
-  for (int db = 0; db < kStoreCount; ++db) {
-    gHandle[db] = 0;
-    gCursor[db] = 0;
-    dropPage(db);
-  }
-}
-
 // Deletes every database of the store and its records, inside the caller's transaction; true
 // when something was deleted.
 bool deleteDatabases(sqlite3* conn, bool* failed) {
@@ -265,7 +77,169 @@ bool deleteDatabases(sqlite3* conn, bool* failed) {
 
 }  // namespace
 
-int CbOpenGolfDatabases(int* created) {
+Store::Database* Store::database(int db) {
+  if (db < 0 || db >= kStoreCount || !open_) return nullptr;
+  return &open_->at[db];
+}
+
+// The connection when db names an open database, else null.
+sqlite3* Store::openDb(int db) {
+  const Database* d = database(db);
+  if (d == nullptr || d->handle == 0) return nullptr;
+  return storeConnection();
+}
+
+// The stored key is 16 bits and is compared with the whole id, so a larger id never matches.
+std::optional<int64_t> Store::findSeq(sqlite3* conn, int db, uint32_t id) {
+  if (id > kLargestRecordId) return std::nullopt;
+  CachedStatement q(
+      conn, "SELECT seq FROM cb_records WHERE handle = ?1 AND key = ?2 ORDER BY seq LIMIT 1");
+  q->bind(1, open_->at[db].handle).bind(2, id);
+  if (q->step() != SQLITE_ROW) return std::nullopt;
+  return q->columnInt(0);
+}
+
+// Sets up a store some of whose databases were just made: the owner, the counter and the
+// identity. The counter starts above every id that survived in the other databases.
+bool Store::initialiseStore(sqlite3* conn) {
+  const int64_t players = open_->at[kPlayerDb].handle;
+  if (players != 0 && !findSeq(conn, kPlayerDb, kOwnerId)) {
+    uint8_t owner[kOwnerRecordSize];
+    makeOwnerRecord(deviceOwnerName(), owner);
+    if (!insertRecord(conn, players, kOwnerId, owner, sizeof owner)) return false;
+  }
+  uint32_t counter =
+      CbDeviceType() == 2 || CbDeviceType() == 4 ? kFirstUniqueIdSmartphone : kFirstUniqueId;
+  Statement highest(conn, "SELECT MAX(key) FROM cb_records");
+  if (highest.step() == SQLITE_ROW) {
+    uint32_t top = static_cast<uint32_t>(highest.columnInt(0));
+    if (top >= counter) counter = top + 1;
+  }
+  uint8_t zero[8] = {};
+  return writeSetting(RegRoot::currentUser, kSettingsKey, kUniqueIdValue, kRegDword, &counter,
+                      sizeof counter) &&
+         writeSetting(RegRoot::currentUser, kSettingsKey, kDatabaseIdValue, kRegBinary, zero,
+                      sizeof zero);
+}
+
+// Reads the rows after the enumeration's position into its page; false on a read error.
+bool Store::fillPage(sqlite3* conn, Database& d) {
+  Page& page = d.page;
+  const bool usedUp = page.next >= page.rows.size();
+  if (page.want == 0) {
+    page.want = kFirstPageRows;
+  } else {
+    page.want = usedUp ? std::min(page.want * 2, kLargestPageRows) : 1;
+  }
+  page.rows.clear();
+  page.bytes.clear();
+  page.next = 0;
+  page.handle = d.handle;
+  page.generation = storeChangeGeneration();
+  page.after = d.cursor;
+  CachedStatement q(conn,
+                    "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
+                    "ORDER BY seq LIMIT ?3");
+  q->bind(1, page.handle).bind(2, page.after).bind(3, page.want);
+  int rc = SQLITE_DONE;
+  while (page.bytes.size() < kPageBytes && (rc = q->step()) == SQLITE_ROW) {
+    const uint32_t size = static_cast<uint32_t>(q->columnBytes(2));
+    const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
+    page.rows.push_back(
+        {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
+    if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
+  }
+  // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    page.rows.clear();
+    return false;
+  }
+  return true;
+}
+
+// Whether the page holds the enumeration's next row as the store holds it now.
+bool Store::pageCurrent(const Database& d) {
+  const Page& page = d.page;
+  return page.next < page.rows.size() && page.handle == d.handle &&
+         page.generation == storeChangeGeneration() && page.after == d.cursor;
+}
+
+// The enumeration's next record: from its page, read afresh when used up or out of date.
+int Store::readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+                    uint32_t* storedSize) {
+  if (position != nullptr) *position = 0;
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr) return 0;
+  Database& d = open_->at[db];
+  if (!pageCurrent(d) && (!fillPage(conn, d) || d.page.rows.empty())) {
+    d.page = Page{};  // the end (or a failed read): its memory goes back
+    return 0;
+  }
+  Page& page = d.page;
+  const Page::Row& row = page.rows[page.next++];
+  d.cursor = row.seq;
+  page.after = row.seq;
+  if (id != nullptr) *id = row.key;
+  if (buffer != nullptr && capacity != 0 && row.size != 0) {
+    std::memcpy(buffer, page.bytes.data() + row.offset, row.size < capacity ? row.size : capacity);
+  }
+  if (storedSize != nullptr) *storedSize = row.size;
+  if (position != nullptr) *position = static_cast<uint32_t>(row.seq);
+  return 1;
+}
+
+bool Store::isOpen() const {
+  if (!open_) return false;
+  for (const Database& d : open_->at) {
+    if (d.handle != 0) return true;
+  }
+  return false;
+}
+
+// A reader (the command-line tool) finds the databases that are there and creates nothing.
+int Store::openForReading(sqlite3* conn) {
+  int result = 1;
+  open_.emplace();
+  for (int db = 0; db < kStoreCount; ++db) {
+    open_->at[db].handle = findDatabase(conn, wideToUtf8(kNames[db]));
+    if (open_->at[db].handle == 0) result = 0;
+  }
+  return result;
+}
+
+// Finds each database, making the missing ones (and setting up the store when any was made),
+// inside the caller's transaction.
+int Store::findOrMakeDatabases(sqlite3* conn, int* madeAny) {
+  int result = 1;
+  *madeAny = 0;
+  open_.emplace();
+  for (int db = 0; db < kStoreCount; ++db) {
+    std::string name = wideToUtf8(kNames[db]);
+    int64_t& handle = open_->at[db].handle;
+    handle = findDatabase(conn, name);
+    if (handle != 0) continue;
+    *madeAny = 1;
+    Statement add(conn, "INSERT INTO cb_databases(name) VALUES(?1)");
+    add.bind(1, name);
+    if (add.run()) {
+      handle = sqlite3_last_insert_rowid(conn);
+    } else {
+      result = 0;
+    }
+  }
+  if (*madeAny && !initialiseStore(conn)) result = 0;
+  return result;
+}
+
+// Finds the databases again where they are, every enumeration starting afresh.
+void Store::refind(sqlite3* conn) {
+  open_.emplace();
+  for (int db = 0; db < kStoreCount; ++db) {
+    open_->at[db].handle = findDatabase(conn, wideToUtf8(kNames[db]));
+  }
+}
+
+int Store::open(int* created) {
   int madeAny = 0;
   if (created != nullptr) *created = 0;
   sqlite3* conn = storeConnection();
@@ -276,23 +250,23 @@ int CbOpenGolfDatabases(int* created) {
   if (!txn.ok()) return 0;
   int result = findOrMakeDatabases(conn, &madeAny);
   if (!txn.commit()) {
-    forgetHandles();
+    open_.reset();
     return 0;
   }
   if (created != nullptr) *created = madeAny;
   return result;
 }
 
-int CbCloseGolfDatabases() {
+int Store::close() {
   if (batchDepth() > 0) {
     sqlite3* conn = storeConnection();
     while (batchDepth() > 0) abortBatch(conn);
   }
-  forgetHandles();
+  open_.reset();
   return 1;
 }
 
-int CbDeleteGolfDatabase() {
+int Store::deleteAll() {
   sqlite3* conn = storeConnection();
   if (conn == nullptr) return 0;
   Transaction txn(conn);
@@ -300,11 +274,11 @@ int CbDeleteGolfDatabase() {
   bool failed = false;
   bool deleted = deleteDatabases(conn, &failed);
   if (failed || !txn.commit()) return 0;
-  forgetHandles();
+  open_.reset();
   return deleted ? 1 : 0;
 }
 
-int CbEmptyGolfDatabases() {
+int Store::empty() {
   sqlite3* conn = storeConnection();
   if (conn == nullptr) return 0;
   int result = 0;
@@ -318,18 +292,11 @@ int CbEmptyGolfDatabases() {
       if (!failed && findOrMakeDatabases(conn, &madeAny) == 1 && txn.commit()) result = 1;
     }
   }
-  if (result == 0) {
-    // Nothing changed: the databases are found again where they were.
-    for (int db = 0; db < kStoreCount; ++db) {
-      gHandle[db] = findDatabase(conn, wideToUtf8(kNames[db]));
-      gCursor[db] = 0;
-      dropPage(db);
-    }
-  }
+  if (result == 0) refind(conn);  // nothing changed: the databases are where they were
   return result;
 }
 
-int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
+int Store::newRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || body == nullptr || id == nullptr || size < 4) return 0;
   Transaction txn(conn);
@@ -345,13 +312,15 @@ int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
   std::vector<uint8_t> copy(static_cast<const uint8_t*>(body),
                             static_cast<const uint8_t*>(body) + size);
   writeLe32(copy.data(), newId);
-  if (!insertRecord(conn, gHandle[db], newId, copy.data(), size) || !txn.commit()) return 0;
+  if (!insertRecord(conn, open_->at[db].handle, newId, copy.data(), size) || !txn.commit()) {
+    return 0;
+  }
   writeLe32(static_cast<uint8_t*>(body), newId);
   *id = newId;
   return 1;
 }
 
-int CbUpdateRecord(int db, const void* body, uint32_t size, uint32_t id) {
+int Store::updateRecord(int db, const void* body, uint32_t size, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || (body == nullptr && size != 0)) return 0;
   Transaction txn(conn);
@@ -363,13 +332,13 @@ int CbUpdateRecord(int db, const void* body, uint32_t size, uint32_t id) {
   return q->run() && txn.commit() ? 1 : 0;
 }
 
-int CbReadRecord(int db, void* buffer, uint32_t size, uint32_t id) {
+int Store::readRecord(int db, void* buffer, uint32_t size, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || (buffer == nullptr && size != 0) || id > kLargestRecordId) return 0;
   CachedStatement q(conn,
                     "SELECT body FROM cb_records WHERE handle = ?1 AND key = ?2 "
                     "ORDER BY seq LIMIT 1");
-  q->bind(1, gHandle[db]).bind(2, id);
+  q->bind(1, open_->at[db].handle).bind(2, id);
   if (q->step() != SQLITE_ROW) return 0;
   uint32_t stored = static_cast<uint32_t>(q->columnBytes(0));
   uint32_t n = stored < size ? stored : size;
@@ -377,33 +346,33 @@ int CbReadRecord(int db, void* buffer, uint32_t size, uint32_t id) {
   return 1;
 }
 
-RecordState CbReadWholeRecord(int db, void* buffer, uint32_t size, uint32_t id) {
+RecordState Store::readWholeRecord(int db, void* buffer, uint32_t size, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || (buffer == nullptr && size != 0) || id > kLargestRecordId)
     return RecordState::absent;
   CachedStatement q(conn,
                     "SELECT body FROM cb_records WHERE handle = ?1 AND key = ?2 "
                     "ORDER BY seq LIMIT 1");
-  q->bind(1, gHandle[db]).bind(2, id);
+  q->bind(1, open_->at[db].handle).bind(2, id);
   if (q->step() != SQLITE_ROW) return RecordState::absent;
   if (static_cast<uint32_t>(q->columnBytes(0)) != size) return RecordState::damaged;
   if (size != 0) std::memcpy(buffer, q->columnBlob(0), size);
   return RecordState::whole;
 }
 
-std::optional<std::vector<uint8_t>> CbReadRecordCopy(int db, uint32_t id) {
+std::optional<std::vector<uint8_t>> Store::readRecordCopy(int db, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || id > kLargestRecordId) return std::nullopt;
   CachedStatement q(conn,
                     "SELECT body FROM cb_records WHERE handle = ?1 AND key = ?2 "
                     "ORDER BY seq LIMIT 1");
-  q->bind(1, gHandle[db]).bind(2, id);
+  q->bind(1, open_->at[db].handle).bind(2, id);
   if (q->step() != SQLITE_ROW) return std::nullopt;
   const auto* p = static_cast<const uint8_t*>(q->columnBlob(0));
   return std::vector<uint8_t>(p, p + q->columnBytes(0));
 }
 
-int CbDeleteRecord(int db, uint32_t id) {
+int Store::deleteRecord(int db, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr) return 0;
   Transaction txn(conn);
@@ -415,29 +384,29 @@ int CbDeleteRecord(int db, uint32_t id) {
   return q->run() && txn.commit() ? 1 : 0;
 }
 
-int CbFirstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
-                  uint32_t* storedSize) {
-  if (db >= 0 && db < kStoreCount) {
-    gCursor[db] = 0;
-    dropPage(db);
+int Store::firstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+                       uint32_t* storedSize) {
+  if (Database* d = database(db)) {
+    d->cursor = 0;
+    d->page = Page{};
   }
   return readNext(db, buffer, capacity, id, position, storedSize);
 }
 
-int CbNextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
-                 uint32_t* storedSize) {
+int Store::nextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+                      uint32_t* storedSize) {
   return readNext(db, buffer, capacity, id, position, storedSize);
 }
 
-uint32_t CbRecordCount(int db) {
+uint32_t Store::recordCount(int db) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr) return 0;
   CachedStatement q(conn, "SELECT COUNT(*) FROM cb_records WHERE handle = ?1");
-  q->bind(1, gHandle[db]);
+  q->bind(1, open_->at[db].handle);
   return q->step() == SQLITE_ROW ? static_cast<uint32_t>(q->columnInt(0)) : 0;
 }
 
-std::optional<uint32_t> CbFindRecord(int db, uint32_t id) {
+std::optional<uint32_t> Store::findRecord(int db, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr) return std::nullopt;
   auto seq = findSeq(conn, db, id);
@@ -445,23 +414,127 @@ std::optional<uint32_t> CbFindRecord(int db, uint32_t id) {
   return static_cast<uint32_t>(*seq);
 }
 
-std::vector<uint32_t> CbRecordIds(int db) {
+std::vector<uint32_t> Store::recordIds(int db) {
   std::vector<uint32_t> ids;
   sqlite3* conn = openDb(db);
   if (conn == nullptr) return ids;
   CachedStatement q(conn, "SELECT key FROM cb_records WHERE handle = ?1 ORDER BY seq");
-  q->bind(1, gHandle[db]);
+  q->bind(1, open_->at[db].handle);
   while (q->step() == SQLITE_ROW) ids.push_back(static_cast<uint32_t>(q->columnInt(0)));
   return ids;
 }
 
-uint32_t CbNextUniqueID() {
+uint32_t Store::nextUniqueId() {
   sqlite3* conn = storeConnection();
   if (conn == nullptr) return 0;
   Transaction txn(conn);
   if (!txn.ok()) return 0;
   uint32_t id = takeUniqueId();
   return id != 0 && txn.commit() ? id : 0;
+}
+
+Store& theStore() {
+  // Never destroyed, like the connection under it: nothing at exit may find it gone.
+  static Store* store = new Store;
+  return *store;
+}
+
+// The platform's names, each one call on the process's store, made inside a use of it: on a
+// thread other than the one using the store every call fails at once and changes nothing.
+
+const char16_t* storeName(int db) { return db >= 0 && db < kStoreCount ? kNames[db] : nullptr; }
+
+bool CbStoreIsOpen() {
+  StoreUse use;
+  return use && theStore().isOpen();
+}
+
+int CbOpenGolfDatabases(int* created) {
+  if (created != nullptr) *created = 0;
+  StoreUse use;
+  return use ? theStore().open(created) : 0;
+}
+
+int CbCloseGolfDatabases() {
+  StoreUse use;
+  return use ? theStore().close() : 0;
+}
+
+int CbDeleteGolfDatabase() {
+  StoreUse use;
+  return use ? theStore().deleteAll() : 0;
+}
+
+int CbEmptyGolfDatabases() {
+  StoreUse use;
+  return use ? theStore().empty() : 0;
+}
+
+int CbNewRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
+  StoreUse use;
+  return use ? theStore().newRecord(db, body, size, id, fresh) : 0;
+}
+
+int CbUpdateRecord(int db, const void* body, uint32_t size, uint32_t id) {
+  StoreUse use;
+  return use ? theStore().updateRecord(db, body, size, id) : 0;
+}
+
+int CbReadRecord(int db, void* buffer, uint32_t size, uint32_t id) {
+  StoreUse use;
+  return use ? theStore().readRecord(db, buffer, size, id) : 0;
+}
+
+RecordState CbReadWholeRecord(int db, void* buffer, uint32_t size, uint32_t id) {
+  StoreUse use;
+  return use ? theStore().readWholeRecord(db, buffer, size, id) : RecordState::absent;
+}
+
+std::optional<std::vector<uint8_t>> CbReadRecordCopy(int db, uint32_t id) {
+  StoreUse use;
+  if (!use) return std::nullopt;
+  return theStore().readRecordCopy(db, id);
+}
+
+int CbDeleteRecord(int db, uint32_t id) {
+  StoreUse use;
+  return use ? theStore().deleteRecord(db, id) : 0;
+}
+
+int CbFirstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+                  uint32_t* storedSize) {
+  if (position != nullptr) *position = 0;
+  StoreUse use;
+  return use ? theStore().firstRecord(db, buffer, capacity, id, position, storedSize) : 0;
+}
+
+int CbNextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
+                 uint32_t* storedSize) {
+  if (position != nullptr) *position = 0;
+  StoreUse use;
+  return use ? theStore().nextRecord(db, buffer, capacity, id, position, storedSize) : 0;
+}
+
+uint32_t CbRecordCount(int db) {
+  StoreUse use;
+  return use ? theStore().recordCount(db) : 0;
+}
+
+std::optional<uint32_t> CbFindRecord(int db, uint32_t id) {
+  StoreUse use;
+  if (!use) return std::nullopt;
+  return theStore().findRecord(db, id);
+}
+
+std::vector<uint32_t> CbRecordIds(int db) {
+  StoreUse use;
+  if (!use) return {};
+  return theStore().recordIds(db);
+}
+
+uint32_t CbNextUniqueID() {
+  StoreUse use;
+  return use ? theStore().nextUniqueId() : 0;
 }
 
 int CbDeviceType() { return 0; }
@@ -471,6 +544,8 @@ int CbVolumePath(std::string* path) {
   *path = storeFilePath();
   return 1;
 }
+
+// The registry goes through the same connection, and so through the same use of the store.
 
 int CbReadDatabaseId(uint8_t id[8]) {
   return readSetting(RegRoot::currentUser, kSettingsKey, kDatabaseIdValue, id, 8);
@@ -489,15 +564,20 @@ int CbSetUniqueId(uint32_t value) {
                       sizeof value);
 }
 
-int CbBeginBatch() { return beginBatch(storeConnection()) ? 1 : 0; }
+int CbBeginBatch() {
+  StoreUse use;
+  return use && beginBatch(storeConnection()) ? 1 : 0;
+}
 
 int CbCommitBatch() {
-  if (batchDepth() == 0) return 0;
+  StoreUse use;
+  if (!use || batchDepth() == 0) return 0;
   return commitBatch(storeConnection()) ? 1 : 0;
 }
 
 void CbAbortBatch() {
-  if (batchDepth() == 0) return;
+  StoreUse use;
+  if (!use || batchDepth() == 0) return;
   abortBatch(storeConnection());
 }
 

@@ -4,6 +4,17 @@
 //
 // Every operation returns 1 on success and 0 on failure unless said otherwise, and every change
 // is committed to disk before the call returns.
+//
+// One thread at a time, and no lock. The store (these calls, the settings and the registry, over
+// one connection) is used by the thread that opens it: in the program the window's thread; the
+// desktop sync and a course file hand-over open it on their own process's main thread. While it
+// is free (no call of the store running, no batch open) another thread may take it up, as the
+// tests' stand-ins for a second device do. A call made while another thread is inside the store
+// or holds a batch open fails at once with its failure value (0, nothing, an empty list,
+// "absent") and leaves the store and the caller's buffers exactly as they were; nothing ever
+// waits for the store. An open enumeration holds nothing: another thread's calls between two of
+// its steps count as lookups of its own thread would. Only dataFolder() and storeFilePath()
+// (platform/database.h) may be read from any thread at any time.
 #pragma once
 
 #include <cstdint>

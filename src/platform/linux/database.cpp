@@ -13,25 +13,77 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <thread>
 
 namespace cb {
 namespace {
 
-std::mutex gMutex;
-std::string gFolder;  // empty: use the default
-StoreAccess gAccess = StoreAccess::readWrite;
-StoreProblem gProblem = StoreProblem::none;
-std::string gProblemPath;
-sqlite3* gDb = nullptr;
-std::map<const char*, std::unique_ptr<Statement>> gCache;  // statements prepared on gDb
-bool gNeedsMark = false;  // gDb is a store of ours from before the mark
-// The open batch on gDb (see beginBatch); only the thread that uses the store touches these.
-int gBatchDepth = 0;
-bool gBatchFailed = false;
-int64_t gBatchChangesAtStart = 0;
-// See storeChangeGeneration; only the thread that uses the store moves it.
-uint64_t gGeneration = 1;
+// What the process knows of its store apart from the connection itself: where it lives, how it
+// is opened, why the last open failed, the change generation, and which thread is using it.
+// Never destroyed: a thread may still ask for the data folder while the process exits.
+struct ProcessStore {
+  // The data folder as set (empty: the default), swapped whole so that any thread may read it.
+  std::atomic<std::shared_ptr<const std::string>> folder{std::make_shared<const std::string>()};
+  // The thread inside the store (none when it is free) and how deep its uses nest. Only the
+  // holder touches depth and everything below.
+  std::atomic<std::thread::id> holder{};
+  int depth = 0;
+  // The store's connection, for any thread to tell it from another (see isStoreConnection).
+  std::atomic<sqlite3*> current{nullptr};
+  StoreAccess access = StoreAccess::readWrite;
+  StoreProblem problem = StoreProblem::none;
+  std::string problemPath;
+  uint64_t generation = 1;
+  std::unique_ptr<StoreConnection> connection;
+  // Set when SQLite answered that another process holds the store locked (after the busy wait):
+  // the problem to name is then "busy", whatever step it stopped. Statements on a file being
+  // looked at before the connection is opened set it too.
+  std::atomic<bool> busy{false};
+};
+
+ProcessStore& process() {
+  static ProcessStore* store = new ProcessStore;
+  return *store;
+}
+
+bool heldHere() {
+  return process().holder.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+bool enterStore() {
+  ProcessStore& p = process();
+  const std::thread::id me = std::this_thread::get_id();
+  if (p.holder.load(std::memory_order_relaxed) == me) {
+    ++p.depth;
+    return true;
+  }
+  std::thread::id none;
+  if (!p.holder.compare_exchange_strong(none, me, std::memory_order_acquire,
+                                        std::memory_order_relaxed)) {
+    return false;
+  }
+  p.depth = 1;
+  return true;
+}
+
+void leaveStore() {
+  ProcessStore& p = process();
+  if (--p.depth > 0) return;
+  if (p.connection && p.connection->batchDepth() > 0) return;  // the batch keeps the store
+  p.holder.store(std::thread::id(), std::memory_order_release);
+}
+
+// Whether db is the store's connection, whose use goes through StoreUse; any other connection
+// (a file looked at before it is opened) belongs to its caller alone.
+bool isStoreConnection(sqlite3* db) {
+  return db != nullptr && db == process().current.load(std::memory_order_acquire);
+}
+
+// The connection object behind db, for the thread using the store; null for any other db.
+StoreConnection* connectionOf(sqlite3* db) {
+  ProcessStore& p = process();
+  return p.connection && p.connection->handle() == db ? p.connection.get() : nullptr;
+}
 
 // Merges the log into the file when this connection wrote; true when the file alone is whole.
 bool checkpoint(sqlite3* db) {
@@ -41,20 +93,16 @@ bool checkpoint(sqlite3* db) {
   return rc == SQLITE_OK && merged == logFrames;
 }
 
-bool closeLocked() {
-  ++gGeneration;
-  gCache.clear();  // statements must be finalised before their connection closes
+// Closes the connection, the caller using the store; true when the file alone is whole.
+bool closeConnection() {
+  ProcessStore& p = process();
+  ++p.generation;
   bool whole = true;
-  if (gDb != nullptr) {
-    if (gBatchDepth > 0 && sqlite3_get_autocommit(gDb) == 0) execSql(gDb, "ROLLBACK");
-    whole = checkpoint(gDb);
-    // The last connection to close also merges the log and removes it.
-    sqlite3_close_v2(gDb);
-    gDb = nullptr;
+  if (p.connection) {
+    p.current.store(nullptr, std::memory_order_release);
+    whole = p.connection->close();
+    p.connection.reset();
   }
-  gBatchDepth = 0;
-  gBatchFailed = false;
-  gNeedsMark = false;
   return whole;
 }
 
@@ -190,49 +238,45 @@ bool setMark(sqlite3* db) {
   return execSql(db, mark);
 }
 
-// Set when SQLite answered that another process holds the store locked (after the busy wait):
-// the problem to name is then "busy", whatever step it stopped.
-std::atomic<bool> gBusy{false};
-
 void noteResult(int rc) {
-  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) gBusy = true;
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) process().busy = true;
 }
 
-sqlite3* fail(StoreProblem problem, sqlite3* db = nullptr) {
-  gProblem = problem;
+}  // namespace
+
+sqlite3* StoreConnection::fail(StoreProblem problem, sqlite3* db) {
+  problem_ = problem;
   if (db != nullptr) sqlite3_close(db);
   return nullptr;
 }
 
-sqlite3* openConnection(const std::string& folder, StoreAccess access) {
-  std::string path = folder + "/caddiebrain.db";
-  gProblemPath = path;
-  gProblem = StoreProblem::none;
-  gBusy = false;
+sqlite3* StoreConnection::open(const std::string& folder, StoreAccess access) {
+  const std::string& path = path_;
   const bool writing = access == StoreAccess::readWrite;
-  if (writing && !makeFolders(folder)) return fail(StoreProblem::cannotMake);
+  if (writing && !makeFolders(folder)) return fail(StoreProblem::cannotMake, nullptr);
   // The program creates the file itself, so that it is the owner's alone from the start.
-  int fd = writing ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
-                   : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = writing ? ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
+                   : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     return fail(!writing && (errno == ENOENT || errno == ENOTDIR) ? StoreProblem::missing
-                                                                  : StoreProblem::cannotMake);
+                                                                  : StoreProblem::cannotMake,
+                nullptr);
   }
   struct stat st {};
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  if (!regular) return fail(StoreProblem::notOurs);
+  ::close(fd);
+  if (!regular) return fail(StoreProblem::notOurs, nullptr);
 
   FileKind kind = inspectFile(path, st.st_size);
   switch (kind) {
     case FileKind::foreign:
-      return fail(StoreProblem::notOurs);
+      return fail(StoreProblem::notOurs, nullptr);
     case FileKind::newer:
-      return fail(StoreProblem::newerVersion);
+      return fail(StoreProblem::newerVersion, nullptr);
     case FileKind::unreadable:
-      return fail(StoreProblem::unusable);
+      return fail(StoreProblem::unusable, nullptr);
     case FileKind::empty:
-      if (!writing) return fail(StoreProblem::missing);
+      if (!writing) return fail(StoreProblem::missing, nullptr);
       break;
     case FileKind::ours:
     case FileKind::oursUnmarked:
@@ -279,22 +323,53 @@ sqlite3* openConnection(const std::string& folder, StoreAccess access) {
     ok = execSql(db, kSchema);
   }
   if (!ok) return fail(StoreProblem::unusable, db);
-  gNeedsMark = kind == FileKind::oursUnmarked;
+  needsMark_ = kind == FileKind::oursUnmarked;
   return db;
+}
+
+StoreConnection::StoreConnection(const std::string& folder, StoreAccess access,
+                                 uint64_t* generation)
+    : generation_(generation), path_(folder + "/caddiebrain.db") {
+  db_ = open(folder, access);
+  changed();
+}
+
+StoreConnection::~StoreConnection() { close(); }
+
+bool StoreConnection::close() {
+  changed();
+  cache_.clear();  // statements must be finalised before their connection closes
+  bool whole = true;
+  if (db_ != nullptr) {
+    if (batchDepth_ > 0 && sqlite3_get_autocommit(db_) == 0) execSql(db_, "ROLLBACK");
+    whole = checkpoint(db_);
+    // The last connection to close also merges the log and removes it.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  batchDepth_ = 0;
+  batchFailed_ = false;
+  needsMark_ = false;
+  return whole;
+}
+
+Statement* StoreConnection::cached(const char* sql) {
+  if (db_ == nullptr) return nullptr;
+  auto& slot = cache_[sql];
+  if (!slot || !slot->ok()) slot.reset(new Statement(db_, sql, Statement::Kept{}));
+  return slot.get();
 }
 
 // Marks a store of ours from before the mark inside the transaction of its first write; the
 // caller commits, then calls markCommitted with the answer.
-bool markIfNeeded(sqlite3* db, int64_t changesAtStart) {
-  if (!gNeedsMark || db != gDb || sqlite3_total_changes64(db) == changesAtStart) return false;
-  return setMark(db);
+bool StoreConnection::markIfNeeded(int64_t changesAtStart) {
+  if (!needsMark_ || sqlite3_total_changes64(db_) == changesAtStart) return false;
+  return setMark(db_);
 }
 
-void markCommitted(bool marked) {
-  if (marked) gNeedsMark = false;
+void StoreConnection::markCommitted(bool marked) {
+  if (marked) needsMark_ = false;
 }
-
-}  // namespace
 
 std::string defaultDataFolder() {
   std::string home = envOr("CADDIEBRAIN_HOME");
@@ -311,37 +386,44 @@ std::string defaultDataFolder() {
 }
 
 void setDataFolder(const std::string& folder) {
-  std::lock_guard lock(gMutex);
-  if (gFolder == folder) return;
-  closeLocked();
-  gFolder = folder;
+  StoreUse use;
+  if (!use) return;
+  ProcessStore& p = process();
+  if (*p.folder.load() == folder) return;
+  closeConnection();
+  p.folder.store(std::make_shared<const std::string>(folder));
 }
 
 void setStoreAccess(StoreAccess access) {
-  std::lock_guard lock(gMutex);
-  if (gAccess == access) return;
-  closeLocked();
-  gAccess = access;
+  StoreUse use;
+  if (!use) return;
+  ProcessStore& p = process();
+  if (p.access == access) return;
+  closeConnection();
+  p.access = access;
 }
 
 std::string dataFolder() {
-  std::lock_guard lock(gMutex);
-  return gFolder.empty() ? defaultDataFolder() : gFolder;
+  const std::shared_ptr<const std::string> folder = process().folder.load();
+  return folder->empty() ? defaultDataFolder() : *folder;
 }
 
 std::string storeFilePath() { return dataFolder() + "/caddiebrain.db"; }
 
 StoreProblem storeProblem() {
-  std::lock_guard lock(gMutex);
-  if (gBusy && (gProblem == StoreProblem::none || gProblem == StoreProblem::unusable))
+  StoreUse use;
+  if (!use) return StoreProblem::none;
+  const ProcessStore& p = process();
+  if (p.busy && (p.problem == StoreProblem::none || p.problem == StoreProblem::unusable))
     return StoreProblem::busy;
-  return gProblem;
+  return p.problem;
 }
 
 std::string storeProblemText() {
+  StoreUse use;
+  if (!use) return {};
   const StoreProblem problem = storeProblem();
-  std::lock_guard lock(gMutex);
-  const std::string& path = gProblemPath;
+  const std::string& path = process().problemPath;
   switch (problem) {
     case StoreProblem::none:
       return {};
@@ -362,24 +444,39 @@ std::string storeProblemText() {
   return {};
 }
 
+StoreUse::StoreUse() : entered_(enterStore()) {}
+
+StoreUse::~StoreUse() {
+  if (entered_) leaveStore();
+}
+
 sqlite3* storeConnection() {
-  std::string folder = dataFolder();
-  std::lock_guard lock(gMutex);
-  if (gDb == nullptr) gDb = openConnection(folder, gAccess);
-  return gDb;
+  StoreUse use;
+  if (!use) return nullptr;
+  ProcessStore& p = process();
+  if (!p.connection) {
+    const std::string folder = dataFolder();
+    p.busy = false;
+    auto made = std::make_unique<StoreConnection>(folder, p.access, &p.generation);
+    p.problem = made->problem();
+    p.problemPath = made->path();
+    if (!made->ok()) return nullptr;
+    p.connection = std::move(made);
+    p.current.store(p.connection->handle(), std::memory_order_release);
+  }
+  return p.connection->handle();
 }
 
 bool closeStoreConnection() {
-  std::lock_guard lock(gMutex);
-  return closeLocked();
+  StoreUse use;
+  if (!use) return false;
+  return closeConnection();
 }
 
 CachedStatement::CachedStatement(sqlite3* db, const char* sql) {
-  std::lock_guard lock(gMutex);
-  if (db == nullptr || db != gDb) return;
-  auto& slot = gCache[sql];
-  if (!slot || !slot->ok()) slot = std::make_unique<Statement>(db, sql);
-  stmt_ = slot.get();
+  if (!use_ || db == nullptr) return;
+  StoreConnection* connection = connectionOf(db);
+  if (connection != nullptr) stmt_ = connection->cached(sql);
 }
 
 CachedStatement::~CachedStatement() {
@@ -387,12 +484,25 @@ CachedStatement::~CachedStatement() {
 }
 
 bool execSql(sqlite3* db, const char* sql) {
+  const bool store = isStoreConnection(db);
+  if (store && !enterStore()) return false;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   noteResult(rc);
+  if (store) leaveStore();
   return rc == SQLITE_OK;
 }
 
 Statement::Statement(sqlite3* db, std::string_view sql) {
+  if (isStoreConnection(db)) {
+    if (!enterStore()) return;
+    used_ = true;
+  }
+  prepare(db, sql);
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql, Kept) { prepare(db, sql); }
+
+void Statement::prepare(sqlite3* db, std::string_view sql) {
   int rc = SQLITE_MISUSE;
   if (db == nullptr || (rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()),
                                                 &stmt_, nullptr)) != SQLITE_OK) {
@@ -402,15 +512,27 @@ Statement::Statement(sqlite3* db, std::string_view sql) {
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+void Statement::release() {
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  if (used_) leaveStore();
+  used_ = false;
+}
 
-Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+Statement::~Statement() { release(); }
+
+Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), used_(other.used_) {
+  other.stmt_ = nullptr;
+  other.used_ = false;
+}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
-    sqlite3_finalize(stmt_);
+    release();
     stmt_ = other.stmt_;
+    used_ = other.used_;
     other.stmt_ = nullptr;
+    other.used_ = false;
   }
   return *this;
 }
@@ -465,94 +587,131 @@ std::string Statement::columnText(int column) const {
   return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
-namespace {
-
 // SQLite rolls a transaction back on its own after some failures (a full disk among them): a
 // batch whose transaction is gone has failed, whatever its callers do next.
-bool batchLost(sqlite3* db) {
-  if (gBatchDepth > 0 && sqlite3_get_autocommit(db) != 0) gBatchFailed = true;
-  return gBatchDepth > 0 && gBatchFailed;
+bool StoreConnection::batchLost() {
+  if (batchDepth_ > 0 && sqlite3_get_autocommit(db_) != 0) batchFailed_ = true;
+  return batchDepth_ > 0 && batchFailed_;
 }
 
-}  // namespace
+bool StoreConnection::beginBatch() {
+  if (db_ == nullptr || sqlite3_db_readonly(db_, "main") != 0) return false;
+  changed();
+  if (batchDepth_ == 0) {
+    if (!execSql(db_, "BEGIN IMMEDIATE")) return false;
+    batchFailed_ = false;
+    batchChangesAtStart_ = sqlite3_total_changes64(db_);
+  } else if (batchLost()) {
+    return false;
+  }
+  ++batchDepth_;
+  return true;
+}
+
+bool StoreConnection::commitBatch() {
+  if (batchDepth_ == 0 || db_ == nullptr) return false;
+  changed();
+  batchLost();
+  if (--batchDepth_ > 0) return !batchFailed_;
+  bool ok = !batchFailed_;
+  if (ok) {
+    bool marked = markIfNeeded(batchChangesAtStart_);
+    ok = execSql(db_, "COMMIT");
+    if (ok) markCommitted(marked);
+  }
+  if (!ok && sqlite3_get_autocommit(db_) == 0) execSql(db_, "ROLLBACK");
+  batchFailed_ = false;
+  return ok;
+}
+
+void StoreConnection::abortBatch() {
+  if (batchDepth_ == 0) return;
+  changed();
+  batchFailed_ = true;
+  if (--batchDepth_ == 0) {
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) execSql(db_, "ROLLBACK");
+    batchFailed_ = false;
+  }
+}
 
 Transaction::Transaction(sqlite3* db) : db_(db) {
-  if (db_ == nullptr || sqlite3_db_readonly(db_, "main") != 0) return;
-  if (batchLost(db_)) return;
-  ++gGeneration;
+  if (db_ == nullptr) return;
+  if (isStoreConnection(db_)) {
+    if (!enterStore()) return;
+    used_ = true;
+    store_ = connectionOf(db_);
+  }
+  if (sqlite3_db_readonly(db_, "main") != 0) return;
+  if (store_ != nullptr) {
+    if (store_->batchLost()) return;
+    store_->changed();
+  }
   nested_ = sqlite3_get_autocommit(db_) == 0;
   changesAtStart_ = sqlite3_total_changes64(db_);
   active_ = execSql(db_, nested_ ? "SAVEPOINT cb_nested" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
-  if (!active_) return;
-  ++gGeneration;
-  if (nested_) {
-    execSql(db_, "ROLLBACK TO cb_nested");
-    execSql(db_, "RELEASE cb_nested");
-  } else if (sqlite3_get_autocommit(db_) == 0) {
-    execSql(db_, "ROLLBACK");
+  if (active_) {
+    if (store_ != nullptr) store_->changed();
+    if (nested_) {
+      execSql(db_, "ROLLBACK TO cb_nested");
+      execSql(db_, "RELEASE cb_nested");
+    } else if (sqlite3_get_autocommit(db_) == 0) {
+      execSql(db_, "ROLLBACK");
+    }
   }
+  if (used_) leaveStore();
 }
 
 bool Transaction::commit() {
   if (!active_) return false;
-  ++gGeneration;
+  if (store_ != nullptr) store_->changed();
   if (nested_) {
     // A savepoint whose outer transaction vanished committed nothing.
     if (sqlite3_get_autocommit(db_) != 0 || !execSql(db_, "RELEASE cb_nested")) return false;
   } else {
-    bool marked = markIfNeeded(db_, changesAtStart_);
+    bool marked = store_ != nullptr && store_->markIfNeeded(changesAtStart_);
     if (!execSql(db_, "COMMIT")) return false;  // the destructor rolls back
-    markCommitted(marked);
+    if (store_ != nullptr) store_->markCommitted(marked);
   }
   active_ = false;
   return true;
 }
 
+namespace {
+
+// The store's connection object when db is it and this thread may use the store; the caller
+// holds a StoreUse.
+StoreConnection* usedConnection(sqlite3* db) {
+  return db != nullptr && heldHere() ? connectionOf(db) : nullptr;
+}
+
+}  // namespace
+
 bool beginBatch(sqlite3* db) {
-  if (db == nullptr || sqlite3_db_readonly(db, "main") != 0) return false;
-  ++gGeneration;
-  if (gBatchDepth == 0) {
-    if (!execSql(db, "BEGIN IMMEDIATE")) return false;
-    gBatchFailed = false;
-    gBatchChangesAtStart = sqlite3_total_changes64(db);
-  } else if (batchLost(db)) {
-    return false;
-  }
-  ++gBatchDepth;
-  return true;
+  StoreUse use;
+  StoreConnection* connection = use ? usedConnection(db) : nullptr;
+  return connection != nullptr && connection->beginBatch();
 }
 
 bool commitBatch(sqlite3* db) {
-  if (gBatchDepth == 0 || db == nullptr) return false;
-  ++gGeneration;
-  batchLost(db);
-  if (--gBatchDepth > 0) return !gBatchFailed;
-  bool ok = !gBatchFailed;
-  if (ok) {
-    bool marked = markIfNeeded(db, gBatchChangesAtStart);
-    ok = execSql(db, "COMMIT");
-    if (ok) markCommitted(marked);
-  }
-  if (!ok && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
-  gBatchFailed = false;
-  return ok;
+  StoreUse use;
+  StoreConnection* connection = use ? usedConnection(db) : nullptr;
+  return connection != nullptr && connection->commitBatch();
 }
 
 void abortBatch(sqlite3* db) {
-  if (gBatchDepth == 0) return;
-  ++gGeneration;
-  gBatchFailed = true;
-  if (--gBatchDepth == 0) {
-    if (db != nullptr && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
-    gBatchFailed = false;
-  }
+  StoreUse use;
+  if (StoreConnection* connection = use ? usedConnection(db) : nullptr) connection->abortBatch();
 }
 
-int batchDepth() { return gBatchDepth; }
+int batchDepth() {
+  if (!heldHere()) return 0;
+  const ProcessStore& p = process();
+  return p.connection ? p.connection->batchDepth() : 0;
+}
 
-uint64_t storeChangeGeneration() { return gGeneration; }
+uint64_t storeChangeGeneration() { return heldHere() ? process().generation : 0; }
 
 }  // namespace cb
