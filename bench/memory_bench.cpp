@@ -5,13 +5,15 @@
 // pages of libraries other processes also map (so it moves with whatever else runs Qt on the
 // machine; PSS anon, the heap and stacks, does not).
 //
-// Target: within 1.3x of the minimal program showing two lines of text, as every screen of the
+// Target: within 1.2x of the minimal program showing two lines of text, as every screen of the
 // program does: text alone brings in fontconfig, FreeType, HarfBuzz and the font files (about
 // 4 MB), which a bare window never loads. The bare window is printed beside it for reference.
 //
 // The program starts on a fresh data folder holding only its "Round Options" setting, as after
 // the unit question was answered, so nothing modal sits over the round list; the start-up About
 // screen is passed as Done would pass it. The first start itself, question up, is shown apart.
+// So is a golfer's start in the middle of a round, with the same target: a demo store whose round
+// of five with 20 side games was left open, so the program settles in its hole view.
 #include <stdlib.h>
 #include <sys/types.h>
 
@@ -27,6 +29,7 @@
 
 #include "platform/database.h"
 #include "program_runs.h"
+#include "round_in_play.h"
 #include "store/settings.h"
 
 namespace {
@@ -215,7 +218,7 @@ int main() {
   if (!folder.ok()) return 1;
 
   const int runs = 5;
-  std::vector<Run> minimal, withText, program, firstStart;
+  std::vector<Run> minimal, withText, program, firstStart, holeView;
   bool failed = false;
   auto keep = [&](std::optional<Run> run, std::vector<Run>& into) {
     if (run)
@@ -226,6 +229,15 @@ int main() {
   // One of each first, not counted: the font cache is filled and the libraries read from disk.
   std::string warm = folder.newFolder("warm");
   failed = !prepareAnsweredFolder(warm) || !minimalRun(true) || !programRun(warm);
+  // The store with the round in play starts in the hole view (checked once, not counted).
+  std::string check = folder.newFolder("inplay");
+  if (!failed &&
+      (!prepareRoundInPlayFolder(check) ||
+       startScreen({kProgram, "--data", check}, folder.path() + "/log").rfind("hole_view", 0) !=
+           0)) {
+    std::fprintf(stderr, "memory_bench: the round in play did not open in the hole view\n");
+    return 1;
+  }
   for (int i = 0; i < runs && !failed; ++i) {
     keep(minimalRun(false), minimal);
     keep(minimalRun(true), withText);
@@ -233,6 +245,9 @@ int main() {
     if (!prepareAnsweredFolder(data)) failed = true;
     keep(programRun(data), program);
     keep(programRun(folder.newFolder("fresh" + std::to_string(i))), firstStart);
+    std::string inPlay = folder.newFolder("inplay" + std::to_string(i));
+    if (!prepareRoundInPlayFolder(inPlay)) failed = true;
+    keep(programRun(inPlay), holeView);
   }
   if (failed) {
     std::fprintf(stderr, "memory_bench: a run failed (did not start, settle or close)\n");
@@ -249,10 +264,15 @@ int main() {
   printRow("minimal Qt window with text", t, medianSettled(withText));
   printRow("caddiebrain, round list", p, medianSettled(program));
   printRatio("ratio to the window with text", p, t);
-  std::printf("   (target <= 1.30)\n");
+  std::printf("   (target <= 1.20)\n");
   printRatio("ratio to the bare window", p, m);
   std::printf("   (for reference: no text drawn)\n");
   printRow("caddiebrain, first start", medianMemory(firstStart), medianSettled(firstStart));
   std::printf("  (first start: a fresh store, the unit question up over the round list)\n");
+  Memory h = medianMemory(holeView);
+  printRow("caddiebrain, hole view", h, medianSettled(holeView));
+  printRatio("ratio to the window with text", h, t);
+  std::printf("   (target <= 1.20)\n");
+  std::printf("  (hole view: a demo store, its round of five with 20 games left open)\n");
   return 0;
 }

@@ -2,6 +2,7 @@
 // a private folder for their sockets and data, starting and ending child processes, the median.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +109,30 @@ inline double timedRun(const std::vector<std::string>& args) {
   if (!endedWell(status)) return -1;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// The screen the program lands on past the About screen (its "start:" line), started with args
+// and stopped once that view is painted; its messages go to logPath. Empty when it failed.
+inline std::string startScreen(const std::vector<std::string>& args, const std::string& logPath) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (log < 0 || dup2(log, 2) < 0) _exit(127);
+    setenv("CADDIEBRAIN_PASS_FIRST_SCREEN", "1", 1);
+    setenv("CADDIEBRAIN_EXIT_AT_MAIN_VIEW", "1", 1);
+    unsetenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN");
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid < 0 || !waitForEnd(pid, std::chrono::seconds(30))) return {};
+  std::ifstream in(logPath);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("start: ", 0) == 0) return line.substr(7);
+  return {};
 }
 
 template <typename T>

@@ -126,7 +126,7 @@ int courseFile(int& argc, char** argv, const std::string& path) {
   return 0;
 }
 
-// The first screen is up: timing runs (bench/) stop here.
+// The first screen (or the main view) is up: timing runs (bench/) stop here.
 void exitAtFirstScreen(Window*) {
   processEvents();
   destroyMainWindow();
@@ -199,9 +199,12 @@ int normalStart(int& argc, char** argv, bool withHelp) {
   lowerInputPanel();
   if (gInstance.listenFd >= 0) watchFd(gInstance.listenFd, instanceReadable);
   stopOnSignals();
+  // Timing runs that measure the start up to the golfer's own view (the round list, or the hole
+  // view of the round left open) pass the About screen as memory runs do.
+  const bool exitAtMainView = std::getenv("CADDIEBRAIN_EXIT_AT_MAIN_VIEW") != nullptr;
   if (std::getenv("CADDIEBRAIN_EXIT_AT_FIRST_SCREEN"))
     setDialogHook(exitAtFirstScreen);
-  else if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN"))
+  else if (exitAtMainView || std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN"))
     setDialogHook(passFirstScreen);
   runScreen(nullptr, kAboutScreen, 1);
   uint32_t startup = dwordSetting(kStartupRoundValue);
@@ -209,6 +212,7 @@ int normalStart(int& argc, char** argv, bool withHelp) {
   // Runs that pass the first screen (memory runs, tests) hear which screen the golfer got.
   if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN") && screenOf(mainView()))
     std::fprintf(stderr, "start: %s\n", screenOf(mainView())->name);
+  if (exitAtMainView && mainView()) exitAtFirstScreen(mainView());
   if (withHelp && mainView()) {
     const bool found = openHelp(nullptr);
     if (std::getenv("CADDIEBRAIN_PASS_FIRST_SCREEN"))
