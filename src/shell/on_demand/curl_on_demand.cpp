@@ -76,6 +76,13 @@ const Curl& curl() {
 
 }  // namespace
 
+// libcurl's two variadic calls name an enumeration last, as its C prototypes do and as these
+// definitions must to match them. Clang warns that an enumeration is promoted; it is passed as
+// the int it is, and va_start only needs to know where the named arguments end.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 CURLcode curl_global_init(long flags) {
