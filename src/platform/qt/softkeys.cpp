@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextEdit>
 
 #include "platform/qt/internal.h"
@@ -91,19 +93,36 @@ void pressSoftKey(Window* w, int side) {
     sendCommand(w, k.command);
 }
 
+// A key of the bar: its label in white (greyed blue when disabled) straight on the bar, lit
+// while it is held down. Painted here rather than through a style sheet, which would bring Qt's
+// whole style sheet engine into every start (about 0.45 MB of code and its rules per key) for
+// these three lines.
+class SoftKeyButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    if (isDown()) p.fillRect(rect(), QColor(255, 255, 255, 60));
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_HasFocus);
+    option.palette.setColor(QPalette::ButtonText,
+                            isEnabled() ? QColor(Qt::white) : QColor(0x8a, 0x9b, 0xb8));
+    p.drawControl(QStyle::CE_PushButtonLabel, option);
+  }
+};
+
 }  // namespace
 
 QWidget* newSoftKeyBar(QWidget* parent) { return new BarWidget(parent); }
 
 QPushButton* newSoftKeyButton(const QString& text, QWidget* bar) {
-  auto* b = new QPushButton(text, bar);
+  auto* b = new SoftKeyButton(text, bar);
   b->setFocusPolicy(Qt::NoFocus);
   b->setFlat(true);
   b->setFont(baseFont(kBold));
-  b->setStyleSheet(
-      QStringLiteral("QPushButton{color:white;border:none;background:transparent;}"
-                     "QPushButton:pressed{background:rgba(255,255,255,60);}"
-                     "QPushButton:disabled{color:#8a9bb8;}"));
   return b;
 }
 
