@@ -20,12 +20,13 @@ constexpr const char16_t* kNames[kStoreCount] = {
     u"Caddiebrain MoreShots V2", u"Caddiebrain GPS V2"};
 
 // The first page is small, for callers that stop early; later ones grow to a size whose single
-// statement is lost in the cost of the rows, with at most a quarter of a megabyte of bodies (more
-// only spills out of the processor's cache between the two copies). A caller that writes while it
+// statement is lost in the cost of the rows, with at most half a megabyte of bodies (fewer, larger
+// pages saved a few per cent of a pass over 50,000 rounds; more would only spill out of the
+// processor's cache between the two copies). A caller that writes while it
 // enumerates throws pages away: after that the pages start again from one row.
 constexpr int64_t kFirstPageRows = 16;
 constexpr int64_t kLargestPageRows = 512;
-constexpr size_t kPageBytes = 256 << 10;
+constexpr size_t kPageBytes = 512 << 10;
 
 // The caller has checked that id fits the 16-bit key: a larger one would land on another id.
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
@@ -124,8 +125,8 @@ bool Store::initialiseStore(sqlite3* conn) {
 
 namespace {
 
-// Forgets what the page holds but keeps its memory (at most about twice the page's byte budget)
-// for the next enumeration: given back at the end of each, it was taken again and its fresh pages
+// Forgets what the page holds but keeps its memory (about one page's byte budget) for the next
+// enumeration: given back at the end of each, it was taken again and its fresh pages
 // faulted in by the next, which cost a pass over a thousand records a third of its time.
 void restartPage(StorePage& page) {
   page.handle = 0;
@@ -164,6 +165,12 @@ bool Store::fillPage(sqlite3* conn, Database& d) {
     const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
     page.rows.push_back(
         {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
+    // The buffer is kept between enumerations: it grows by doubling, but never much past what
+    // one page holds.
+    const size_t need = page.bytes.size() + size;
+    if (need > page.bytes.capacity()) {
+      page.bytes.reserve(std::max(need, std::min(2 * page.bytes.capacity(), kPageBytes + size)));
+    }
     if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
   }
   // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.
@@ -185,12 +192,18 @@ bool Store::pageCurrent(const Database& d) {
 int Store::readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                     uint32_t* storedSize) {
   if (position != nullptr) *position = 0;
-  sqlite3* conn = openDb(db);
-  if (conn == nullptr) return 0;
-  Database& d = open_->at[db];
-  if (!pageCurrent(d) && (!fillPage(conn, d) || d.page.rows.empty())) {
-    restartPage(d.page);
-    return 0;
+  Database* open = database(db);
+  if (open == nullptr || open->handle == 0) return 0;
+  Database& d = *open;
+  // A current page was read on this connection (opening or closing one moves the generation),
+  // so only a fill needs it.
+  if (!pageCurrent(d)) {
+    sqlite3* conn = storeConnection();
+    if (conn == nullptr) return 0;
+    if (!fillPage(conn, d) || d.page.rows.empty()) {
+      restartPage(d.page);
+      return 0;
+    }
   }
   Page& page = d.page;
   const Page::Row& row = page.rows[page.next++];
