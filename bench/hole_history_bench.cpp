@@ -107,7 +107,9 @@ int main() {
     row("hole history of one hole", total, history, stream);
     row("CbFirstRecord/CbNextRecord, all", total, enumeration, stream);
   }
-  std::printf("\nTarget: both within 1.5x of the streaming read.\n");
+  std::printf(
+      "\nTarget: the hole history within 1.1x of the streaming read, the enumeration within "
+      "1.5x.\n");
 
   return 0;
 }

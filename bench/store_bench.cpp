@@ -173,7 +173,8 @@ int main() {
   for (int n : {1000, 10000, 50000}) run(n, root);
   std::filesystem::remove_all(root);
   std::printf(
-      "\nTarget: reads, rewrites and a full enumeration within 1.5x of plain SQLite; a read by\n"
-      "id costs the same at every size.\n");
+      "\nTarget, at every size: a read by id within 1.5x of plain SQLite and the same cost at\n"
+      "every size, a rewrite within 1.1x, an add with a fresh id within 1.2x, a full\n"
+      "enumeration within 1.3x.\n");
   return 0;
 }

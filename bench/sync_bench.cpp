@@ -248,6 +248,7 @@ int main() {
               backupFloor, backup / backupFloor);
   std::printf("full restore: %8.1f ms   floor (memory server) %8.1f ms   ratio %.2f\n", restore,
               restoreFloor, restore / restoreFloor);
+  std::printf("\nTarget: a full restore within 1.3x of the floor.\n");
   CbCloseGolfDatabases();
   closeStoreConnection();
   std::filesystem::remove_all(folder);

@@ -152,6 +152,9 @@ class StoreConnection {
 
   // The kept statement for this SQL text (see CachedStatement); null when closed.
   Statement* cached(const char* sql);
+  // Runs a statement without parameters or rows (BEGIN, COMMIT, a savepoint) from the cache:
+  // these run on every change, and parsing them each time cost as much as the change itself.
+  bool control(const char* sql);
 
   bool beginBatch();
   bool commitBatch();
@@ -164,6 +167,8 @@ class StoreConnection {
   bool markIfNeeded(int64_t changesAtStart);
   void markCommitted(bool marked);
   void changed() { ++*generation_; }
+  // How many ReadPasses are open on the connection (see ReadPass).
+  int& readPasses() { return readPasses_; }
 
  private:
   sqlite3* open(const std::string& folder, StoreAccess access);
@@ -176,6 +181,7 @@ class StoreConnection {
   std::map<const char*, std::unique_ptr<Statement>> cache_;
   bool needsMark_ = false;  // a store of ours from before the mark
   int batchDepth_ = 0;
+  int readPasses_ = 0;
   bool batchFailed_ = false;
   int64_t batchChangesAtStart_ = 0;
 };
@@ -196,10 +202,16 @@ bool closeStoreConnection();
 // open batch it becomes a savepoint, so a failed step undoes only itself. It fails on a
 // read-only connection, and inside a batch that SQLite already rolled back (a full disk can do
 // that): nothing may then be written outside the batch that the caller believes still open.
+//
+// A change made by one statement needs no savepoint of its own inside a batch: SQLite undoes a
+// failed statement whole, and the batch's transaction already holds the write lock. Such a
+// transaction (oneStatement) joins the batch as it is; outside one it is the usual BEGIN
+// IMMEDIATE. Reads inside it are fine; a second change is not.
 class Transaction {
  public:
+  enum class Scope { steps, oneStatement };
   // On the store's connection, a use of the store for its lifetime (see StoreUse).
-  explicit Transaction(sqlite3* db);
+  explicit Transaction(sqlite3* db, Scope scope = Scope::steps);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -207,12 +219,35 @@ class Transaction {
   bool commit();
 
  private:
+  bool control(const char* sql);
+
   sqlite3* db_;
   StoreConnection* store_ = nullptr;  // when db_ is the store's connection
   bool used_ = false;
   bool nested_ = false;
+  bool joined_ = false;  // inside a batch with no savepoint of its own (Scope::oneStatement)
   bool active_ = false;
   int64_t changesAtStart_ = 0;
+};
+
+// A read of a table through one statement that calls out for each row (the store's pass over a
+// database). While one lives, no transaction or batch can begin on the store's connection, so
+// nothing is written under the running statement. On the store's connection, a use of the store
+// for its lifetime; not ok() on any other, or while another thread uses the store.
+class ReadPass {
+ public:
+  explicit ReadPass(sqlite3* db);
+  ~ReadPass();
+  ReadPass(const ReadPass&) = delete;
+  ReadPass& operator=(const ReadPass&) = delete;
+  bool ok() const { return store_ != nullptr; }
+  // Begun inside another pass (its statements are running).
+  bool nested() const { return nested_; }
+
+ private:
+  StoreUse use_;
+  StoreConnection* store_ = nullptr;
+  bool nested_ = false;
 };
 
 // Batches: one outer transaction that every Transaction inside joins as a savepoint. They nest;

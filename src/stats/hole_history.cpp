@@ -1,6 +1,7 @@
 #include "stats/hole_history.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -110,17 +111,18 @@ HoleHistory holeHistory(const HoleHistoryKey& key, uint32_t now) {
   history.hole = key.hole;
   history.par = key.par;
   if (!validHole(key.hole)) return history;
+  // Every round is read, so one streaming pass: nothing is read ahead or copied twice.
   RoundRecord round{};
-  uint32_t id = 0, stored = 0;
-  for (int more = CbFirstRecord(kRoundDb, &round, sizeof round, &id, nullptr, &stored); more;
-       more = CbNextRecord(kRoundDb, &round, sizeof round, &id, nullptr, &stored)) {
-    // A body of another size would leave the previous round's bytes behind in the buffer.
-    if (stored != sizeof round) {
+  forEachRecord(kRoundDb, [&](uint32_t, const void* body, uint32_t size) {
+    // A body of another size is not a round whose fields can be trusted.
+    if (size != sizeof round) {
       ++history.damaged;
-      continue;
+      return true;
     }
+    std::memcpy(&round, body, sizeof round);
     addToHoleHistory(history, key, round, now);
-  }
+    return true;
+  });
   finishHoleHistory(history);
   return history;
 }

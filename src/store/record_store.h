@@ -63,6 +63,7 @@ class Store {
   int nextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                  uint32_t* storedSize);
   uint32_t recordCount(int db);
+  int forEachRecord(int db, const RecordVisitor& visit);
   std::optional<uint32_t> findRecord(int db, uint32_t id);
   std::vector<uint32_t> recordIds(int db);
   uint32_t nextUniqueId();

@@ -20,12 +20,13 @@ constexpr const char16_t* kNames[kStoreCount] = {
     u"Caddiebrain MoreShots V2", u"Caddiebrain GPS V2"};
 
 // The first page is small, for callers that stop early; later ones grow to a size whose single
-// statement is lost in the cost of the rows, with at most a quarter of a megabyte of bodies (more
-// only spills out of the processor's cache between the two copies). A caller that writes while it
+// statement is lost in the cost of the rows, with at most half a megabyte of bodies (fewer, larger
+// pages saved a few per cent of a pass over 50,000 rounds; more would only spill out of the
+// processor's cache between the two copies). A caller that writes while it
 // enumerates throws pages away: after that the pages start again from one row.
 constexpr int64_t kFirstPageRows = 16;
 constexpr int64_t kLargestPageRows = 512;
-constexpr size_t kPageBytes = 256 << 10;
+constexpr size_t kPageBytes = 512 << 10;
 
 // The caller has checked that id fits the 16-bit key: a larger one would land on another id.
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
@@ -122,6 +123,23 @@ bool Store::initialiseStore(sqlite3* conn) {
                       sizeof zero);
 }
 
+namespace {
+
+// Forgets what the page holds but keeps its memory (about one page's byte budget) for the next
+// enumeration: given back at the end of each, it was taken again and its fresh pages
+// faulted in by the next, which cost a pass over a thousand records a third of its time.
+void restartPage(StorePage& page) {
+  page.handle = 0;
+  page.generation = 0;
+  page.after = 0;
+  page.rows.clear();
+  page.bytes.clear();
+  page.next = 0;
+  page.want = 0;
+}
+
+}  // namespace
+
 // Reads the rows after the enumeration's position into its page; false on a read error.
 bool Store::fillPage(sqlite3* conn, Database& d) {
   Page& page = d.page;
@@ -147,6 +165,12 @@ bool Store::fillPage(sqlite3* conn, Database& d) {
     const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
     page.rows.push_back(
         {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
+    // The buffer is kept between enumerations: it grows by doubling, but never much past what
+    // one page holds.
+    const size_t need = page.bytes.size() + size;
+    if (need > page.bytes.capacity()) {
+      page.bytes.reserve(std::max(need, std::min(2 * page.bytes.capacity(), kPageBytes + size)));
+    }
     if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
   }
   // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.
@@ -168,12 +192,18 @@ bool Store::pageCurrent(const Database& d) {
 int Store::readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                     uint32_t* storedSize) {
   if (position != nullptr) *position = 0;
-  sqlite3* conn = openDb(db);
-  if (conn == nullptr) return 0;
-  Database& d = open_->at[db];
-  if (!pageCurrent(d) && (!fillPage(conn, d) || d.page.rows.empty())) {
-    d.page = Page{};  // the end (or a failed read): its memory goes back
-    return 0;
+  Database* open = database(db);
+  if (open == nullptr || open->handle == 0) return 0;
+  Database& d = *open;
+  // A current page was read on this connection (opening or closing one moves the generation),
+  // so only a fill needs it.
+  if (!pageCurrent(d)) {
+    sqlite3* conn = storeConnection();
+    if (conn == nullptr) return 0;
+    if (!fillPage(conn, d) || d.page.rows.empty()) {
+      restartPage(d.page);
+      return 0;
+    }
   }
   Page& page = d.page;
   const Page::Row& row = page.rows[page.next++];
@@ -299,7 +329,8 @@ int Store::empty() {
 int Store::newRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || body == nullptr || id == nullptr || size < 4) return 0;
-  Transaction txn(conn);
+  // A fresh id moves the counter as well: two changes, which a failure undoes together.
+  Transaction txn(conn, fresh == 1 ? Transaction::Scope::steps : Transaction::Scope::oneStatement);
   if (!txn.ok()) return 0;
   uint32_t newId = *id;
   if (fresh == 1) {
@@ -323,7 +354,7 @@ int Store::newRecord(int db, void* body, uint32_t size, uint32_t* id, int fresh)
 int Store::updateRecord(int db, const void* body, uint32_t size, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr || (body == nullptr && size != 0)) return 0;
-  Transaction txn(conn);
+  Transaction txn(conn, Transaction::Scope::oneStatement);
   if (!txn.ok()) return 0;
   auto seq = findSeq(conn, db, id);
   if (!seq) return 0;
@@ -375,7 +406,7 @@ std::optional<std::vector<uint8_t>> Store::readRecordCopy(int db, uint32_t id) {
 int Store::deleteRecord(int db, uint32_t id) {
   sqlite3* conn = openDb(db);
   if (conn == nullptr) return 0;
-  Transaction txn(conn);
+  Transaction txn(conn, Transaction::Scope::oneStatement);
   if (!txn.ok()) return 0;
   auto seq = findSeq(conn, db, id);
   if (!seq) return 0;
@@ -388,7 +419,7 @@ int Store::firstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, ui
                        uint32_t* storedSize) {
   if (Database* d = database(db)) {
     d->cursor = 0;
-    d->page = Page{};
+    restartPage(d->page);
   }
   return readNext(db, buffer, capacity, id, position, storedSize);
 }
@@ -396,6 +427,34 @@ int Store::firstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, ui
 int Store::nextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                       uint32_t* storedSize) {
   return readNext(db, buffer, capacity, id, position, storedSize);
+}
+
+int Store::forEachRecord(int db, const RecordVisitor& visit) {
+  sqlite3* conn = openDb(db);
+  if (conn == nullptr) return 0;
+  ReadPass pass(conn);
+  if (!pass.ok()) return 0;
+  static constexpr const char* kAll =
+      "SELECT key, body FROM cb_records WHERE handle = ?1 ORDER BY seq";
+  // A pass begun from another pass's visitor needs a statement of its own.
+  std::optional<CachedStatement> kept;
+  Statement own;
+  Statement* q = &own;
+  if (pass.nested()) {
+    own = Statement(conn, kAll);
+  } else {
+    kept.emplace(conn, kAll);
+    if (kept->ok()) q = &**kept;
+  }
+  if (!q->ok()) return 0;
+  q->bind(1, open_->at[db].handle);
+  int rc;
+  while ((rc = q->step()) == SQLITE_ROW) {
+    const void* body = q->columnBlob(1);
+    const auto size = static_cast<uint32_t>(q->columnBytes(1));
+    if (!visit(static_cast<uint32_t>(q->columnInt(0)), body, size)) return 1;
+  }
+  return rc == SQLITE_DONE ? 1 : 0;
 }
 
 uint32_t Store::recordCount(int db) {
@@ -518,6 +577,11 @@ int CbNextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t
 uint32_t CbRecordCount(int db) {
   StoreUse use;
   return use ? theStore().recordCount(db) : 0;
+}
+
+int forEachRecord(int db, const RecordVisitor& visit) {
+  StoreUse use;
+  return use && visit ? theStore().forEachRecord(db, visit) : 0;
 }
 
 std::optional<uint32_t> CbFindRecord(int db, uint32_t id) {

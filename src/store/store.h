@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,17 @@ int CbFirstRecord(int db, void* buffer, uint32_t capacity, uint32_t* id,
 int CbNextRecord(int db, void* buffer, uint32_t capacity, uint32_t* id,
                  uint32_t* position = nullptr, uint32_t* storedSize = nullptr);
 uint32_t CbRecordCount(int db);
+
+// One pass over every record of db in insertion order, read by one statement, for callers that
+// take the whole database at once (a statistic over every round): it costs what one streaming
+// read of the table does, where an enumeration reads ahead page by page and copies each body
+// twice. visit gets each record's key and stored body (valid during that call only) and returns
+// false to stop. The pass is one call of the store: the visitor may read (lookups, even an
+// enumeration), but nothing can be written until the pass ends; a change tried from the visitor
+// fails and changes nothing. 1 when the pass ran to its end or the visitor stopped it; 0 when db
+// is not open or the store could not be read (another thread in it, a read error part-way).
+using RecordVisitor = std::function<bool(uint32_t id, const void* body, uint32_t size)>;
+int forEachRecord(int db, const RecordVisitor& visit);
 
 // The position of the first record with this id, or nothing.
 std::optional<uint32_t> CbFindRecord(int db, uint32_t id);

@@ -3,10 +3,13 @@
 // that is rolled back) shows in the records still to come exactly as the store holds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
 
+#include "platform/database.h"
+#include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 
@@ -170,6 +173,84 @@ TEST_F(EnumerationTest, ABatchRolledBackTakesItsChangesOutOfTheRest) {
     EXPECT_EQ(r->body, expected[r->id]) << "record " << n;
   }
   EXPECT_EQ(n, ids.size());
+}
+
+// A pass over the whole database: the same records, order and bodies as an enumeration, and it
+// stops where its visitor says.
+TEST_F(EnumerationTest, APassSeesWhatAnEnumerationSeesAndStopsWhenAsked) {
+  std::vector<Seen> seen;
+  ASSERT_EQ(forEachRecord(kGpsDb,
+                          [&](uint32_t id, const void* body, uint32_t size) {
+                            const auto* b = static_cast<const uint8_t*>(body);
+                            seen.push_back({id, std::vector<uint8_t>(b, b + size)});
+                            return true;
+                          }),
+            1);
+  ASSERT_EQ(seen.size(), ids.size());
+  for (size_t n = 0; n < seen.size(); ++n) {
+    EXPECT_EQ(seen[n].id, ids[n]);
+    EXPECT_EQ(seen[n].body, expected[ids[n]]) << "record " << n;
+  }
+  int visited = 0;
+  EXPECT_EQ(forEachRecord(kGpsDb, [&](uint32_t, const void*, uint32_t) { return ++visited < 10; }),
+            1);
+  EXPECT_EQ(visited, 10);
+  // An empty database, and one that is not there.
+  EXPECT_EQ(forEachRecord(kAdDb, [](uint32_t, const void*, uint32_t) { return true; }), 1);
+  EXPECT_EQ(forEachRecord(kStoreCount, [](uint32_t, const void*, uint32_t) { return true; }), 0);
+}
+
+// The visitor may read (lookups, an enumeration, another pass) but nothing it tries to change
+// lands, nor may it close the store under the pass; afterwards the store takes changes again.
+TEST_F(EnumerationTest, APassReadsButNothingIsWrittenUnderIt) {
+  std::vector<std::string> wrote;
+  size_t inner = 0;
+  uint32_t counterBefore = 0;
+  ASSERT_EQ(CbReadUniqueId(&counterBefore), 1);
+  int visited = 0;
+  ASSERT_EQ(forEachRecord(kGpsDb,
+                          [&](uint32_t id, const void*, uint32_t size) {
+                            if (visited++ != 100) return true;
+                            std::vector<uint8_t> b(6000);
+                            EXPECT_EQ(CbReadRecord(kGpsDb, b.data(), 6000, ids[700]), 1);
+                            uint32_t key = 0;
+                            EXPECT_EQ(CbFirstRecord(kGpsDb, b.data(), 6000, &key), 1);
+                            EXPECT_EQ(key, ids[0]);
+                            forEachRecord(kGpsDb, [&](uint32_t, const void*, uint32_t) {
+                              ++inner;
+                              return true;
+                            });
+                            std::vector<uint8_t> other = bodyOf(3, 42);
+                            const auto n = static_cast<uint32_t>(other.size());
+                            uint32_t fresh = 0, given = 40000;
+                            if (CbUpdateRecord(kGpsDb, other.data(), n, id))
+                              wrote.push_back("update");
+                            if (CbNewRecord(kGpsDb, other.data(), n, &fresh, 1))
+                              wrote.push_back("new");
+                            if (CbNewRecord(kGpsDb, other.data(), n, &given, 0))
+                              wrote.push_back("given");
+                            if (CbDeleteRecord(kGpsDb, ids[5])) wrote.push_back("delete");
+                            if (CbBeginBatch()) wrote.push_back("batch");
+                            if (CbSetUniqueId(5)) wrote.push_back("counter");
+                            if (writeDwordSetting(kStartupRoundValue, 99))
+                              wrote.push_back("setting");
+                            if (CbEmptyGolfDatabases()) wrote.push_back("empty");
+                            if (closeStoreConnection()) wrote.push_back("close");
+                            EXPECT_EQ(size, expected[id].size());
+                            return true;
+                          }),
+            1);
+  EXPECT_EQ(visited, static_cast<int>(ids.size()));
+  EXPECT_EQ(inner, ids.size());
+  EXPECT_EQ(wrote, std::vector<std::string>{});
+  uint32_t counterAfter = 0;
+  ASSERT_EQ(CbReadUniqueId(&counterAfter), 1);
+  EXPECT_EQ(counterAfter, counterBefore);
+  size_t n = 0;
+  for (auto r = step(true); r; r = step(), ++n) EXPECT_EQ(r->body, expected[r->id]);
+  EXPECT_EQ(n, ids.size());
+  std::vector<uint8_t> b = bodyOf(1, 9);
+  EXPECT_EQ(CbUpdateRecord(kGpsDb, b.data(), static_cast<uint32_t>(b.size()), ids[1]), 1);
 }
 
 }  // namespace

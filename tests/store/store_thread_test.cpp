@@ -83,6 +83,16 @@ std::vector<Refusal> refusals() {
          uint32_t id = 7;
          return CbNextRecord(kPlayerDb, nullptr, 0, &id) == 0 && id == 7;
        }},
+      {"forEachRecord",
+       [] {
+         bool visited = false;
+         return forEachRecord(kPlayerDb,
+                              [&](uint32_t, const void*, uint32_t) {
+                                visited = true;
+                                return true;
+                              }) == 0 &&
+                !visited;
+       }},
       {"CbRecordCount", [] { return CbRecordCount(kPlayerDb) == 0; }},
       {"CbFindRecord", [] { return !CbFindRecord(kPlayerDb, kOwnerId); }},
       {"CbRecordIds", [] { return CbRecordIds(kPlayerDb).empty(); }},

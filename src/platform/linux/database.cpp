@@ -93,9 +93,16 @@ bool checkpoint(sqlite3* db) {
   return rc == SQLITE_OK && merged == logFrames;
 }
 
+// Whether a ReadPass is reading on the connection: it is not closed under the pass's statement.
+bool inReadPass() {
+  const ProcessStore& p = process();
+  return p.connection && p.connection->readPasses() > 0;
+}
+
 // Closes the connection, the caller using the store; true when the file alone is whole.
 bool closeConnection() {
   ProcessStore& p = process();
+  if (inReadPass()) return false;
   ++p.generation;
   bool whole = true;
   if (p.connection) {
@@ -231,6 +238,14 @@ FileKind inspectFile(const std::string& path, off_t size) {
   return kind;
 }
 
+// Transaction control, each text one entry of the statement cache.
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
+constexpr const char* kSavepoint = "SAVEPOINT cb_nested";
+constexpr const char* kRelease = "RELEASE cb_nested";
+constexpr const char* kRollbackTo = "ROLLBACK TO cb_nested";
+
 bool setMark(sqlite3* db) {
   char mark[96];
   std::snprintf(mark, sizeof mark, "PRAGMA application_id=%d; PRAGMA user_version=%d",
@@ -360,6 +375,14 @@ Statement* StoreConnection::cached(const char* sql) {
   return slot.get();
 }
 
+bool StoreConnection::control(const char* sql) {
+  Statement* q = cached(sql);
+  if (q == nullptr || !q->ok()) return execSql(db_, sql);
+  const int rc = q->step();
+  q->reset();
+  return rc == SQLITE_DONE;
+}
+
 // Marks a store of ours from before the mark inside the transaction of its first write; the
 // caller commits, then calls markCommitted with the answer.
 bool StoreConnection::markIfNeeded(int64_t changesAtStart) {
@@ -389,7 +412,7 @@ void setDataFolder(const std::string& folder) {
   StoreUse use;
   if (!use) return;
   ProcessStore& p = process();
-  if (*p.folder.load() == folder) return;
+  if (*p.folder.load() == folder || inReadPass()) return;
   closeConnection();
   p.folder.store(std::make_shared<const std::string>(folder));
 }
@@ -398,7 +421,7 @@ void setStoreAccess(StoreAccess access) {
   StoreUse use;
   if (!use) return;
   ProcessStore& p = process();
-  if (p.access == access) return;
+  if (p.access == access || inReadPass()) return;
   closeConnection();
   p.access = access;
 }
@@ -595,10 +618,10 @@ bool StoreConnection::batchLost() {
 }
 
 bool StoreConnection::beginBatch() {
-  if (db_ == nullptr || sqlite3_db_readonly(db_, "main") != 0) return false;
+  if (db_ == nullptr || sqlite3_db_readonly(db_, "main") != 0 || readPasses_ > 0) return false;
   changed();
   if (batchDepth_ == 0) {
-    if (!execSql(db_, "BEGIN IMMEDIATE")) return false;
+    if (!control(kBegin)) return false;
     batchFailed_ = false;
     batchChangesAtStart_ = sqlite3_total_changes64(db_);
   } else if (batchLost()) {
@@ -616,10 +639,10 @@ bool StoreConnection::commitBatch() {
   bool ok = !batchFailed_;
   if (ok) {
     bool marked = markIfNeeded(batchChangesAtStart_);
-    ok = execSql(db_, "COMMIT");
+    ok = control(kCommit);
     if (ok) markCommitted(marked);
   }
-  if (!ok && sqlite3_get_autocommit(db_) == 0) execSql(db_, "ROLLBACK");
+  if (!ok && sqlite3_get_autocommit(db_) == 0) control(kRollback);
   batchFailed_ = false;
   return ok;
 }
@@ -629,12 +652,17 @@ void StoreConnection::abortBatch() {
   changed();
   batchFailed_ = true;
   if (--batchDepth_ == 0) {
-    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) execSql(db_, "ROLLBACK");
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) control(kRollback);
     batchFailed_ = false;
   }
 }
 
-Transaction::Transaction(sqlite3* db) : db_(db) {
+// Transaction control on the store's connection comes from its statement cache.
+bool Transaction::control(const char* sql) {
+  return store_ != nullptr ? store_->control(sql) : execSql(db_, sql);
+}
+
+Transaction::Transaction(sqlite3* db, Scope scope) : db_(db) {
   if (db_ == nullptr) return;
   if (isStoreConnection(db_)) {
     if (!enterStore()) return;
@@ -643,22 +671,23 @@ Transaction::Transaction(sqlite3* db) : db_(db) {
   }
   if (sqlite3_db_readonly(db_, "main") != 0) return;
   if (store_ != nullptr) {
-    if (store_->batchLost()) return;
+    if (store_->readPasses() > 0 || store_->batchLost()) return;
     store_->changed();
   }
   nested_ = sqlite3_get_autocommit(db_) == 0;
   changesAtStart_ = sqlite3_total_changes64(db_);
-  active_ = execSql(db_, nested_ ? "SAVEPOINT cb_nested" : "BEGIN IMMEDIATE");
+  joined_ = nested_ && scope == Scope::oneStatement;
+  active_ = joined_ || control(nested_ ? kSavepoint : kBegin);
 }
 
 Transaction::~Transaction() {
-  if (active_) {
+  if (active_ && !joined_) {
     if (store_ != nullptr) store_->changed();
     if (nested_) {
-      execSql(db_, "ROLLBACK TO cb_nested");
-      execSql(db_, "RELEASE cb_nested");
+      control(kRollbackTo);
+      control(kRelease);
     } else if (sqlite3_get_autocommit(db_) == 0) {
-      execSql(db_, "ROLLBACK");
+      control(kRollback);
     }
   }
   if (used_) leaveStore();
@@ -667,16 +696,31 @@ Transaction::~Transaction() {
 bool Transaction::commit() {
   if (!active_) return false;
   if (store_ != nullptr) store_->changed();
-  if (nested_) {
+  if (joined_) {
+    // The batch's transaction vanishing took the change with it.
+    if (sqlite3_get_autocommit(db_) != 0) return false;
+  } else if (nested_) {
     // A savepoint whose outer transaction vanished committed nothing.
-    if (sqlite3_get_autocommit(db_) != 0 || !execSql(db_, "RELEASE cb_nested")) return false;
+    if (sqlite3_get_autocommit(db_) != 0 || !control(kRelease)) return false;
   } else {
     bool marked = store_ != nullptr && store_->markIfNeeded(changesAtStart_);
-    if (!execSql(db_, "COMMIT")) return false;  // the destructor rolls back
+    if (!control(kCommit)) return false;  // the destructor rolls back
     if (store_ != nullptr) store_->markCommitted(marked);
   }
   active_ = false;
   return true;
+}
+
+ReadPass::ReadPass(sqlite3* db) {
+  if (!use_ || !isStoreConnection(db)) return;
+  store_ = connectionOf(db);
+  if (store_ == nullptr) return;
+  nested_ = store_->readPasses() > 0;
+  ++store_->readPasses();
+}
+
+ReadPass::~ReadPass() {
+  if (store_ != nullptr) --store_->readPasses();
 }
 
 namespace {

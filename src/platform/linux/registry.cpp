@@ -16,13 +16,14 @@ int readSetting(RegRoot root, const std::string& key, const std::string& valueNa
                 uint32_t size) {
   sqlite3* db = storeConnection();
   if (db == nullptr || buffer == nullptr) return 0;
-  Statement q(db, "SELECT data FROM cb_registry WHERE root = ?1 AND key = ?2 AND name = ?3");
-  q.bind(1, rootCode(root)).bind(2, key).bind(3, valueName);
-  if (q.step() != SQLITE_ROW) return 0;
-  int bytes = q.columnBytes(0);
+  CachedStatement q(db, "SELECT data FROM cb_registry WHERE root = ?1 AND key = ?2 AND name = ?3");
+  if (!q.ok()) return 0;
+  q->bind(1, rootCode(root)).bind(2, key).bind(3, valueName);
+  if (q->step() != SQLITE_ROW) return 0;
+  int bytes = q->columnBytes(0);
   // Like the registry: a value larger than the buffer is a failed read, not a cut one.
   if (bytes < 0 || static_cast<uint32_t>(bytes) > size) return 0;
-  if (bytes > 0) std::memcpy(buffer, q.columnBlob(0), static_cast<size_t>(bytes));
+  if (bytes > 0) std::memcpy(buffer, q->columnBlob(0), static_cast<size_t>(bytes));
   return 1;
 }
 
@@ -30,30 +31,34 @@ int writeSetting(RegRoot root, const std::string& key, const std::string& valueN
                  const void* data, uint32_t size) {
   sqlite3* db = storeConnection();
   if (db == nullptr || (data == nullptr && size != 0)) return 0;
-  Transaction txn(db);
-  Statement q(db,
-              "INSERT INTO cb_registry(root, key, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-              "ON CONFLICT(root, key, name) DO UPDATE SET type = excluded.type, "
-              "data = excluded.data");
-  q.bind(1, rootCode(root)).bind(2, key).bind(3, valueName).bind(4, type).bindBlob(5, data, size);
-  return txn.ok() && q.run() && txn.commit() ? 1 : 0;
+  Transaction txn(db, Transaction::Scope::oneStatement);
+  CachedStatement q(
+      db,
+      "INSERT INTO cb_registry(root, key, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+      "ON CONFLICT(root, key, name) DO UPDATE SET type = excluded.type, "
+      "data = excluded.data");
+  if (!txn.ok() || !q.ok()) return 0;
+  q->bind(1, rootCode(root)).bind(2, key).bind(3, valueName).bind(4, type).bindBlob(5, data, size);
+  return q->run() && txn.commit() ? 1 : 0;
 }
 
 int deleteSetting(RegRoot root, const std::string& key, const std::string& valueName) {
   sqlite3* db = storeConnection();
   if (db == nullptr) return 0;
-  Transaction txn(db);
-  Statement q(db, "DELETE FROM cb_registry WHERE root = ?1 AND key = ?2 AND name = ?3");
-  q.bind(1, rootCode(root)).bind(2, key).bind(3, valueName);
-  return txn.ok() && q.run() && sqlite3_changes(db) > 0 && txn.commit() ? 1 : 0;
+  Transaction txn(db, Transaction::Scope::oneStatement);
+  CachedStatement q(db, "DELETE FROM cb_registry WHERE root = ?1 AND key = ?2 AND name = ?3");
+  if (!txn.ok() || !q.ok()) return 0;
+  q->bind(1, rootCode(root)).bind(2, key).bind(3, valueName);
+  return q->run() && sqlite3_changes(db) > 0 && txn.commit() ? 1 : 0;
 }
 
 bool settingExists(RegRoot root, const std::string& key, const std::string& valueName) {
   sqlite3* db = storeConnection();
   if (db == nullptr) return false;
-  Statement q(db, "SELECT 1 FROM cb_registry WHERE root = ?1 AND key = ?2 AND name = ?3");
-  q.bind(1, rootCode(root)).bind(2, key).bind(3, valueName);
-  return q.step() == SQLITE_ROW;
+  CachedStatement q(db, "SELECT 1 FROM cb_registry WHERE root = ?1 AND key = ?2 AND name = ?3");
+  if (!q.ok()) return false;
+  q->bind(1, rootCode(root)).bind(2, key).bind(3, valueName);
+  return q->step() == SQLITE_ROW;
 }
 
 std::vector<std::string> settingValueNames(RegRoot root, const std::string& key) {
