@@ -70,7 +70,8 @@ TEST_F(WriteResultTest, EachWriteSaysWhetherItSavedWasRefusedOrFailed) {
          reopen();
        },
        save, WriteResult::refused},
-      {"the file locked by another program", {},
+      {"the file locked by another program",
+       {},
        [](RoundRecord& r) {
          const test::StoreLock lock;
          return saveRound(r);
