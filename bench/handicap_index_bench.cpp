@@ -65,7 +65,7 @@ int main() {
     course.rating[0][0] = 712;
     course.slope[0][0] = 128;
     course.teeTotalPar[0] = sumOfPars(course, 0);
-    id = addCourse(course);
+    id = isSaved(addCourse(course)) ? course.id : 0;
   }
   uint32_t golfers[10] = {};
   for (uint32_t& id : golfers) {

@@ -63,7 +63,7 @@ int main() {
   for (uint32_t& id : courses) {
     CourseRecord course = blankCourse();
     for (int h = 0; h < kHoleCount; ++h) course.par[0][h] = static_cast<uint8_t>(3 + h % 3);
-    id = addCourse(course);
+    id = isSaved(addCourse(course)) ? course.id : 0;
   }
   CourseRecord course{};
   loadCourse(courses[0], course);

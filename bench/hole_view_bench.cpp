@@ -70,7 +70,7 @@ uint32_t makeRound() {
     course.holeHandicap[0][h] = uint8_t((h * 7) % 18 + 1);
     course.length[0][h] = uint16_t(380 + h);
   }
-  if (addCourse(course) == 0) return 0;
+  if (!isSaved(addCourse(course))) return 0;
   RoundRecord round = newRoundRecord(course.id, 0, 0, 0);
   round.startTime = 4000000000u;
   for (int s = 0; s < 5; ++s) {
@@ -81,7 +81,7 @@ uint32_t makeRound() {
       round.slots[s].putts[h] = 2;
     }
   }
-  if (addRound(round, 0) != 1) return 0;
+  if (!isSaved(addRound(round, 0))) return 0;
   GameSet set;
   const GameEntry kinds[] = {
       game(0, kUseHandicaps | kCarryovers, {1, 1, 1, 1, 1}),
@@ -102,7 +102,7 @@ uint32_t makeRound() {
     if (isWolfType(entry->type)) startWolfRotation(round, *entry, 0);
     ++round.gameCount;
   }
-  if (saveGameSet(set) != 1 || saveRound(round) != 1) return 0;
+  if (!isSaved(saveGameSet(set)) || !isSaved(saveRound(round))) return 0;
   return round.id;
 }
 

@@ -72,7 +72,7 @@ void fillStore(int players, int courses, int rounds, int seed) {
     gps.holes[c % 18].centerOfGreen.latHemisphere = kNorth;
     gps.holes[c % 18].centerOfGreen.latMinuteFraction = static_cast<uint16_t>(c + seed);
     CbNewRecord(kGpsDb, &gps, sizeof gps, &course.gpsId, 1);
-    courseIds.push_back(addCourse(course));
+    courseIds.push_back(isSaved(addCourse(course)) ? course.id : 0);
   }
   for (int r = 0; r < rounds; ++r) {
     RoundRecord round{};

@@ -45,7 +45,7 @@ void fillStore(int courses, int rounds) {
     GpsRecord gps{};
     gps.holes[c % 18].centerOfGreen.latHemisphere = kNorth;
     CbNewRecord(kGpsDb, &gps, sizeof gps, &course.gpsId, 1);
-    courseIds.push_back(addCourse(course));
+    courseIds.push_back(isSaved(addCourse(course)) ? course.id : 0);
   }
   for (int r = 0; r < rounds; ++r) {
     RoundRecord round{};

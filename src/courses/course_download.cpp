@@ -260,8 +260,9 @@ FetchOutcome storeAnswer(const std::string& body, const CourseKey& key) {
 
   const std::string incomingName(fieldText(course.name, sizeof course.name));
   IncomingCourse stored = storeIncomingCourse(&course, hasGps ? &gps : nullptr);
-  if (!stored.stored) {
+  if (!isSaved(stored.stored)) {
     outcome.result = CourseFetch::notSaved;
+    outcome.stored = stored.stored;
     outcome.courseName = incomingName;
     return outcome;
   }

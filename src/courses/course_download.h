@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "store/settings.h"  // kCourseServerValue, the "CourseServer" setting
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -104,7 +105,7 @@ enum class CourseFetch {
   noConnection,  // no connection, an HTTP error status, a time-out, or too much data: 7800
   tooShort,      // fewer than the two marker bytes came: no message
   invalid,       // not a course text: 7027
-  notSaved,      // the store refused it: 7028 with the name
+  notSaved,      // not stored (FetchOutcome::stored says why): 7028 with the name
   malformedKey,  // the course key given is malformed: nothing was asked of the server; 7297
 };
 
@@ -117,6 +118,7 @@ struct FetchOutcome {
   uint32_t courseId = 0;   // the stored course
   std::string courseName;  // as stored (Windows-1252); for notSaved, as the text named it
   bool renamed = false;
+  WriteResult stored = WriteResult::saved;  // for notSaved: refused or failed
 };
 
 // The blocking forms, for the command line and scripts: they return when the exchange is over.

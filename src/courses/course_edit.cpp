@@ -144,10 +144,10 @@ void takeHoleTeeEntries(CourseRecord& course, int hole, const std::vector<HoleTe
     if (validTee(row.tee)) course.teeTotalPar[row.tee] = sumOfPars(course, row.tee);
 }
 
-int storeEditedCourse(const CourseRecord& course, CourseRecord& openCourse) {
-  if (saveCourse(course) != 1) return 0;
-  if (openCourse.id == course.id) openCourse = course;
-  return 1;
+WriteResult storeEditedCourse(const CourseRecord& course, CourseRecord& openCourse) {
+  const WriteResult result = saveCourse(course);
+  if (isSaved(result) && openCourse.id == course.id) openCourse = course;
+  return result;
 }
 
 void copyNoteReferences(const CourseRecord& from, CourseRecord& to) {

@@ -113,7 +113,7 @@ void takeHoleTeeEntries(CourseRecord& course, int hole, const std::vector<HoleTe
 
 // Saves the course, and the open round's course in memory (openCourse) with it when it is the
 // same one.
-int storeEditedCourse(const CourseRecord& course, CourseRecord& openCourse);
+WriteResult storeEditedCourse(const CourseRecord& course, CourseRecord& openCourse);
 // Copies the note references (course and hole notes) from one copy of a course to another.
 void copyNoteReferences(const CourseRecord& from, CourseRecord& to);
 // Deletes the notes a course that was never stored collected while it was edited.

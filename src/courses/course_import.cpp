@@ -104,18 +104,21 @@ CourseImport importCourseFile(const std::string& path, const Ask& ask, ImportedF
 
   const std::u16string name = toWide(course.name, sizeof course.name);
   IncomingCourse stored = storeIncomingCourse(&course, hasGps ? &gps : nullptr);
-  if (!stored.stored) {
+  // Told the same for any course not stored: this hand-over may run with no screen to beep on.
+  if (!isSaved(stored.stored)) {
     ask.message(kMsgCourseNotSaved, {name}, AskIcon::stop);
+    result.stored = stored.stored;
     return result;
   }
   ask.message(stored.message, {name}, AskIcon::information);
-  result.stored = 1;
+  result.stored = stored.stored;
   result.id = stored.id;
   if (after == ImportedFile::remove) removeImportedFile(path, info);
   return result;
 }
 
-int importCourseFileFromCommandLine(const std::string& path, const Ask& ask, uint32_t* courseId) {
+WriteResult importCourseFileFromCommandLine(const std::string& path, const Ask& ask,
+                                            uint32_t* courseId) {
   *courseId = 0;
   int created = 0;
   // A store that cannot be opened still lets the file be read, so that the golfer is told which

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/ask.h"
+#include "store/write_result.h"
 
 namespace cb {
 
 struct CourseImport {
-  int stored = 0;
+  WriteResult stored = WriteResult::refused;
   uint32_t id = 0;
 };
 
@@ -26,8 +27,9 @@ CourseImport importCourseFile(const std::string& path, const Ask& ask,
                               ImportedFile after = ImportedFile::remove);
 
 // The command-line hand-over ("caddiebrain FILE.gdx"): opens the store, imports, closes the
-// store. Returns 1 and the new course's id when a course was stored; the caller tells a running
+// store. Saved, with the new course's id, when a course was stored; the caller tells a running
 // copy about it and sets the exit status.
-int importCourseFileFromCommandLine(const std::string& path, const Ask& ask, uint32_t* courseId);
+WriteResult importCourseFileFromCommandLine(const std::string& path, const Ask& ask,
+                                            uint32_t* courseId);
 
 }  // namespace cb

@@ -286,26 +286,30 @@ IncomingCourse storeIncomingCourse(CourseRecord* course, const GpsRecord* gps) {
   const uint32_t oldGpsId = course->gpsId;
   uint32_t gpsId = 0;
   bool renamed = false;
-  const bool batch = CbBeginBatch() != 0;
-  bool ok = batch;
-  if (ok && gps != nullptr) {
+  WriteResult stored = cbWrite(CbBeginBatch());
+  const bool batch = isSaved(stored);
+  if (batch && gps != nullptr) {
     GpsRecord copy;
     std::memcpy(&copy, gps, sizeof copy);
-    ok = CbNewRecord(kGpsDb, &copy, sizeof copy, &gpsId, 1) != 0 && gpsId != 0;
+    stored = cbWrite(CbNewRecord(kGpsDb, &copy, sizeof copy, &gpsId, 1));
     course->gpsId = gpsId;
   }
-  ok = ok && makeUniqueCourseName(*course, &renamed) != 0;
-  uint32_t id = ok ? addCourse(*course) : 0;
-  ok = id != 0 && CbCommitBatch() != 0;
-  if (!ok) {
+  // Every name taken: the store cannot hold it as asked.
+  if (isSaved(stored) && makeUniqueCourseName(*course, &renamed) == 0) {
+    stored = WriteResult::refused;
+  }
+  if (isSaved(stored)) stored = addCourse(*course);
+  if (isSaved(stored)) stored = cbWrite(CbCommitBatch());
+  if (!isSaved(stored)) {
     if (batch) CbAbortBatch();
     // Whatever the batch could not take back must not stay behind without its course.
     if (gpsId != 0 && CbFindRecord(kGpsDb, gpsId)) CbDeleteRecord(kGpsDb, gpsId);
     course->gpsId = oldGpsId;
+    result.stored = stored;
     return result;
   }
-  result.stored = 1;
-  result.id = id;
+  result.stored = stored;
+  result.id = course->id;
   result.message = renamed ? kMsgCourseRenamed : kMsgCourseStored;
   return result;
 }

@@ -80,7 +80,7 @@ constexpr int kMsgCourseRenamed = 7030;  // "... This course was a duplicate and
 constexpr int kMsgCourseKeyMalformed = 7297;  // "The course key in CADDIEBRAIN_COURSE_KEY ..."
 
 struct IncomingCourse {
-  int stored = 0;
+  WriteResult stored = WriteResult::refused;
   uint32_t id = 0;
   int message = kMsgCourseNotSaved;  // 7029, 7030 when renamed, 7028 on failure
 };

@@ -61,7 +61,7 @@ uint32_t addSampleCourse(const SampleCourse& s) {
     }
     c.teeTotalPar[t] = sumOfPars(c, t);
   }
-  return addCourse(c);
+  return isSaved(addCourse(c)) ? c.id : 0;
 }
 
 struct SamplePlayer {
@@ -85,14 +85,14 @@ uint32_t addSamplePlayer(const SamplePlayer& s) {
 }
 
 // The owner as a golfer who has set himself up: a name, a card name and a handicap index.
-int setUpOwner() {
+bool setUpOwner() {
   PlayerRecord owner{};
-  if (loadPlayer(kOwnerId, owner) != 1) return 0;
+  if (loadPlayer(kOwnerId, owner) != 1) return false;
   toNarrow(u"Sam Carter", owner.name, sizeof owner.name);
   toNarrow(u"Sam", owner.cardName, sizeof owner.cardName);
   owner.handicapType = usgaIndex;
   owner.handicapValue = 82;
-  return updatePlayer(owner);
+  return isSaved(updatePlayer(owner));
 }
 
 struct SampleSlot {
@@ -131,7 +131,7 @@ uint32_t addSampleRound(uint32_t course, uint32_t start, uint32_t finish, int ho
       r.slots[s].putts[h] = uint8_t(1 + (h + s) % 3 / 2 + (h % 5 == 0));
     }
   }
-  return addRound(r, roundOptions()) ? r.id : 0;
+  return isSaved(addRound(r, roundOptions())) ? r.id : 0;
 }
 
 // --- Rounds in play ------------------------------------------------------------------------------
@@ -216,7 +216,7 @@ uint32_t addRoundInPlay(const RoundInPlay& p) {
   RoundRecord r = sampleRoundRecord(p.course, p.start, 0, p.slots);
   r.roundFlags = uint8_t(r.roundFlags | p.flags);
   CourseRecord course{};
-  if (loadCourse(p.course, course) != 1 || addRound(r, roundOptions()) != 1) return 0;
+  if (loadCourse(p.course, course) != 1 || !isSaved(addRound(r, roundOptions()))) return 0;
   GameSet set;
   for (const SampleGame& g : p.games) {
     GameEntry* entry = addEntry(r, set);
@@ -224,7 +224,7 @@ uint32_t addRoundInPlay(const RoundInPlay& p) {
     setUpGame(r, g, *entry, p.firstWolf);
     ++r.gameCount;
   }
-  if (saveRound(r) != 1 || saveGameSet(set) != 1) return 0;
+  if (!isSaved(saveRound(r)) || !isSaved(saveGameSet(set))) return 0;
   const int holes = int(p.gross.front().size());
   for (int h = 0; h < holes; ++h) {
     arriveAtHole(r, course, set, h);
@@ -256,7 +256,7 @@ uint32_t addRoundInPlay(const RoundInPlay& p) {
     leaveHole(r, course, set, h, Ask{});
   }
   if (p.finish != 0 && endPlay(r, holes - 1, p.finish, set.held) != EndOfPlay::summary) return 0;
-  return saveRound(r) == 1 && saveGameSet(set) == 1 ? r.id : 0;
+  return isSaved(saveRound(r)) && isSaved(saveGameSet(set)) ? r.id : 0;
 }
 
 // Four golfers on three tees of Pebble Creek, scoring Stableford, seven holes played: Sam (10),
@@ -409,7 +409,7 @@ int addSampleGps(uint32_t courseId, GpsShotStart& shotStart) {
   }
   shotStart.start = nearSimulator(-700);  // the GPS view shows a shot under way
   writeDwordSetting(kGpsDeviceValue, 3);
-  return saveGpsRecord(course, record);
+  return isSaved(saveGpsRecord(course, record));
 }
 
 // A surveyed course somewhere else: each green with its front and back, the three markers on
@@ -456,7 +456,7 @@ int addSurveyedCourse(uint32_t courseId, uint8_t ns, int latDegrees, double latM
     b.object1 = point(30, 0.0003);
     setPointLabel(b, kPointObject1, h % 4 == 1 ? u"Water" : u"Bunker");
   }
-  return saveGpsRecord(course, record);
+  return isSaved(saveGpsRecord(course, record));
 }
 
 // A golfer's usual game: strokes over par in a round, and a start for the draws.
@@ -533,11 +533,11 @@ int addSampleNotes(uint32_t roundId, uint32_t courseId) {
   RoundRecord round{};
   CourseRecord course{};
   if (loadRound(roundId, round) != 1 || loadCourse(courseId, course) != 1) return 0;
-  return saveNote(NoteKind::round, 0, {nullptr, &round, 0},
-                  u"Windy from the river all morning.\nBob owes the drinks after the 9th.\n"
-                  u"Greens were sanded on the back nine.") &&
-         saveNote(NoteKind::course, 0, {&course, nullptr, 0},
-                  u"Pro shop closes at 6.\nBook the early tee: the back nine gets busy.");
+  return isSaved(saveNote(NoteKind::round, 0, {nullptr, &round, 0},
+                          u"Windy from the river all morning.\nBob owes the drinks after the 9th.\n"
+                          u"Greens were sanded on the back nine.")) &&
+         isSaved(saveNote(NoteKind::course, 0, {&course, nullptr, 0},
+                          u"Pro shop closes at 6.\nBook the early tee: the back nine gets busy."));
 }
 
 // Grace's year of rounds, a fortnight apart, for her index from rounds: each a day before the
@@ -589,7 +589,7 @@ int addGracesRounds(uint32_t grace, const uint32_t courses[3], uint32_t day) {
       r.slots[0].gross[h] = uint8_t(score);
       r.slots[0].putts[h] = uint8_t(over < 0 ? 1 : 2);
     }
-    ok &= addRound(r, roundOptions());
+    ok &= isSaved(addRound(r, roundOptions()));
   }
   return ok;
 }
@@ -614,7 +614,12 @@ uint32_t startedToday() {
 }
 
 // inPlayStart: when the round of five in play started; 0 for the fixed day after the season.
-int fillDemo(DemoIds& d, uint32_t inPlayStart, RoundSession& session) {
+WriteResult fillDemo(DemoIds& d, uint32_t inPlayStart, RoundSession& session) {
+  // The first step that did not land says why: the last call of the store was its write.
+  WriteResult result = WriteResult::saved;
+  const auto step = [&result](bool landed) {
+    if (!landed && isSaved(result)) result = cbWrite(0);
+  };
   d.pebble = addSampleCourse(
       {"Pebble Creek Golf Club", "Monterey", "California", "USA", "831-555-0142", 5, 410});
   d.river =
@@ -622,7 +627,7 @@ int fillDemo(DemoIds& d, uint32_t inPlayStart, RoundSession& session) {
   d.quarry = addSampleCourse(
       {"Old Quarry Country Club", "Ottawa", "Ontario", "CAN", "613-555-0199", 3, 370});
   // Eight golfers, the owner first, with every kind of handicap among them.
-  int ok = setUpOwner();
+  step(setUpOwner());
   d.ann = addSamplePlayer({"Ann Palmer", "Ann", usgaIndex, 124, 1});
   d.bob = addSamplePlayer({"Bob Hogan", "Bob", usgaIndex, 56, 0});
   d.carla = addSamplePlayer({"Carla Sorenstam", "Carla", usgaIndex, -15, 1});
@@ -630,16 +635,16 @@ int fillDemo(DemoIds& d, uint32_t inPlayStart, RoundSession& session) {
   d.eve = addSamplePlayer({"Eve Webb", "Eve", averageScore, 95, 1});
   d.frank = addSamplePlayer({"Frank van Dijk", "Frank", egaIndex, 200, 0});
   d.hana = addSamplePlayer({"Hana Kim", "Hana", usgaIndex, 221, 1});
-  ok &= d.ann && d.bob && d.carla && d.dave && d.eve && d.frank && d.hana;
+  step(d.ann && d.bob && d.carla && d.dave && d.eve && d.frank && d.hana);
   writeDwordSetting(kRoundOptionsValue, kOptionRingedBogey);
   loadRoundOptions();
   d.day = secondsFromSystemTime({2024, 6, 1, 9, 30, 0});
-  ok &= d.pebble && d.river && d.quarry;
-  ok &= addSurveyedCourse(d.pebble, kNorth, 36, 34.2, kWest, 121, 55.3);
-  ok &= addSurveyedCourse(d.quarry, kNorth, 45, 21.4, kWest, 75, 44.8);
+  step(d.pebble && d.river && d.quarry);
+  step(addSurveyedCourse(d.pebble, kNorth, 36, 34.2, kWest, 121, 55.3));
+  step(addSurveyedCourse(d.quarry, kNorth, 45, 21.4, kWest, 75, 44.8));
   // The finished round with the press comes first: the screen tests open the store's first round
   // for screens of no round in particular.
-  ok &= addRoundInPlay(finishedRound(d.pebble, d.day, d.ann, d.bob, d.dave)) != 0;
+  step(addRoundInPlay(finishedRound(d.pebble, d.day, d.ann, d.bob, d.dave)) != 0);
   // The spring: eleven Saturdays before it, each week another group.
   const std::vector<std::vector<Golfer>> groups = {
       {{kOwnerId, 8, 1}, {d.ann, 13, 3}, {d.bob, 5, 0}},
@@ -650,38 +655,41 @@ int fillDemo(DemoIds& d, uint32_t inPlayStart, RoundSession& session) {
   const uint32_t courses[3] = {d.pebble, d.river, d.quarry};
   for (int k = 0; k < 11; ++k) {
     const uint32_t start = d.day - uint32_t(7 * (11 - k)) * 86400 + uint32_t(k % 3) * 1800;
-    ok &= addRoundInPlay(
-              seasonRound(k, courses[k % 3], start, groups[size_t(k) % groups.size()])) != 0;
+    step(addRoundInPlay(seasonRound(k, courses[k % 3], start, groups[size_t(k) % groups.size()])) !=
+         0);
   }
   const uint32_t five = addRoundInPlay(fivePlayerRound(
       d.river, inPlayStart != 0 ? inPlayStart : d.day + 8 * 86400, d.ann, d.bob, d.carla, d.dave));
-  ok &= five != 0 && addSampleNotes(five, d.river);
-  ok &= addSampleGps(d.river, session.gps);
+  step(five != 0 && addSampleNotes(five, d.river));
+  step(addSampleGps(d.river, session.gps));
   // A golfer who lets the program keep her handicap: a year of rounds of her own, last, so the
   // round list and the season above are as they were.
   d.grace = addSamplePlayer({"Grace Lin", "Grace", whsFromRounds, 0, 1});
-  ok &= d.grace != 0 && addGracesRounds(d.grace, courses, d.day);
-  return ok;
+  step(d.grace != 0 && addGracesRounds(d.grace, courses, d.day));
+  return result;
 }
 
 }  // namespace
 
-int fillDemoStore(RoundSession& session) {
+WriteResult fillDemoStore(RoundSession& session) {
   DemoIds d;
   return fillDemo(d, startedToday(), session);
 }
 
-int fillSampleStore(RoundSession& session) {
+WriteResult fillSampleStore(RoundSession& session) {
   DemoIds d;
-  int ok = fillDemo(d, 0, session);
+  WriteResult result = fillDemo(d, 0, session);
+  const auto step = [&result](bool landed) {
+    if (!landed && isSaved(result)) result = cbWrite(0);
+  };
   // What the round list and the screens also have to show: a round never started, a round whose
   // course is gone, and a second round in play with four golfers.
-  ok &= addSampleRound(d.quarry, 0, 0, 0, {{kOwnerId, 1}, {d.eve, 2}, {d.frank, 1}}) != 0;
-  ok &= addSampleRound(d.quarry + 1000, d.day - 30 * 86400, d.day - 30 * 86400 + 9000, 9,
-                       {{kOwnerId, 1}, {d.hana, 2}}) != 0;
-  ok &= addRoundInPlay(
-            fourPlayerRound(d.pebble, d.day + 14 * 86400 - 4800, d.carla, d.frank, d.hana)) != 0;
-  return ok;
+  step(addSampleRound(d.quarry, 0, 0, 0, {{kOwnerId, 1}, {d.eve, 2}, {d.frank, 1}}) != 0);
+  step(addSampleRound(d.quarry + 1000, d.day - 30 * 86400, d.day - 30 * 86400 + 9000, 9,
+                      {{kOwnerId, 1}, {d.hana, 2}}) != 0);
+  step(addRoundInPlay(
+           fourPlayerRound(d.pebble, d.day + 14 * 86400 - 4800, d.carla, d.frank, d.hana)) != 0);
+  return result;
 }
 
 SampleRounds sampleRounds() {

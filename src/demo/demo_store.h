@@ -10,14 +10,15 @@
 #include <cstdint>
 
 #include "session/round_session.h"
+#include "store/write_result.h"
 
 namespace cb {
 
-// Fill the open, empty store; return 1 when everything was stored. The demo's round in play
-// started earlier today (by timeNow); the sample store's, like every finished round, on a fixed
-// day. The session given gets the GPS shot start of the round in play.
-int fillDemoStore(RoundSession& session);
-int fillSampleStore(RoundSession& session);
+// Fill the open, empty store; saved when everything was stored, else why the first part was not.
+// The demo's round in play started earlier today (by timeNow); the sample store's, like every
+// finished round, on a fixed day. The session given gets the GPS shot start of the round in play.
+WriteResult fillDemoStore(RoundSession& session);
+WriteResult fillSampleStore(RoundSession& session);
 
 // The rounds of a store fillSampleStore filled, as the open store holds them: in play, the round
 // of four players and the round of five; the last finished round with games. An id is 0 when that

@@ -224,13 +224,13 @@ std::optional<int> checkPresses(RoundRecord& round, const CourseRecord& course, 
   return called;
 }
 
-int setWonLastHole(RoundRecord& round, GameSet& set, int index, int slot, bool on) {
+WriteResult setWonLastHole(RoundRecord& round, GameSet& set, int index, int slot, bool on) {
   GameEntry* entry = gameEntry(round, set, index);
-  if (entry == nullptr || slot < 0 || slot >= kSlotCount) return 0;
+  if (entry == nullptr || slot < 0 || slot >= kSlotCount) return WriteResult::refused;
   GameEntry changed = *entry;
   if (on) {
     // Only a player of the game can win its last hole; marking another slot would make it one.
-    if (changed.players[slot] == 0) return 0;
+    if (changed.players[slot] == 0) return WriteResult::refused;
     for (uint8_t& bits : changed.players) bits = static_cast<uint8_t>(bits & ~kWonLastHole);
     changed.players[slot] = static_cast<uint8_t>(changed.players[slot] | kWonLastHole);
   } else {
@@ -238,20 +238,18 @@ int setWonLastHole(RoundRecord& round, GameSet& set, int index, int slot, bool o
   }
   GameEntry before = *entry;
   *entry = changed;
-  if (CbBeginBatch() != 1) {
-    *entry = before;
-    return 0;
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (isSaved(result)) {
+    result = saveRound(round, set.held);
+    if (isSaved(result)) result = saveGameSet(set);
+    if (isSaved(result)) {
+      result = cbWrite(CbCommitBatch());
+    } else {
+      CbAbortBatch();
+    }
   }
-  if (saveRound(round, set.held) != 1 || saveGameSet(set) != 1) {
-    CbAbortBatch();
-    *entry = before;
-    return 0;
-  }
-  if (CbCommitBatch() != 1) {
-    *entry = before;
-    return 0;
-  }
-  return 1;
+  if (!isSaved(result)) *entry = before;
+  return result;
 }
 
 }  // namespace cb

@@ -73,6 +73,6 @@ std::optional<int> checkPresses(RoundRecord& round, const CourseRecord& course, 
                                 int hole);
 // Gives the tied final hole of a game to a slot (on) or takes it back (off); at most one slot of
 // a game holds it, and only a player of the game can. Saves round and game set. 1 when done.
-int setWonLastHole(RoundRecord& round, GameSet& set, int index, int slot, bool on);
+WriteResult setWonLastHole(RoundRecord& round, GameSet& set, int index, int slot, bool on);
 
 }  // namespace cb

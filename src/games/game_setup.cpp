@@ -304,16 +304,18 @@ bool needsFirstWolf(const RoundRecord& round, const GameEntry& entry) {
   return isWolfType(entry.type) && entry.holeData[firstHole(round)] == 0;
 }
 
-int saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& setup,
-                  RunChoices& choices, const Ask& ask, const FirstWolfChooser& chooseFirstWolf) {
-  if (!gameTypeInfo(setup.type) || !checkGameSetup(setup, ask)) return -1;
+GameSetupSaved saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& setup,
+                             RunChoices& choices, const Ask& ask,
+                             const FirstWolfChooser& chooseFirstWolf) {
+  constexpr GameSetupSaved kRefused{WriteResult::refused, -1};
+  if (!gameTypeInfo(setup.type) || !checkGameSetup(setup, ask)) return kRefused;
   const bool adding = gameEntry(round, set, index) == nullptr;
   if (adding) {
-    if (!roomForAnotherGame(round, set, ask)) return -1;
+    if (!roomForAnotherGame(round, set, ask)) return kRefused;
     index = gamesInUse(round, set);         // where the new entry goes
     if (addEntry(round, set) == nullptr) {  // grows the stored set when it must
       ask.message(kMsgNotEnoughMemory, {}, AskIcon::stop);
-      return -1;
+      return kRefused;
     }
   }
   RoundRecord newRound = round;
@@ -334,16 +336,20 @@ int saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& 
     if (!placesSet) setTeeOrderPlace(newRound.slots[wolf], 1);
   }
   if (adding) newRound.gameCount = static_cast<uint8_t>(index + 1);
-  if (CbBeginBatch() != 1) return -1;
-  if (saveRound(newRound, newSet.held) != 1 || saveGameSet(newSet) != 1) {
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return {result, -1};
+  result = saveRound(newRound, newSet.held);
+  if (isSaved(result)) result = saveGameSet(newSet);
+  if (!isSaved(result)) {
     CbAbortBatch();
-    return -1;
+    return {result, -1};
   }
-  if (CbCommitBatch() != 1) return -1;
+  result = cbWrite(CbCommitBatch());
+  if (!isSaved(result)) return {result, -1};
   round = newRound;
   set = std::move(newSet);
   if (gameTypeInfo(setup.type)) choices.lastSavedGameType = setup.type;
-  return index;
+  return {result, index};
 }
 
 bool roomForAnotherGame(const RoundRecord& round, const GameSet& set, const Ask& ask) {

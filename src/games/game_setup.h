@@ -130,11 +130,16 @@ bool needsFirstWolf(const RoundRecord& round, const GameEntry& entry);
 // checks, then the entry, for a new Wolf game the first wolf (chooseFirstWolf gives a slot of the
 // game; the rotation starts with it, and it tees off first when nobody has a place on the first
 // tee yet), then round and game set saved together. A refused or failed save changes nothing in
-// the round or the games in use (7123 when there is no room for another game). Returns the
-// index of the game saved, or -1.
+// the round or the games in use (7123 when there is no room for another game). index is the
+// game saved, -1 when none was.
 using FirstWolfChooser = std::function<int(const GameEntry& entry)>;
-int saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& setup,
-                  RunChoices& choices, const Ask& ask, const FirstWolfChooser& chooseFirstWolf);
+struct GameSetupSaved {
+  WriteResult result = WriteResult::refused;
+  int index = -1;
+};
+GameSetupSaved saveGameSetup(RoundRecord& round, GameSet& set, int index, const GameSetup& setup,
+                             RunChoices& choices, const Ask& ask,
+                             const FirstWolfChooser& chooseFirstWolf);
 
 // Add of the games list: false, after telling the golfer (7062), when the round has 255 games.
 bool roomForAnotherGame(const RoundRecord& round, const GameSet& set, const Ask& ask);

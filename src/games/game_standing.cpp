@@ -292,7 +292,7 @@ bool wolfLastHoles(const RoundRecord& round, const CourseRecord& course, GameSet
   uint16_t word = static_cast<uint16_t>(chosen | kLoneWolf << 8);
   entry.holeData[seventeenth] = word;
   entry.holeData[(first + 17) % kHoleCount] = word;
-  return saveGameSet(set) == 1;
+  return isSaved(saveGameSet(set));
 }
 
 // --- Public interface ------------------------------------------------------------------------

@@ -136,14 +136,17 @@ bool chooseWolfPartner(GameEntry& entry, int hole, int partner, bool on) {
   return true;
 }
 
-int saveGamePoints(const RoundRecord& round, const GameSet& set) {
-  if (CbBeginBatch() != 1) return 0;
+WriteResult saveGamePoints(const RoundRecord& round, const GameSet& set) {
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
   const bool games = round.gameCount != 0 && set.id != 0;
-  if (saveRound(round, set.held) != 1 || (games && saveGameSet(set) != 1)) {
+  result = saveRound(round, set.held);
+  if (isSaved(result) && games) result = saveGameSet(set);
+  if (!isSaved(result)) {
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  return CbCommitBatch() == 1 ? 1 : 0;
+  return cbWrite(CbCommitBatch());
 }
 
 int revertGamePoints(RoundRecord& round, GameSet& set) {

@@ -66,8 +66,8 @@ HoleEntry holeEntry(const RoundRecord& round, const GameEntry& entry, int hole);
 // leaves the wolf alone. False when the hole has no wolf or the partner is the wolf.
 bool chooseWolfPartner(GameEntry& entry, int hole, int partner, bool on);
 
-// OK of the game points: round and game set stored together. 1 when stored.
-int saveGamePoints(const RoundRecord& round, const GameSet& set);
+// OK of the game points: round and game set stored together.
+WriteResult saveGamePoints(const RoundRecord& round, const GameSet& set);
 // Cancel: round and game set as the store holds them, every change since dropped. 1 when read.
 int revertGamePoints(RoundRecord& round, GameSet& set);
 

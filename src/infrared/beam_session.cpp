@@ -187,11 +187,11 @@ BeamOutcome receiveBeam(BeamUi& ui, const BeamConfig& config) {
     } else if (read == 0) {
       ui.ask().message(kMsgInterrupted, {}, AskIcon::stop);
     } else if (read == 1) {
-      int result = storeBeamTransfer(transfer, &stored);
-      if (result == 1) {
+      const WriteResult result = storeBeamTransfer(transfer, &stored);
+      if (isSaved(result)) {
         reportStored(ui, stored);
         outcome = BeamOutcome::done;
-      } else if (result == 0) {
+      } else if (!stored.unknownKind) {
         ui.ask().message(kMsgInterrupted, {}, AskIcon::stop);
       }
     }

@@ -261,7 +261,7 @@ uint32_t storeReceivedCourse(CourseRecord course, const GpsRecord* gps, std::str
   }
   course.gpsId = gpsId;
   setName(course.name, sizeof course.name, name->name);
-  return addCourse(course);
+  return isSaved(addCourse(course)) ? course.id : 0;
 }
 
 uint32_t storeReceivedPlayer(PlayerRecord player) {
@@ -340,7 +340,8 @@ int storeRound(RoundParts& parts, BeamStored* stored) {
 
 }  // namespace
 
-int storeBeamTransfer(const BeamTransfer& transfer, BeamStored* stored) {
+WriteResult storeBeamTransfer(const BeamTransfer& transfer, BeamStored* stored) {
+  constexpr WriteResult kInvalid = WriteResult::refused;
   *stored = BeamStored{};
   stored->kind = transfer.kind;
   const std::vector<uint8_t>& p = transfer.payload;
@@ -351,22 +352,24 @@ int storeBeamTransfer(const BeamTransfer& transfer, BeamStored* stored) {
   switch (transfer.kind) {
     case kBeamRound:
       round = parseRoundPayload(p);
-      if (!round) return 0;
+      if (!round) return kInvalid;
       break;
     case kBeamCourse:
-      if (p.size() < kCourseRecordSize) return 0;
+      if (p.size() < kCourseRecordSize) return kInvalid;
       course = take<CourseRecord>(p, 0);
-      if (p.size() != kCourseRecordSize + (course.gpsId != 0 ? kGpsRecordSize : 0)) return 0;
+      if (p.size() != kCourseRecordSize + (course.gpsId != 0 ? kGpsRecordSize : 0)) return kInvalid;
       if (course.gpsId != 0) gps = take<GpsRecord>(p, kCourseRecordSize);
       break;
     case kBeamPlayer:
-      if (p.size() != kPlayerRecordSize) return 0;
+      if (p.size() != kPlayerRecordSize) return kInvalid;
       player = take<PlayerRecord>(p, 0);
       break;
     default:
-      return -1;
+      stored->unknownKind = true;
+      return kInvalid;
   }
-  if (!CbBeginBatch()) return 0;
+  const WriteResult begun = cbWrite(CbBeginBatch());
+  if (!isSaved(begun)) return begun;
   int ok = 0;
   switch (transfer.kind) {
     case kBeamRound:
@@ -383,10 +386,12 @@ int storeBeamTransfer(const BeamTransfer& transfer, BeamStored* stored) {
       break;
   }
   if (!ok) {
+    // Whether the write that stopped it failed in the store, read before the abort starts anew.
+    const WriteResult result = cbWrite(0);
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  return CbCommitBatch() ? 1 : 0;
+  return cbWrite(CbCommitBatch());
 }
 
 }  // namespace cb

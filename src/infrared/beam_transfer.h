@@ -61,9 +61,10 @@ std::optional<RoundParts> parseRoundPayload(const std::vector<uint8_t>& payload)
 // What storing a transfer gave, for the message that follows.
 struct BeamStored {
   uint32_t kind = kBeamRound;
-  uint32_t id = 0;          // the course, player or round stored or reused
-  std::string name;         // course or player name (Windows-1252); the course's for a round
-  uint32_t roundStart = 0;  // the round's start time
+  uint32_t id = 0;           // the course, player or round stored or reused
+  std::string name;          // course or player name (Windows-1252); the course's for a round
+  uint32_t roundStart = 0;   // the round's start time
+  bool unknownKind = false;  // a kind we do not know: nothing stored, nothing to say
 };
 
 // Takes a course (with its GPS record when it names one) into the store: an identical course of
@@ -72,9 +73,10 @@ uint32_t storeReceivedCourse(CourseRecord course, const GpsRecord* gps, std::str
 // Takes a player in, reusing a stored one of the same name and card name. 0 on failure.
 uint32_t storeReceivedPlayer(PlayerRecord player);
 
-// Checks the whole transfer, then stores it in one transaction. 1 stored (or reused), 0 when the
-// payload is not a valid one of its kind or the store failed (nothing stored), -1 for a kind we
-// do not know (nothing stored, nothing to say).
-int storeBeamTransfer(const BeamTransfer& transfer, BeamStored* stored);
+// Checks the whole transfer, then stores it in one transaction: saved when stored (or reused);
+// refused, nothing stored, when the payload is not a valid one of its kind (or of a kind we do
+// not know: stored->unknownKind) or the store cannot take it as asked; failed when the store
+// could not write.
+WriteResult storeBeamTransfer(const BeamTransfer& transfer, BeamStored* stored);
 
 }  // namespace cb

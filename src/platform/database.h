@@ -262,6 +262,11 @@ int batchDepth();
 
 bool execSql(sqlite3* db, const char* sql);
 
+// The SQLite error that ended this thread's last call of the store, SQLITE_OK when SQLite
+// reported none (the call refused the request itself, or never got the store); each outermost
+// use of the store starts it afresh. A batch already rolled back counts as SQLITE_ABORT.
+int storeLastError();
+
 // Moves on whenever what this process's connection holds may have changed: a transaction or a
 // batch begun, committed or rolled back, the connection opened or closed. What was read before
 // (an enumeration's read-ahead) is current only while this stays the same. It keeps rising

@@ -56,8 +56,8 @@ HandicapFormula storedHandicapFormula() {
              : HandicapFormula::classic;
 }
 
-int storeHandicapFormula(HandicapFormula formula) {
-  return writeDwordSetting(kHandicapFormulaValue, static_cast<uint32_t>(formula));
+WriteResult storeHandicapFormula(HandicapFormula formula) {
+  return cbWrite(writeDwordSetting(kHandicapFormulaValue, static_cast<uint32_t>(formula)));
 }
 
 bool isHandicapIndex(int handicapType) {

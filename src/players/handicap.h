@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ask.h"
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -32,7 +33,7 @@ enum class HandicapFormula : uint32_t {
 };
 // The stored choice; a value no formula has reads as classic.
 HandicapFormula storedHandicapFormula();
-int storeHandicapFormula(HandicapFormula formula);
+WriteResult storeHandicapFormula(HandicapFormula formula);
 
 // The handicap types that are an index (tenths of a stroke, scaled by the tee's slope): the USGA
 // Handicap Index and the EGA Index. A fixed handicap is already a course handicap and an average

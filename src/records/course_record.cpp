@@ -75,16 +75,16 @@ int loadCourse(uint32_t id, CourseRecord& destination, bool* damaged) {
   return 1;
 }
 
-int saveCourse(const CourseRecord& course) {
-  return CbUpdateRecord(kCourseDb, &course, sizeof course, course.id);
+WriteResult saveCourse(const CourseRecord& course) {
+  return cbWrite(CbUpdateRecord(kCourseDb, &course, sizeof course, course.id));
 }
 
-uint32_t addCourse(CourseRecord& course) {
+WriteResult addCourse(CourseRecord& course) {
   CourseRecord copy = course;
   uint32_t id = 0;
-  if (CbNewRecord(kCourseDb, &copy, sizeof copy, &id, 1) != 1) return 0;
-  course.id = id;
-  return id;
+  const WriteResult result = cbWrite(CbNewRecord(kCourseDb, &copy, sizeof copy, &id, 1));
+  if (result == WriteResult::saved) course.id = id;
+  return result;
 }
 
 bool courseInUse(uint32_t id) {
@@ -101,33 +101,36 @@ bool courseInUse(uint32_t id) {
 namespace {
 
 // Deletes a record that hangs on a course; one already gone is no failure.
-bool deleteHanging(int db, uint32_t id) {
-  return id == 0 || !CbFindRecord(db, id) || CbDeleteRecord(db, id) == 1;
+WriteResult deleteHanging(int db, uint32_t id) {
+  if (id == 0 || !CbFindRecord(db, id)) return WriteResult::saved;
+  return cbWrite(CbDeleteRecord(db, id));
 }
 
 }  // namespace
 
-int deleteCourse(uint32_t id, const Ask& ask) {
+WriteResult deleteCourse(uint32_t id, const Ask& ask) {
   if (courseInUse(id)) {
     ask.message(kMsgCourseHasRound, {}, AskIcon::stop);
-    return 0;
+    return WriteResult::refused;
   }
-  if (!ask.question(kMsgReallyDeleteCourse)) return 0;
+  if (!ask.question(kMsgReallyDeleteCourse)) return WriteResult::refused;
   // The course goes with its message, notes and GPS record, all of them or none.
-  if (CbBeginBatch() != 1) return 0;
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (result != WriteResult::saved) return result;
   CourseRecord course{};
-  bool deleted = true;
   if (loadCourse(id, course) == 1) {
-    deleted = deleteHanging(kAdDb, course.adId) && deleteHanging(kNoteDb, course.courseNoteId);
-    for (int h = 0; h < kCourseHoleCount && deleted; ++h)
-      deleted = deleteHanging(kNoteDb, course.holeNoteId[h]);
-    deleted = deleted && deleteHanging(kGpsDb, course.gpsId);
+    result = deleteHanging(kAdDb, course.adId);
+    result = firstNotSaved(result, deleteHanging(kNoteDb, course.courseNoteId));
+    for (int h = 0; h < kCourseHoleCount && isSaved(result); ++h)
+      result = deleteHanging(kNoteDb, course.holeNoteId[h]);
+    result = firstNotSaved(result, deleteHanging(kGpsDb, course.gpsId));
   }
-  if (!deleted || CbDeleteRecord(kCourseDb, id) != 1) {
+  if (isSaved(result)) result = cbWrite(CbDeleteRecord(kCourseDb, id));
+  if (!isSaved(result)) {
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  return CbCommitBatch();
+  return cbWrite(CbCommitBatch());
 }
 
 int teeCount(const CourseRecord& course) {
@@ -190,8 +193,8 @@ int makeUniqueCourseName(CourseRecord& course, bool* changed) {
   return 1;
 }
 
-int rememberTee(CourseRecord& course, int tee) {
-  if (!validTee(tee)) return 0;
+WriteResult rememberTee(CourseRecord& course, int tee) {
+  if (!validTee(tee)) return WriteResult::refused;
   course.courseFlags =
       static_cast<uint16_t>((course.courseFlags & 0xFFF1) | static_cast<unsigned>(tee << 1));
   return saveCourse(course);

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/ask.h"
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -116,15 +117,15 @@ uint8_t sumOfPars(const CourseRecord& course, int tee);
 // bytes: read as zeros it would give par 0 and no tee), destination then unchanged. *damaged,
 // when given, tells the two apart.
 int loadCourse(uint32_t id, CourseRecord& destination, bool* damaged = nullptr);
-int saveCourse(const CourseRecord& course);
-// Stores the course under a fresh id, written into course.id. Returns the id, 0 on failure.
-uint32_t addCourse(CourseRecord& course);
+WriteResult saveCourse(const CourseRecord& course);
+// Stores the course under a fresh id, written into course.id when saved.
+WriteResult addCourse(CourseRecord& course);
 // True when any stored round is played on this course.
 bool courseInUse(uint32_t id);
 // Refuses (message 7186) a course that has a round; asks 7020; deletes the course message, the
 // course and hole notes and the GPS record, then the course, in one batch: all of it or nothing.
-// Returns 1 when the course was deleted.
-int deleteCourse(uint32_t id, const Ask& ask);
+// Refused when the golfer was told why or said no.
+WriteResult deleteCourse(uint32_t id, const Ask& ask);
 // Leading named tees, 0..5.
 int teeCount(const CourseRecord& course);
 // A stored length converted to the unit wanted, rounded to nearest; 0 stays 0.
@@ -145,7 +146,7 @@ std::optional<CourseName> uniqueCourseName(
 // when every suffix is taken (the name is then unchanged).
 int makeUniqueCourseName(CourseRecord& course, bool* changed);
 // Remembers the tee of a new round in courseFlags and saves the course.
-int rememberTee(CourseRecord& course, int tee);
+WriteResult rememberTee(CourseRecord& course, int tee);
 // The tee last chosen for a round, 0 when none or out of range.
 int rememberedTee(const CourseRecord& course);
 

@@ -16,16 +16,22 @@ bool validHole(int hole) { return hole >= 0 && hole < 18; }
 
 // Writes the set under id as a new record in place of any record with that id, in one
 // transaction. fresh: take a new id instead.
-bool replaceStoredSet(const GameSet& set, uint32_t* id, bool fresh) {
+WriteResult replaceStoredSet(const GameSet& set, uint32_t* id, bool fresh) {
   std::vector<uint8_t> bytes = gameSetBytes(set);
-  if (CbBeginBatch() != 1) return false;
-  if (!fresh) CbDeleteRecord(kGameDb, *id);  // may already be gone
-  if (CbNewRecord(kGameDb, bytes.data(), static_cast<uint32_t>(bytes.size()), id, fresh ? 1 : 0) !=
-      1) {
-    CbAbortBatch();
-    return false;
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
+  // It may already be gone; a delete the store could not make is a failed replacement.
+  if (!fresh && cbWrite(CbDeleteRecord(kGameDb, *id)) == WriteResult::failed) {
+    result = WriteResult::failed;
+  } else {
+    result = cbWrite(
+        CbNewRecord(kGameDb, bytes.data(), static_cast<uint32_t>(bytes.size()), id, fresh ? 1 : 0));
   }
-  return CbCommitBatch() == 1;
+  if (!isSaved(result)) {
+    CbAbortBatch();
+    return result;
+  }
+  return cbWrite(CbCommitBatch());
 }
 
 }  // namespace
@@ -224,39 +230,46 @@ bool takeUpHeldSet(RoundRecord& round, GameSet& set) {
 }
 
 // Saves the round and the set together; on failure neither changes, in the store or in memory.
-int saveBoth(RoundRecord& round, GameSet& set, const RoundRecord& newRound, GameSet&& newSet) {
-  if (CbBeginBatch() != 1) return 0;
-  if (saveRound(newRound, newSet.held) != 1 || saveGameSet(newSet) != 1) {
+WriteResult saveBoth(RoundRecord& round, GameSet& set, const RoundRecord& newRound,
+                     GameSet&& newSet) {
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
+  result = saveRound(newRound, newSet.held);
+  if (isSaved(result)) result = saveGameSet(newSet);
+  if (!isSaved(result)) {
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  if (CbCommitBatch() != 1) return 0;
+  result = cbWrite(CbCommitBatch());
+  if (!isSaved(result)) return result;
   round = newRound;
   set = std::move(newSet);
-  return 1;
+  return result;
 }
 
 }  // namespace
 
-int ensureCapacity(RoundRecord& round, GameSet& set, int n) {
-  if (n < 0 || n > kMaxGames) return 0;
-  if (!takeUpHeldSet(round, set)) return 0;
-  if (set.id != 0 && set.entries.size() >= static_cast<size_t>(n)) return 1;
+WriteResult ensureCapacity(RoundRecord& round, GameSet& set, int n) {
+  if (n < 0 || n > kMaxGames) return WriteResult::refused;
+  if (!takeUpHeldSet(round, set)) return WriteResult::refused;
+  if (set.id != 0 && set.entries.size() >= static_cast<size_t>(n)) return WriteResult::saved;
   GameSet grown = set;
   grown.entries.resize(static_cast<size_t>(n));
   bool fresh = set.id == 0;
   uint32_t id = fresh ? 0 : set.id;
-  if (!replaceStoredSet(grown, &id, fresh)) return 0;
+  const WriteResult result = replaceStoredSet(grown, &id, fresh);
+  if (!isSaved(result)) return result;
   grown.id = id;
   set = std::move(grown);
   round.gameSetId = id;
-  return 1;
+  return result;
 }
 
-int saveGameSet(const GameSet& set) {
-  if (set.id == 0) return 0;
+WriteResult saveGameSet(const GameSet& set) {
+  if (set.id == 0) return WriteResult::refused;
   std::vector<uint8_t> bytes = gameSetBytes(set);
-  return CbUpdateRecord(kGameDb, bytes.data(), static_cast<uint32_t>(bytes.size()), set.id);
+  return cbWrite(
+      CbUpdateRecord(kGameDb, bytes.data(), static_cast<uint32_t>(bytes.size()), set.id));
 }
 
 GameEntry* addEntry(RoundRecord& round, GameSet& set) {
@@ -265,7 +278,7 @@ GameEntry* addEntry(RoundRecord& round, GameSet& set) {
   // the round's own games.
   if (round.gameCount != 0 && set.id != round.gameSetId) return nullptr;
   int count = gamesInUse(round, set);
-  if (count >= kMaxGames || ensureCapacity(round, set, count + 1) != 1) return nullptr;
+  if (count >= kMaxGames || !isSaved(ensureCapacity(round, set, count + 1))) return nullptr;
   GameEntry& entry = set.entries[static_cast<size_t>(count)];
   entry = GameEntry{};
   entry.firstHole = static_cast<uint8_t>(firstHole(round));
@@ -305,10 +318,10 @@ EntryRange entriesDeletedWith(const RoundRecord& round, const GameSet& set, int 
   return {first, i - first + 1};
 }
 
-int deleteEntry(RoundRecord& round, GameSet& set, int i) {
+WriteResult deleteEntry(RoundRecord& round, GameSet& set, int i) {
   const int count = gamesInUse(round, set);
   const EntryRange gone = entriesDeletedWith(round, set, i);
-  if (gone.count == 0) return 0;
+  if (gone.count == 0) return WriteResult::refused;
   GameSet newSet = set;
   auto first = newSet.entries.begin() + gone.first;
   auto end = newSet.entries.begin() + count;
@@ -322,7 +335,7 @@ int deleteEntry(RoundRecord& round, GameSet& set, int i) {
 int insertPressEntry(RoundRecord& round, GameSet& set, int i, int hole, int whole, int cents) {
   int count = gamesInUse(round, set);
   if (i < 0 || i >= count || !validHole(hole) || count >= kMaxGames) return -1;
-  if (ensureCapacity(round, set, count + 1) != 1) return -1;
+  if (!isSaved(ensureCapacity(round, set, count + 1))) return -1;
   GameSet newSet = set;
   auto& entries = newSet.entries;
   entries[static_cast<size_t>(i)].options |= kPressed;
@@ -340,7 +353,7 @@ int insertPressEntry(RoundRecord& round, GameSet& set, int i, int hole, int whol
   press.wagerCents = static_cast<uint8_t>(cents);
   RoundRecord newRound = round;
   newRound.gameCount = static_cast<uint8_t>(count + 1);
-  return saveBoth(round, set, newRound, std::move(newSet)) == 1 ? at : -1;
+  return isSaved(saveBoth(round, set, newRound, std::move(newSet))) ? at : -1;
 }
 
 bool isPlayerInAnyGame(const RoundRecord& round, const GameSet& set, int slot) {
@@ -352,9 +365,9 @@ bool isPlayerInAnyGame(const RoundRecord& round, const GameSet& set, int slot) {
   return false;
 }
 
-int adjustGameHandicaps(const RoundRecord& round, GameSet& set, int slot, int oldHandicap,
-                        int newHandicap) {
-  if (!validSlot(slot)) return 0;
+WriteResult adjustGameHandicaps(const RoundRecord& round, GameSet& set, int slot, int oldHandicap,
+                                int newHandicap) {
+  if (!validSlot(slot)) return WriteResult::refused;
   int count = gamesInUse(round, set);
   for (int i = 0; i < count; ++i) {
     GameEntry& e = set.entries[static_cast<size_t>(i)];

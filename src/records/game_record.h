@@ -159,10 +159,10 @@ GameEntry* gameEntry(const RoundRecord& round, GameSet& set, int i);
 int loadGameSet(RoundRecord& round, GameSet& set);
 // Makes room for n entries, replacing the stored record in one transaction (new id into the round
 // when there was no set). For a round opened without its games, looks for the set again first and
-// takes it up when it can be read now. 0, nothing changed, when n is above 255, the store fails,
-// or the round's held set is in the store but cannot be read (starting anew would orphan it).
-int ensureCapacity(RoundRecord& round, GameSet& set, int n);
-int saveGameSet(const GameSet& set);
+// takes it up when it can be read now. Nothing changes when n is above 255 or the round's held
+// set is in the store but cannot be read (starting anew would orphan it).
+WriteResult ensureCapacity(RoundRecord& round, GameSet& set, int n);
+WriteResult saveGameSet(const GameSet& set);
 // Room for one more game, its entry zero-filled with the round's holes. The caller fills it, then
 // increments round.gameCount and saves. Null when no game can be added.
 GameEntry* addEntry(RoundRecord& round, GameSet& set);
@@ -179,14 +179,14 @@ EntryRange entriesDeletedWith(const RoundRecord& round, const GameSet& set, int 
 // Removes entry i with the presses that depend on it (entriesDeletedWith), moving the later
 // entries down, and saves the round and the game set together: no press is left to be taken for
 // a press of the game before it.
-int deleteEntry(RoundRecord& round, GameSet& set, int i);
+WriteResult deleteEntry(RoundRecord& round, GameSet& set, int i);
 // Inserts a press of game i starting at hole with the stake given; saves round and game set.
 // Returns the position of the new press, or -1 when none was made.
 int insertPressEntry(RoundRecord& round, GameSet& set, int i, int hole, int whole, int cents);
 bool isPlayerInAnyGame(const RoundRecord& round, const GameSet& set, int slot);
 // Carries a slot's changed course handicap into the game handicaps of the games it plays with
 // handicaps, by handicap mode, and saves the game set.
-int adjustGameHandicaps(const RoundRecord& round, GameSet& set, int slot, int oldHandicap,
-                        int newHandicap);
+WriteResult adjustGameHandicaps(const RoundRecord& round, GameSet& set, int slot, int oldHandicap,
+                                int newHandicap);
 
 }  // namespace cb

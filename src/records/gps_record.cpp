@@ -74,32 +74,34 @@ int loadGpsRecord(const CourseRecord& course, GpsRecord& destination) {
   return 1;
 }
 
-int saveGpsRecord(CourseRecord& course, GpsRecord& record) {
+WriteResult saveGpsRecord(CourseRecord& course, GpsRecord& record) {
   if (course.gpsId != 0) {
     record.id = course.gpsId;
-    if (CbUpdateRecord(kGpsDb, &record, sizeof record, course.gpsId) == 1) return 1;
+    const WriteResult updated =
+        cbWrite(CbUpdateRecord(kGpsDb, &record, sizeof record, course.gpsId));
+    if (updated != WriteResult::refused) return updated;
     // Anything but a missing record is a real failure; a missing one (deleted from the desktop)
     // is replaced below so that the survey is not lost.
-    if (CbFindRecord(kGpsDb, course.gpsId)) return 0;
+    if (CbFindRecord(kGpsDb, course.gpsId)) return updated;
   }
   // The new record and the course's reference to it land together.
   GpsRecord copy = record;
   uint32_t id = 0;
-  if (CbBeginBatch() != 1) return 0;
-  if (CbNewRecord(kGpsDb, &copy, sizeof copy, &id, 1) != 1) {
-    CbAbortBatch();
-    return 0;
-  }
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
+  result = cbWrite(CbNewRecord(kGpsDb, &copy, sizeof copy, &id, 1));
   CourseRecord updated = course;
   updated.gpsId = id;
-  if (saveCourse(updated) != 1) {
+  if (isSaved(result)) result = saveCourse(updated);
+  if (!isSaved(result)) {
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  if (CbCommitBatch() != 1) return 0;
+  result = cbWrite(CbCommitBatch());
+  if (!isSaved(result)) return result;
   record.id = id;
   course.gpsId = id;
-  return 1;
+  return result;
 }
 
 GpsHoleBlock* holeBlock(GpsRecord& record, int hole) {

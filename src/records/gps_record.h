@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "store/write_result.h"
+
 namespace cb {
 
 struct CourseRecord;
@@ -128,7 +130,7 @@ double longitudeOf(const GpsPosition& p);
 int loadGpsRecord(const CourseRecord& course, GpsRecord& destination);
 // Writes the record back under the course's gpsId. A course without one, or whose gpsId names no
 // stored record, gets a new record under a fresh id, and the course is saved pointing at it.
-int saveGpsRecord(CourseRecord& course, GpsRecord& record);
+WriteResult saveGpsRecord(CourseRecord& course, GpsRecord& record);
 
 // The block of hole index 0..17; null for any other index.
 GpsHoleBlock* holeBlock(GpsRecord& record, int hole);

@@ -88,80 +88,91 @@ std::u16string noteText(NoteKind kind, int hole, const NoteHolders& holders) {
 
 size_t storedNoteLength(std::u16string_view text) { return withCrLf(toNarrow(text)).size(); }
 
-int replaceNote(uint32_t* reference, std::u16string_view text) {
-  if (reference == nullptr) return 0;
+WriteResult replaceNote(uint32_t* reference, std::u16string_view text) {
+  if (reference == nullptr) return WriteResult::refused;
   const uint32_t old = *reference;
   const std::string narrow = withCrLf(toNarrow(text));
-  if (narrow.size() > kMaxNoteLength) return 0;  // the sync could never carry it
-  if (CbBeginBatch() != 1) return 0;
+  if (narrow.size() > kMaxNoteLength) return WriteResult::refused;  // the sync could never carry it
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
   // The old record may be missing (an unreadable reference): the new one takes its id all the same.
-  if (old != 0) CbDeleteRecord(kNoteDb, old);
+  if (old != 0 && cbWrite(CbDeleteRecord(kNoteDb, old)) == WriteResult::failed) {
+    CbAbortBatch();
+    return WriteResult::failed;
+  }
   uint32_t id = old;
   if (!narrow.empty()) {
     std::string bytes = noteBytes(old, narrow);
-    if (CbNewRecord(kNoteDb, bytes.data(), static_cast<uint32_t>(bytes.size()), &id,
-                    old != 0 ? 0 : 1) != 1) {
+    result = cbWrite(CbNewRecord(kNoteDb, bytes.data(), static_cast<uint32_t>(bytes.size()), &id,
+                                 old != 0 ? 0 : 1));
+    if (!isSaved(result)) {
       CbAbortBatch();
-      return 0;
+      return result;
     }
   } else {
     id = 0;
   }
-  if (CbCommitBatch() != 1) return 0;
+  result = cbWrite(CbCommitBatch());
+  if (!isSaved(result)) return result;
   *reference = id;
-  return 1;
+  return result;
 }
 
-int saveNote(NoteKind kind, int hole, const NoteHolders& holders, std::u16string_view text) {
+WriteResult saveNote(NoteKind kind, int hole, const NoteHolders& holders,
+                     std::u16string_view text) {
   // The note and its holder's new reference land together or not at all.
   if (kind == NoteKind::player) {
     PlayerRecord player{};
-    if (holders.playerId == 0 || loadPlayer(holders.playerId, player) != 1) return 0;
-    if (CbBeginBatch() != 1) return 0;
+    if (holders.playerId == 0 || loadPlayer(holders.playerId, player) != 1) {
+      return WriteResult::refused;
+    }
+    WriteResult result = cbWrite(CbBeginBatch());
+    if (!isSaved(result)) return result;
     uint32_t reference = player.noteId;
-    if (replaceNote(&reference, text) != 1) {
-      CbAbortBatch();
-      return 0;
+    result = replaceNote(&reference, text);
+    if (isSaved(result)) {
+      player.noteId = reference;
+      result = updatePlayer(player);
     }
-    player.noteId = reference;
-    if (updatePlayer(player) != 1) {
+    if (!isSaved(result)) {
       CbAbortBatch();
-      return 0;
+      return result;
     }
-    return CbCommitBatch();
+    return cbWrite(CbCommitBatch());
   }
   const std::optional<uint32_t> previous = heldReference(kind, hole, holders);
-  if (!previous) return 0;
+  if (!previous) return WriteResult::refused;
   // A course the editor has not stored yet cannot be saved; it takes its note references along
   // when the editor stores it.
   const bool holderStored = kind == NoteKind::round ||
                             (holders.course->id != 0 && holders.course->id != kUnsavedCourseId);
-  if (CbBeginBatch() != 1) return 0;
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
   uint32_t updated = *previous;
-  if (replaceNote(&updated, text) != 1) {
+  result = replaceNote(&updated, text);
+  if (!isSaved(result)) {
     CbAbortBatch();
-    return 0;
+    return result;
   }
   setHeldReference(kind, hole, holders, updated);
-  int saved = 1;
   if (holderStored) {
-    saved =
+    result =
         kind == NoteKind::round
             ? saveRound(*holders.round, holders.heldGames ? *holders.heldGames : HeldGameCount{})
             : saveCourse(*holders.course);
   }
-  if (saved != 1) {
+  if (!isSaved(result)) {
     setHeldReference(kind, hole, holders, *previous);
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  if (CbCommitBatch() != 1) {
-    setHeldReference(kind, hole, holders, *previous);
-    return 0;
-  }
-  return 1;
+  result = cbWrite(CbCommitBatch());
+  if (!isSaved(result)) setHeldReference(kind, hole, holders, *previous);
+  return result;
 }
 
-int deleteNote(uint32_t noteId) { return noteId != 0 ? CbDeleteRecord(kNoteDb, noteId) : 0; }
+WriteResult deleteNote(uint32_t noteId) {
+  return noteId != 0 ? cbWrite(CbDeleteRecord(kNoteDb, noteId)) : WriteResult::refused;
+}
 
 }  // namespace cb

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/write_result.h"
+
 namespace cb {
 
 struct CourseRecord;
@@ -63,13 +65,13 @@ std::u16string noteText(NoteKind kind, int hole, const NoteHolders& holders);
 
 // Replaces the note *reference names with text (bare line feeds become CR LF), under the same id
 // when there is one, else a fresh one; an empty text deletes it and the reference becomes 0.
-// Happens in one transaction: on failure the old record and *reference stay. Returns 1 on success;
-// 0 too for a text longer than kMaxNoteLength, which is never stored.
-int replaceNote(uint32_t* reference, std::u16string_view text);
+// Happens in one transaction: on failure the old record and *reference stay. A text longer than
+// kMaxNoteLength is refused, never stored.
+WriteResult replaceNote(uint32_t* reference, std::u16string_view text);
 // Saves the note shown for a kind and writes the reference back into its holder (the course, the
-// round or the player record), saving the holder. Returns 1 when all of it landed.
-int saveNote(NoteKind kind, int hole, const NoteHolders& holders, std::u16string_view text);
-// Deletes a note record; 0 when there is none.
-int deleteNote(uint32_t noteId);
+// round or the player record), saving the holder: all of it lands, or nothing.
+WriteResult saveNote(NoteKind kind, int hole, const NoteHolders& holders, std::u16string_view text);
+// Deletes a note record; refused when there is none.
+WriteResult deleteNote(uint32_t noteId);
 
 }  // namespace cb

@@ -66,8 +66,8 @@ int loadPlayer(uint32_t id, PlayerRecord& destination, bool* damaged) {
   return 1;
 }
 
-int updatePlayer(const PlayerRecord& player) {
-  return CbUpdateRecord(kPlayerDb, &player, sizeof player, player.id);
+WriteResult updatePlayer(const PlayerRecord& player) {
+  return cbWrite(CbUpdateRecord(kPlayerDb, &player, sizeof player, player.id));
 }
 
 std::u16string listName(const PlayerRecord& player) {
@@ -165,10 +165,11 @@ bool handicapInRange(int type, int value) {
   }
 }
 
-uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
-                    char16_t decimalSeparator) {
+WriteOutcome savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
+                        char16_t decimalSeparator) {
+  constexpr WriteOutcome kRefused{WriteResult::refused, 0};
   PlayerRecord player{};
-  if (existingId != 0 && loadPlayer(existingId, player) != 1) return 0;
+  if (existingId != 0 && loadPlayer(existingId, player) != 1) return kRefused;
   toNarrow(fields.name, player.name, sizeof player.name);
   toNarrow(fields.cardName, player.cardName, sizeof player.cardName);
   player.sex = fields.sex == 1 ? 1 : 0;
@@ -188,39 +189,48 @@ uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& 
   }
   if (player.cardName[0] == 0) {
     ask.message(kMsgCardNameRequired, {}, AskIcon::warning);
-    return 0;
+    return kRefused;
   }
   // A value that would wrap round is refused outright: no answer can make it right.
   if (!handicapInRange(player.handicapType, value)) {
     ask.message(kMsgHandicapLooksWrong, {AskArg{int64_t{value}}}, AskIcon::warning);
-    return 0;
+    return kRefused;
   }
   player.handicapValue = static_cast<int16_t>(value);
   if (typed && handicapLooksWrong(player.handicapType, value) &&
       !ask.question(kMsgHandicapLooksWrong, {AskArg{int64_t{player.handicapValue}}})) {
-    return 0;
+    return kRefused;
   }
   if (existingId == 0) {
     uint32_t id = 0;
-    return CbNewRecord(kPlayerDb, &player, sizeof player, &id, 1) == 1 ? id : 0;
+    const WriteResult result = cbWrite(CbNewRecord(kPlayerDb, &player, sizeof player, &id, 1));
+    return {result, isSaved(result) ? id : 0};
   }
   player.id = existingId;
-  return updatePlayer(player) == 1 ? existingId : 0;
+  const WriteResult result = updatePlayer(player);
+  return {result, isSaved(result) ? existingId : 0};
 }
 
-int deletePlayer(uint32_t id, const Ask& ask) {
-  if (id == 0 || id == kOwnerId) return 0;
-  if (!ask.question(kMsgReallyDeletePlayer)) return 0;
+WriteResult deletePlayer(uint32_t id, const Ask& ask) {
+  if (id == 0 || id == kOwnerId) return WriteResult::refused;
+  if (!ask.question(kMsgReallyDeletePlayer)) return WriteResult::refused;
   PlayerRecord player{};
   const bool read = loadPlayer(id, player) == 1;
-  if (CbBeginBatch() != 1) return 0;
-  // A note already gone is no reason to keep the player; a player that cannot go keeps its note.
-  if (read && player.noteId != 0) CbDeleteRecord(kNoteDb, player.noteId);
-  if (CbDeleteRecord(kPlayerDb, id) != 1) {
-    CbAbortBatch();
-    return 0;
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
+  // A note already gone is no reason to keep the player; a player that cannot go keeps its note,
+  // and so does one whose note the store could not delete.
+  if (read && player.noteId != 0 &&
+      cbWrite(CbDeleteRecord(kNoteDb, player.noteId)) == WriteResult::failed) {
+    result = WriteResult::failed;
+  } else {
+    result = cbWrite(CbDeleteRecord(kPlayerDb, id));
   }
-  return CbCommitBatch();
+  if (!isSaved(result)) {
+    CbAbortBatch();
+    return result;
+  }
+  return cbWrite(CbCommitBatch());
 }
 
 }  // namespace cb

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/ask.h"
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -75,7 +76,7 @@ constexpr int kMsgReallyDeletePlayer = 7024;
 // *damaged, when given, tells the two apart.
 int loadPlayer(uint32_t id, PlayerRecord& destination, bool* damaged = nullptr);
 // Rewrites a stored player under its own id.
-int updatePlayer(const PlayerRecord& player);
+WriteResult updatePlayer(const PlayerRecord& player);
 
 // The name in player lists: name, else cardName; at most 20 characters.
 std::u16string listName(const PlayerRecord& player);
@@ -111,13 +112,12 @@ struct PlayerFields {
 };
 // Saves the editor's fields into player existingId (0 = a new player). Refuses an empty card
 // name (message 7149), a handicap out of range (7023, told, never stored) and, unless the user
-// agrees (question 7023), a handicap that looks wrong. Returns the player's id, 0 when nothing
-// was saved.
-uint32_t savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
-                    char16_t decimalSeparator = u'.');
+// agrees (question 7023), a handicap that looks wrong: those are refused. The id is the player's
+// when saved.
+WriteOutcome savePlayer(uint32_t existingId, const PlayerFields& fields, const Ask& ask,
+                        char16_t decimalSeparator = u'.');
 // Asks 7024, then deletes the player's note and the player together (both or neither). The
-// owner is never deleted; rounds that name the player are left as they are. Returns 1 when
-// deleted.
-int deletePlayer(uint32_t id, const Ask& ask);
+// owner is never deleted; rounds that name the player are left as they are.
+WriteResult deletePlayer(uint32_t id, const Ask& ask);
 
 }  // namespace cb

@@ -85,13 +85,14 @@ RoundRecord newRoundRecord(uint32_t courseId, int startHole, int tee, uint32_t r
   return round;
 }
 
-int addRound(RoundRecord& round, uint32_t roundOptions) {
+WriteResult addRound(RoundRecord& round, uint32_t roundOptions) {
   uint32_t id = 0;
-  if (CbNewRecord(kRoundDb, &round, sizeof round, &id, 1) != 1) return 0;
+  const WriteResult result = cbWrite(CbNewRecord(kRoundDb, &round, sizeof round, &id, 1));
+  if (result != WriteResult::saved) return result;
   round.id = id;
   // Stored without it; it reaches the store with the next save.
   if ((roundOptions & kOptionStableford) != 0) round.roundFlags |= kStablefordFlag;
-  return 1;
+  return result;
 }
 
 int loadRound(uint32_t id, RoundRecord& destination, bool* damaged) {
@@ -116,38 +117,50 @@ int loadRound(uint32_t id, RoundRecord& destination, HeldGameCount& held, bool* 
   return 1;
 }
 
-int saveRound(const RoundRecord& round, const HeldGameCount& held) {
+WriteResult saveRound(const RoundRecord& round, const HeldGameCount& held) {
   if (held.holds(round.id) && round.gameCount == 0) {
     RoundRecord stored = round;
     stored.gameCount = held.count;
-    return CbUpdateRecord(kRoundDb, &stored, sizeof stored, stored.id);
+    return cbWrite(CbUpdateRecord(kRoundDb, &stored, sizeof stored, stored.id));
   }
-  return CbUpdateRecord(kRoundDb, &round, sizeof round, round.id);
+  return cbWrite(CbUpdateRecord(kRoundDb, &round, sizeof round, round.id));
 }
 
-int deleteRound(uint32_t id) {
+namespace {
+
+// A part that is already gone is no reason to keep the rest; one the store could not delete is.
+bool deletePart(int db, uint32_t id, WriteResult* result) {
+  if (id == 0) return true;
+  *result = cbWrite(CbDeleteRecord(db, id));
+  return *result != WriteResult::failed;
+}
+
+}  // namespace
+
+WriteResult deleteRound(uint32_t id) {
   RoundRecord round{};
   bool read = CbReadWholeRecord(kRoundDb, &round, sizeof round, id) == RecordState::whole;
-  if (CbBeginBatch() != 1) return 0;
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (result != WriteResult::saved) return result;
+  bool parts = true;
   if (read) {
-    // What hangs on the round goes with it; a part already gone is no reason to keep the rest.
-    if (round.gameSetId != 0) CbDeleteRecord(kGameDb, round.gameSetId);
-    if (round.noteId != 0) CbDeleteRecord(kNoteDb, round.noteId);
+    parts =
+        deletePart(kGameDb, round.gameSetId, &result) && deletePart(kNoteDb, round.noteId, &result);
     for (const PlayerSlot& slot : round.slots) {
-      if (slot.moreShotsId != 0) CbDeleteRecord(kMoreShotsDb, slot.moreShotsId);
+      parts = parts && deletePart(kMoreShotsDb, slot.moreShotsId, &result);
     }
   }
-  if (CbDeleteRecord(kRoundDb, id) != 1) {
+  if (!parts || (result = cbWrite(CbDeleteRecord(kRoundDb, id))) != WriteResult::saved) {
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  return CbCommitBatch() == 1 ? 1 : 0;
+  return cbWrite(CbCommitBatch());
 }
 
-int deleteRound(uint32_t id, HeldGameCount& held) {
-  if (deleteRound(id) != 1) return 0;
-  if (held.holds(id)) held.clear();
-  return 1;
+WriteResult deleteRound(uint32_t id, HeldGameCount& held) {
+  const WriteResult result = deleteRound(id);
+  if (result == WriteResult::saved && held.holds(id)) held.clear();
+  return result;
 }
 
 }  // namespace cb

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "records/shot_record.h"
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -150,8 +151,8 @@ bool roundRecordUsable(const RoundRecord& round);
 // course handicap is the caller's next step (courseHandicapFor).
 RoundRecord newRoundRecord(uint32_t courseId, int startHole, int tee, uint32_t roundOptions);
 // Stores a new round under a fresh id (written into round.id); then sets the Stableford flag in
-// memory when "Round Options" asks for it. Returns 1 when stored.
-int addRound(RoundRecord& round, uint32_t roundOptions);
+// memory when "Round Options" asks for it.
+WriteResult addRound(RoundRecord& round, uint32_t roundOptions);
 // Reads round id; returns 0 (destination unchanged) when it is missing, damaged (not 1820
 // bytes) or unusable. *damaged, when given, is true for the last two: a record that is there but
 // cannot be read, as against none.
@@ -161,11 +162,11 @@ int loadRound(uint32_t id, RoundRecord& destination, bool* damaged = nullptr);
 int loadRound(uint32_t id, RoundRecord& destination, HeldGameCount& held, bool* damaged = nullptr);
 // Rewrites the stored round; a round whose game count is held keeps its stored count while it
 // has no games in memory.
-int saveRound(const RoundRecord& round, const HeldGameCount& held = {});
+WriteResult saveRound(const RoundRecord& round, const HeldGameCount& held = {});
 // Deletes the round with its game set, note and extra shot records (each when present). A
 // damaged round goes alone: the ids in it cannot be trusted, and could name other records. A
-// count held for the round is let go.
-int deleteRound(uint32_t id, HeldGameCount& held);
-int deleteRound(uint32_t id);
+// count held for the round is let go. All of it goes, or nothing.
+WriteResult deleteRound(uint32_t id, HeldGameCount& held);
+WriteResult deleteRound(uint32_t id);
 
 }  // namespace cb

@@ -61,33 +61,37 @@ void loadMoreShots(const RoundRecord& round, MoreShotsBuffers& buffers) {
   }
 }
 
-int saveMoreShots(RoundRecord& round, MoreShotsBuffers& buffers) {
-  int ok = 1;
+WriteResult saveMoreShots(RoundRecord& round, MoreShotsBuffers& buffers) {
+  WriteResult result = WriteResult::saved;
   for (int s = 0; s < kSlotCount; ++s) {
     MoreShotsRecord& buffer = buffers[static_cast<size_t>(s)];
     if (buffer.id == 0) continue;
     if (buffer.id == kUnsavedMoreShotsId) {
       uint32_t id = 0;
-      if (CbNewRecord(kMoreShotsDb, &buffer, sizeof buffer, &id, 1) == 1) {
+      const WriteResult added = cbWrite(CbNewRecord(kMoreShotsDb, &buffer, sizeof buffer, &id, 1));
+      if (isSaved(added)) {
         round.slots[s].moreShotsId = id;
       } else {
         buffer.id = kUnsavedMoreShotsId;  // still to be stored
-        ok = 0;
+        result = firstNotSaved(result, added);
       }
       continue;
     }
-    if (CbUpdateRecord(kMoreShotsDb, &buffer, sizeof buffer, buffer.id) == 1) continue;
+    const WriteResult updated =
+        cbWrite(CbUpdateRecord(kMoreShotsDb, &buffer, sizeof buffer, buffer.id));
+    if (isSaved(updated)) continue;
     // The slot names a record that is gone (deleted from the desktop): store it again under the
     // same id rather than lose the shots. One that is still there failed to be written: adding it
     // again would leave two records with one id.
-    if (CbFindRecord(kMoreShotsDb, buffer.id)) {
-      ok = 0;
+    if (updated == WriteResult::failed || CbFindRecord(kMoreShotsDb, buffer.id)) {
+      result = firstNotSaved(result, updated);
       continue;
     }
     uint32_t id = buffer.id;
-    if (CbNewRecord(kMoreShotsDb, &buffer, sizeof buffer, &id, 0) != 1) ok = 0;
+    result =
+        firstNotSaved(result, cbWrite(CbNewRecord(kMoreShotsDb, &buffer, sizeof buffer, &id, 0)));
   }
-  return ok;
+  return result;
 }
 
 void markMoreShotsDirty(MoreShotsRecord& buffer) {

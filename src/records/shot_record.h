@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "store/write_result.h"
+
 namespace cb {
 
 static_assert(std::endian::native == std::endian::little, "records are little-endian images");
@@ -119,8 +121,8 @@ std::vector<ClubInfo> clubChoices(uint32_t clubsInBag, int currentClub);
 using MoreShotsBuffers = std::array<MoreShotsRecord, 5>;
 void loadMoreShots(const RoundRecord& round, MoreShotsBuffers& buffers);
 // Adds the buffers marked unsaved (writing their new ids into the round's slots) and rewrites the
-// stored ones. The caller saves the round afterwards. Returns 1 when every write succeeded.
-int saveMoreShots(RoundRecord& round, MoreShotsBuffers& buffers);
+// stored ones. The caller saves the round afterwards. The first write that did not save, if any.
+WriteResult saveMoreShots(RoundRecord& round, MoreShotsBuffers& buffers);
 // A fairway shot or second putt was written into the buffer: make sure it gets stored.
 void markMoreShotsDirty(MoreShotsRecord& buffer);
 

@@ -98,9 +98,9 @@ StrokesEntered enterStrokes(RoundRecord& round, const CourseRecord& course, int 
   return out;
 }
 
-int saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
-                    const HoleEntries& entries, const HeldGameCount& held) {
-  if (!validHole(hole)) return 0;
+WriteResult saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
+                            const HoleEntries& entries, const HeldGameCount& held) {
+  if (!validHole(hole)) return WriteResult::refused;
   for (int s = 0; s < kSlotCount; ++s) {
     if (!hasPlayer(round, s)) continue;
     PlayerSlot& player = round.slots[s];
@@ -151,7 +151,7 @@ EndOfPlay endPlay(RoundRecord& round, int hole, uint32_t now, const HeldGameCoun
   return EndOfPlay::summary;
 }
 
-int startRoundTimer(RoundRecord& round, uint32_t now, const HeldGameCount& held) {
+WriteResult startRoundTimer(RoundRecord& round, uint32_t now, const HeldGameCount& held) {
   round.startTime = now;
   round.finishTime = 0;
   return saveRound(round, held);

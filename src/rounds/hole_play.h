@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ask.h"
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -56,9 +57,9 @@ struct HoleEntries {
   int putts[5] = {-1, -1, -1, -1, -1};
 };
 // Puts the entries of the hole into the round (a one-putt par after a chip onto the green turns
-// the chip into a save) and stores the round. 1 when stored.
-int saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
-                    const HoleEntries& entries, const HeldGameCount& held);
+// the chip into a save) and stores the round.
+WriteResult saveHoleEntries(RoundRecord& round, const CourseRecord& course, int hole,
+                            const HoleEntries& entries, const HeldGameCount& held);
 
 // The putts field's text for a slot: the putts, "0" for none on a scored hole that is not
 // ringed, else empty.
@@ -80,7 +81,7 @@ enum class EndOfPlay { summary, roundList };
 EndOfPlay endPlay(RoundRecord& round, int hole, uint32_t now, const HeldGameCount& held);
 
 // "Start Timer": the round starts now and is not finished. 1 when stored.
-int startRoundTimer(RoundRecord& round, uint32_t now, const HeldGameCount& held);
+WriteResult startRoundTimer(RoundRecord& round, uint32_t now, const HeldGameCount& held);
 
 // --- What the view shows ------------------------------------------------------------------------
 

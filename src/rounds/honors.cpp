@@ -66,8 +66,8 @@ std::vector<int> honorsOrder(const RoundRecord& round, const GameSet& set, int h
   return order;
 }
 
-int storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places,
-                  const HeldGameCount& held) {
+WriteResult storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places,
+                          const HeldGameCount& held) {
   for (int s = 0; s < kSlotCount; ++s) {
     PlayerSlot& slot = round.slots[s];
     if (slot.playerId == 0) continue;

@@ -21,9 +21,8 @@ std::vector<int> honorsOrder(const RoundRecord& round, const GameSet& set, int h
 
 // Stores the places typed on the first tee, places[s] for slot s: every slot with a player loses
 // its old place and takes the new one when it is 1..5 (anything else leaves it without a place;
-// the record has three bits for it). Empty slots keep what they have. Saves the round; 1 when
-// saved.
-int storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places,
-                  const HeldGameCount& held);
+// the record has three bits for it). Empty slots keep what they have. Saves the round.
+WriteResult storeTeeOrder(RoundRecord& round, const std::array<int, kSlotCount>& places,
+                          const HeldGameCount& held);
 
 }  // namespace cb

@@ -11,8 +11,8 @@
 namespace cb {
 namespace {
 
-int saveAndTell(const RoundSession& session) {
-  int saved = saveRound(session.round, session.games.held);
+WriteResult saveAndTell(const RoundSession& session) {
+  const WriteResult saved = saveRound(session.round, session.games.held);
   if (session.roundChanged) session.roundChanged();  // what is in memory changed either way
   return saved;
 }
@@ -30,20 +30,23 @@ struct Carry {
 
 // Stores a changed copy of the open round, carrying a handicap change into a copy of its game
 // set first, all in one transaction; only then are the copies made the open ones.
-int commitRound(RoundSession& session, const RoundRecord& round, const Carry& carry = {}) {
+WriteResult commitRound(RoundSession& session, const RoundRecord& round, const Carry& carry = {}) {
   GameSet games = session.games;
-  if (CbBeginBatch() != 1) return 0;
-  if ((carry.slot >= 0 &&
-       adjustGameHandicaps(round, games, carry.slot, carry.oldHandicap, carry.newHandicap) != 1) ||
-      saveRound(round, games.held) != 1) {
+  WriteResult result = cbWrite(CbBeginBatch());
+  if (!isSaved(result)) return result;
+  if (carry.slot >= 0)
+    result = adjustGameHandicaps(round, games, carry.slot, carry.oldHandicap, carry.newHandicap);
+  if (isSaved(result)) result = saveRound(round, games.held);
+  if (!isSaved(result)) {
     CbAbortBatch();
-    return 0;
+    return result;
   }
-  if (CbCommitBatch() != 1) return 0;
+  result = cbWrite(CbCommitBatch());
+  if (!isSaved(result)) return result;
   session.round = round;
   if (carry.slot >= 0) session.games = std::move(games);
   if (session.roundChanged) session.roundChanged();
-  return 1;
+  return result;
 }
 
 bool validSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
@@ -60,14 +63,14 @@ Carry workOutHandicap(const RoundSession& session, RoundRecord& round, int slot,
 
 }  // namespace
 
-int changeRoundTimes(RoundSession& session, uint32_t startTime, uint32_t finishTime) {
+WriteResult changeRoundTimes(RoundSession& session, uint32_t startTime, uint32_t finishTime) {
   RoundRecord& round = session.round;
   round.startTime = startTime;
   if (round.finishTime != 0) round.finishTime = finishTime;
   return saveAndTell(session);
 }
 
-int changeRoundScoring(RoundSession& session, bool meters, bool stableford) {
+WriteResult changeRoundScoring(RoundSession& session, bool meters, bool stableford) {
   RoundRecord& round = session.round;
   round.roundFlags =
       withFlag(withFlag(round.roundFlags, kMetersFlag, meters), kStablefordFlag, stableford);
@@ -78,24 +81,25 @@ int changeRoundScoring(RoundSession& session, bool meters, bool stableford) {
 
 namespace cb {
 
-int changeSlotPlayer(RoundSession& session, int slot, uint32_t playerId, const Ask& ask) {
-  if (!playerAllowedInSlot(playerId, slot)) return 0;
+WriteResult changeSlotPlayer(RoundSession& session, int slot, uint32_t playerId, const Ask& ask) {
+  if (!playerAllowedInSlot(playerId, slot)) return WriteResult::refused;
   RoundRecord round = session.round;
   round.slots[slot].playerId = playerId;
   const Carry carry = workOutHandicap(session, round, slot, ask);
   return commitRound(session, round, carry);
 }
 
-int eraseSlotPlayer(RoundSession& session, int slot) {
-  if (eraseRefusal(session.round, session.games, slot) != EraseRefusal::none) return 0;
+WriteResult eraseSlotPlayer(RoundSession& session, int slot) {
+  if (eraseRefusal(session.round, session.games, slot) != EraseRefusal::none)
+    return WriteResult::refused;
   RoundRecord round = session.round;
   round.slots[slot].playerId = 0;
   round.slots[slot].courseHandicap = 0;
   return commitRound(session, round);
 }
 
-int changeSlotTee(RoundSession& session, int slot, int tee, const Ask& ask) {
-  if (!validSlot(slot) || tee < 0 || tee >= 5) return 0;
+WriteResult changeSlotTee(RoundSession& session, int slot, int tee, const Ask& ask) {
+  if (!validSlot(slot) || tee < 0 || tee >= 5) return WriteResult::refused;
   RoundRecord round = session.round;
   round.slots[slot].tee = static_cast<uint8_t>(tee);
   Carry carry;
@@ -103,8 +107,8 @@ int changeSlotTee(RoundSession& session, int slot, int tee, const Ask& ask) {
   return commitRound(session, round, carry);
 }
 
-int changeSlotHandicap(RoundSession& session, int slot, int8_t handicap, bool adjustGames) {
-  if (!validSlot(slot)) return 0;
+WriteResult changeSlotHandicap(RoundSession& session, int slot, int8_t handicap, bool adjustGames) {
+  if (!validSlot(slot)) return WriteResult::refused;
   RoundRecord round = session.round;
   Carry carry;
   if (adjustGames && isPlayerInAnyGame(round, session.games, slot))
@@ -113,7 +117,7 @@ int changeSlotHandicap(RoundSession& session, int slot, int8_t handicap, bool ad
   return commitRound(session, round, carry);
 }
 
-int changeRoundPlayers(RoundSession& session, const RoundPlayersEntry& entry) {
+WriteResult changeRoundPlayers(RoundSession& session, const RoundPlayersEntry& entry) {
   RoundRecord round = session.round;
   round.puttsMask = entry.puttsMask & kAllSlotsPutt;
   round.roundFlags = withFlag(round.roundFlags, kStablefordFlag, entry.stableford);

@@ -62,18 +62,20 @@ void updateKeepAwake(const RoundSession& session) {
   if (gKeepAwake) gKeepAwake(session.inPlay && dwordSetting(kGpsNoSuspendValue) != 0);
 }
 
-int createRound(RoundSession& session, uint32_t courseId, int startHole, int tee, const Ask& ask) {
+WriteResult createRound(RoundSession& session, uint32_t courseId, int startHole, int tee,
+                        const Ask& ask) {
   CourseRecord& course = session.course;
-  if (!loadCourse(courseId, course)) return 0;
-  rememberTee(course, tee);
+  if (!loadCourse(courseId, course)) return WriteResult::refused;
+  rememberTee(course, tee);  // only a choice remembered for the next round: the round goes on
   RoundRecord& round = session.round;
   round = newRoundRecord(courseId, startHole, tee, roundOptions());
   session.games = GameSet{};
   courseHandicapFor(round, course, session.games, 0, ask);
   setRoundInPlay(session, false);
-  if (!addRound(round, roundOptions())) return 0;
+  const WriteResult result = addRound(round, roundOptions());
+  if (!isSaved(result)) return result;
   writeDwordSetting(kStartupRoundValue, round.id);
-  return 1;
+  return result;
 }
 
 RoundView viewForRound(const RoundRecord& round) {

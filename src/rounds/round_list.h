@@ -8,6 +8,7 @@
 
 #include "platform/ask.h"
 #include "session/round_session.h"
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -35,8 +36,9 @@ void updateKeepAwake(const RoundSession& session);
 
 // Stores a new round on course courseId from hole startHole (0..17) with tee (0..4) as the
 // session's round (with its course, and no games), remembers the tee in the course and the round
-// in "StartupRound". 1 when stored.
-int createRound(RoundSession& session, uint32_t courseId, int startHole, int tee, const Ask& ask);
+// in "StartupRound". Refused when the course cannot be read.
+WriteResult createRound(RoundSession& session, uint32_t courseId, int startHole, int tee,
+                        const Ask& ask);
 
 // A round that cannot be opened because a record it needs is damaged is told, never shown with
 // figures made up from zeros.

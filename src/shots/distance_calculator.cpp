@@ -33,13 +33,14 @@ int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slo
   return holeLengthIn(course, slotTee(round, slot), hole, isMeters(round));
 }
 
-int bookPacedShot(RoundSession& session, int slot, int hole, bool approach, int toGreen,
-                  int total) {
+WriteResult bookPacedShot(RoundSession& session, int slot, int hole, bool approach, int toGreen,
+                          int total) {
   RoundRecord& round = session.round;
   const CourseRecord& course = session.course;
-  if (slot < 0 || slot >= kSlotCount || !validHole(hole) || toGreen <= 0) return 0;
+  if (slot < 0 || slot >= kSlotCount || !validHole(hole) || toGreen <= 0)
+    return WriteResult::refused;
   PlayerSlot& s = round.slots[slot];
-  if (s.playerId == 0) return 0;
+  if (s.playerId == 0) return WriteResult::refused;
   if (approach) {
     s.approach[hole].length = uint16_t(std::min(toGreen, 0xFFFF));
     session.shots.setKind(kShotApproach);
@@ -49,7 +50,7 @@ int bookPacedShot(RoundSession& session, int slot, int hole, bool approach, int 
     if (length == slotHoleLength(round, course, 0, hole)) length = total;
     // From a shorter tee the golfer may stand behind it: that is no drive, and a drive of 0
     // would wipe out the one already noted.
-    if (length - toGreen <= 0) return 0;
+    if (length - toGreen <= 0) return WriteResult::refused;
     s.drive[hole].length = uint16_t(std::min(length - toGreen, 0xFFFF));
     session.shots.setKind(kShotDrive);
   }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "session/round_session.h"
+#include "store/write_result.h"
 
 namespace cb {
 
@@ -43,9 +44,10 @@ int slotHoleLength(const RoundRecord& round, const CourseRecord& course, int slo
 
 // Books the paced distance to the green for slot on hole of the session's round: a drive of the
 // hole's length less it (the "Total Distance" typed when the slot plays the first player's
-// length), or an approach of it; shot entry is set to show that kind next. The round is saved. 1
-// when saved; 0 with nothing changed for an empty slot, a hole out of range, no distance or a
-// drive that would not be longer than 0.
-int bookPacedShot(RoundSession& session, int slot, int hole, bool approach, int toGreen, int total);
+// length), or an approach of it; shot entry is set to show that kind next. The round is saved.
+// Refused with nothing changed for an empty slot, a hole out of range, no distance or a drive
+// that would not be longer than 0.
+WriteResult bookPacedShot(RoundSession& session, int slot, int hole, bool approach, int toGreen,
+                          int total);
 
 }  // namespace cb

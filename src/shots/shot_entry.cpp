@@ -185,10 +185,11 @@ bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord
   return true;
 }
 
-int storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers, const HeldGameCount& held) {
-  const int shots = saveMoreShots(round, buffers);
-  const int saved = saveRound(round, held);
-  return shots == 1 && saved == 1 ? 1 : 0;
+WriteResult storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers,
+                           const HeldGameCount& held) {
+  // The round is saved whatever became of the buffers: what did land must be pointed at.
+  const WriteResult shots = saveMoreShots(round, buffers);
+  return firstNotSaved(shots, saveRound(round, held));
 }
 
 }  // namespace cb

@@ -68,7 +68,8 @@ bool writeShot(RoundRecord& round, MoreShotsBuffers& buffers, const CourseRecord
                ShotKind kind, int hole, const ShotFields& fields);
 
 // Stores the buffers and then the round (keeping a game count held for it): what OK of the shots
-// screen does. 1 when both stored.
-int storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers, const HeldGameCount& held);
+// screen does. The first of the two that did not save, if any.
+WriteResult storeShotEntry(RoundRecord& round, MoreShotsBuffers& buffers,
+                           const HeldGameCount& held);
 
 }  // namespace cb

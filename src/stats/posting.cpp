@@ -64,15 +64,15 @@ EscMethod storedEscMethod() {
                                                         : EscMethod::usga;
 }
 
-int storeEscMethod(EscMethod method) {
-  return writeDwordSetting(kEscMethodValue, static_cast<uint32_t>(method));
+WriteResult storeEscMethod(EscMethod method) {
+  return cbWrite(writeDwordSetting(kEscMethodValue, static_cast<uint32_t>(method)));
 }
 
 std::u16string storedMemberNumber() { return textSetting(kMemberNumberValue); }
 
-int storeMemberNumber(std::u16string_view number) {
-  return writeTextSetting(kMemberNumberValue,
-                          std::u16string(number.substr(0, kMemberNumberLength)));
+WriteResult storeMemberNumber(std::u16string_view number) {
+  return cbWrite(
+      writeTextSetting(kMemberNumberValue, std::u16string(number.substr(0, kMemberNumberLength))));
 }
 
 int escLimit(EscMethod method, int courseHandicap, int par, int strokesReceived) {

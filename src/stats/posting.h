@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/write_result.h"
+
 namespace cb {
 
 struct CourseRecord;
@@ -29,11 +31,11 @@ const char16_t* escMethodName(EscMethod method);
 std::optional<EscMethod> escMethodNamed(std::string_view name);
 // The stored "ESC Method"; a value no method has reads as USGA, the default.
 EscMethod storedEscMethod();
-int storeEscMethod(EscMethod method);
+WriteResult storeEscMethod(EscMethod method);
 // The stored "Member Number", and writing it (at most kMemberNumberLength characters are kept).
 constexpr int kMemberNumberLength = 10;
 std::u16string storedMemberNumber();
-int storeMemberNumber(std::u16string_view number);
+WriteResult storeMemberNumber(std::u16string_view number);
 
 // The most a hole may count for a course handicap on a hole of this par, with the strokes the
 // player receives there (-1 when one is given back; used by WHS only). A limit relative to par

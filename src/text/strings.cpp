@@ -234,6 +234,9 @@ constexpr Entry kStrings[] = {
     {7800, u"Could not access the Caddiebrain web site."},
     {7801, u"No courses were found that match your search criteria."},
     {7802, u"More than 25 courses found."},
+    {7803,
+     u"Could not save.\n\nThe store cannot be written: the device may be full. What you entered "
+     u"is still on the screen."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -58,5 +58,6 @@ inline constexpr int wrongHole = 7120;           // "You may be scoring the wron
 inline constexpr int outOfMemory = 7123;         // "Not enough memory to complete this action."
 inline constexpr int pressOffer = 7132;          // "Press %s game starting on hole number %d?"
 inline constexpr int tooManyPutts = 7174;        // "It appears there are too many putts ..."
+inline constexpr int notSaved = 7803;            // "Could not save.\n\nThe store cannot be ..."
 
 }  // namespace cb::txt

@@ -46,14 +46,14 @@ TEST_F(CliTextTest, NamesWithControlCharactersKeepLinesAndColumnsWhole) {
   ASSERT_EQ(loadCourse(round.courseId, course), 1);
   std::memset(course.name, 0, sizeof course.name);
   std::strcpy(course.name, "Tab\tLine\nEsc\x1b[2J");
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
   PlayerRecord player{};
   ASSERT_EQ(loadPlayer(round.slots[0].playerId, player), 1);
   std::memset(player.name, 0, sizeof player.name);
   std::memset(player.cardName, 0, sizeof player.cardName);
   std::strcpy(player.name, "Ann\r\x1b]0;x\a");
   std::strcpy(player.cardName, "A\tB\nC");
-  ASSERT_EQ(updatePlayer(player), 1);
+  ASSERT_EQ(updatePlayer(player), WriteResult::saved);
   reopen();
 
   const std::vector<std::vector<std::string>> commands = {

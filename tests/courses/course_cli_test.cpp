@@ -58,7 +58,7 @@ class CourseCliTest : public test::CliStoreTest {
     std::strcpy(course.city, city);
     std::strcpy(course.state, state);
     std::strcpy(course.country, country);
-    return addCourse(course);
+    return isSaved(addCourse(course)) ? course.id : 0;
   }
 
   test::TempDir files_;
@@ -93,8 +93,8 @@ TEST_F(CourseCliTest, CourseTheStoreCannotTakeIsNamed) {
   const CliRun run = cli({"courses", "import", plain});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "caddiebrain-cli: " + plain + ": Lakeside Golf Club: Could not save golf course.\n");
+  EXPECT_EQ(run.err, "caddiebrain-cli: could not save Lakeside Golf Club from " + plain +
+                         ": the store refused it\n");
   EXPECT_EQ(CbRecordCount(kCourseDb), 0u);
   EXPECT_TRUE(std::filesystem::exists(plain));
 }
@@ -112,12 +112,12 @@ TEST_F(CourseCliTest, ListShowsEveryCourseAsTextAndJson) {
   CourseRecord course{};
   ASSERT_EQ(loadCourse(elan, course), 1);
   GpsRecord blank{};
-  ASSERT_EQ(saveGpsRecord(course, blank), 1);
+  ASSERT_EQ(saveGpsRecord(course, blank), WriteResult::saved);
   // A gpsId that names nothing, and a tab in a name.
   const uint32_t pitch = addNamed("Pitch\tPutt", "", "", "");
   ASSERT_EQ(loadCourse(pitch, course), 1);
   course.gpsId = 999;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
 
   const std::string a = std::to_string(lakeside), b = std::to_string(elan),
                     c = std::to_string(pitch);

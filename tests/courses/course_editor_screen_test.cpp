@@ -99,7 +99,7 @@ TEST_F(CourseEditorScreen, YesToEitherQuestionKeepsEditing) {
 
 TEST_F(CourseEditorScreen, TheUnitIsTheMetersBitAndTheOtherFlagsStay) {
   CourseRecord course = makeCourse("Lakes");
-  ASSERT_EQ(rememberTee(course, 2), 1);
+  ASSERT_EQ(rememberTee(course, 2), WriteResult::saved);
   script.push_back([](Window* e) {
     EXPECT_EQ(listSelected(e, editor::unit), editor::yards);
     listSelect(e, editor::unit, editor::meters);
@@ -142,8 +142,8 @@ intptr_t notesStandIn(Window* w, uint32_t msg, uintptr_t, intptr_t lParam) {
   EXPECT_NE(request, nullptr);
   EXPECT_EQ(request->from, NoteOrigin::courseEditor);
   EXPECT_EQ(request->holders.round, nullptr);
-  endDialog(w,
-            request && saveNote(NoteKind::course, 0, request->holders, u"Greens are quick") == 1);
+  endDialog(
+      w, request && isSaved(saveNote(NoteKind::course, 0, request->holders, u"Greens are quick")));
   return 1;
 }
 constexpr ControlTemplate kNotesControls[] = {{1, Ctl::text, u"notes", 0, 0, 0, 100, 20}};

@@ -260,7 +260,7 @@ class CourseExportTest : public test::TempStoreTest {
   std::optional<Stored> import(const std::string& path) {
     Ask quiet;
     CourseImport imported = importCourseFile(path, quiet, ImportedFile::keep);
-    if (!imported.stored) return std::nullopt;
+    if (!isSaved(imported.stored)) return std::nullopt;
     EXPECT_TRUE(std::filesystem::exists(path));
     Stored s;
     EXPECT_EQ(loadCourse(imported.id, s.course), 1);

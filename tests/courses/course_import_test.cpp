@@ -52,7 +52,7 @@ TEST_F(CourseImportTest, PlainAndEncipheredFilesAreStoredWithTheirGpsRecord) {
     told_.clear();
     std::string path = fixture(name);
     CourseImport result = import(path);
-    ASSERT_EQ(result.stored, 1);
+    ASSERT_EQ(result.stored, WriteResult::saved);
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_FALSE(exists(path));
 
@@ -78,7 +78,7 @@ TEST_F(CourseImportTest, FirstImportIsToldAsStoredAndDuplicatesAreRenamed) {
   std::vector<uint32_t> ids;
   for (int i = 0; i < 3; ++i) {
     CourseImport result = import(fixture("course_lakeside_no_gps.gdx"));
-    ASSERT_EQ(result.stored, 1);
+    ASSERT_EQ(result.stored, WriteResult::saved);
     ids.push_back(result.id);
   }
   ASSERT_EQ(told_.size(), 3u);
@@ -99,7 +99,7 @@ TEST_F(CourseImportTest, TextThatIsNotACourseIsReportedAndTheFileKept) {
   test::writeFile(other, "just some notes\n");
   for (const std::string& path : {blank, other}) {
     told_.clear();
-    EXPECT_EQ(import(path).stored, 0);
+    EXPECT_EQ(import(path).stored, WriteResult::refused);
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_EQ(told_[0].id, kMsgCourseTextInvalid);
     EXPECT_TRUE(exists(path));
@@ -109,7 +109,7 @@ TEST_F(CourseImportTest, TextThatIsNotACourseIsReportedAndTheFileKept) {
 
 TEST_F(CourseImportTest, TruncatedFileStoresWhatWasRead) {
   CourseImport result = import(fixture("course_truncated.gdx"));
-  ASSERT_EQ(result.stored, 1);
+  ASSERT_EQ(result.stored, WriteResult::saved);
   CourseRecord course{};
   ASSERT_EQ(loadCourse(result.id, course), 1);
   EXPECT_EQ(course.teeTotalPar[1], 23);
@@ -121,7 +121,7 @@ TEST_F(CourseImportTest, OnlyAnExistingRegularFileIsOpened) {
   std::string folder = files_.file("folder.gdx");
   std::filesystem::create_directory(folder);
   for (const std::string& path : {files_.file("missing.gdx"), fifo, folder}) {
-    EXPECT_EQ(import(path).stored, 0) << path;
+    EXPECT_EQ(import(path).stored, WriteResult::refused) << path;
   }
   EXPECT_TRUE(told_.empty());
   EXPECT_TRUE(exists(fifo));
@@ -132,7 +132,7 @@ TEST_F(CourseImportTest, StoreFailureKeepsTheFileAndLeavesNoGpsRecord) {
   // One id is left: the GPS record would get it and the course none.
   ASSERT_EQ(CbSetUniqueId(kLargestRecordId), 1);
   std::string path = fixture("course_lakeside.gdx");
-  EXPECT_EQ(import(path).stored, 0);
+  EXPECT_EQ(import(path).stored, WriteResult::refused);
   ASSERT_EQ(told_.size(), 1u);
   EXPECT_EQ(told_[0].id, kMsgCourseNotSaved);
   EXPECT_EQ(told_[0].text, u"Lakeside Golf Club");
@@ -146,14 +146,15 @@ TEST_F(CourseImportTest, CommandLineFormOpensAndClosesTheStore) {
   uint32_t id = 0;
   std::string path = fixture("course_lakeside_enciphered.gdx");
   Ask quiet;
-  ASSERT_EQ(importCourseFileFromCommandLine(path, quiet, &id), 1);
+  ASSERT_EQ(importCourseFileFromCommandLine(path, quiet, &id), WriteResult::saved);
   EXPECT_NE(id, 0u);
   EXPECT_FALSE(CbStoreIsOpen());
   int created = 0;
   ASSERT_EQ(CbOpenGolfDatabases(&created), 1);
   CourseRecord course{};
   EXPECT_EQ(loadCourse(id, course), 1);
-  EXPECT_EQ(importCourseFileFromCommandLine(files_.file("gone.gdx"), quiet, &id), 0);
+  EXPECT_EQ(importCourseFileFromCommandLine(files_.file("gone.gdx"), quiet, &id),
+            WriteResult::refused);
   EXPECT_EQ(id, 0u);
 }
 

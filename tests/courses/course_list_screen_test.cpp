@@ -123,7 +123,7 @@ TEST_F(CourseListScreen, DeletingSelectsTheCourseInItsPlaceButNeverOneInUse) {
   const CourseRecord birkdale = makeCourse("Birkdale");
   makeCourse("Carnoustie");
   RoundRecord round = newRoundRecord(birkdale.id, 0, 0, 0);
-  ASSERT_EQ(addRound(round, 0), 1);
+  ASSERT_EQ(addRound(round, 0), WriteResult::saved);
   withList(-1, [&](Window* d) {
     lvSelect(d, list::list, 1);
     sendCommand(d, cmd::deleteCourse);  // Birkdale has a round: 7186, nothing asked
@@ -153,15 +153,15 @@ TEST_F(CourseListScreen, DeletingSelectsTheCourseInItsPlaceButNeverOneInUse) {
 TEST_F(CourseListScreen, DeletingIsAllOrNothing) {
   CourseRecord course = makeCourse("Doomed");
   const NoteHolders holders{&course, nullptr, 0};
-  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"windy"), 1);
-  ASSERT_EQ(saveNote(NoteKind::hole, 4, holders, u"bunker left"), 1);
+  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"windy"), WriteResult::saved);
+  ASSERT_EQ(saveNote(NoteKind::hole, 4, holders, u"bunker left"), WriteResult::saved);
   GpsRecord gps{};
-  ASSERT_EQ(saveGpsRecord(course, gps), 1);
+  ASSERT_EQ(saveGpsRecord(course, gps), WriteResult::saved);
   uint8_t ad[20] = {};
   uint32_t adId = 0;
   ASSERT_EQ(CbNewRecord(kAdDb, ad, sizeof ad, &adId, 1), 1);
   course.adId = adId;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
   const std::pair<int, uint32_t> hanging[] = {{kCourseDb, course.id},
                                               {kNoteDb, course.courseNoteId},
                                               {kNoteDb, course.holeNoteId[4]},

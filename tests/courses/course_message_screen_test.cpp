@@ -35,7 +35,7 @@ TEST_F(CourseMessageScreen, LeavingARoundShowsTheCoursesMessageAndCountsIt) {
   ASSERT_EQ(CbNewRecord(kAdDb, bytes.data(), uint32_t(bytes.size()), &adId, 1), 1);
   CourseRecord course = makeCourse("Lakes");
   course.adId = adId;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
   session().course = course;
 
   for (int showing = 0; showing < 3; ++showing) {

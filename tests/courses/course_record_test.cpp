@@ -119,18 +119,18 @@ class CourseStore : public test::TempStoreTest {};
 
 TEST_F(CourseStore, AddLoadSave) {
   CourseRecord course = namedCourse("Lakeside");
-  uint32_t id = addCourse(course);
+  uint32_t id = isSaved(addCourse(course)) ? course.id : 0;
   ASSERT_NE(id, 0u);
   EXPECT_EQ(course.id, id);
   course.par[0][0] = 4;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
   CourseRecord loaded{};
   ASSERT_EQ(loadCourse(id, loaded), 1);
   EXPECT_EQ(0, std::memcmp(&loaded, &course, sizeof course));
   CourseRecord untouched = namedCourse("Untouched");
   EXPECT_EQ(loadCourse(id + 100, untouched), 0);
   EXPECT_EQ(nameOf(untouched), "Untouched");
-  EXPECT_EQ(saveCourse(namedCourse("never stored")), 0);
+  EXPECT_EQ(saveCourse(namedCourse("never stored")), WriteResult::refused);
 }
 
 TEST_F(CourseStore, UniqueNames) {
@@ -138,7 +138,7 @@ TEST_F(CourseStore, UniqueNames) {
     CourseRecord course = namedCourse(name);
     bool changed = true;
     ASSERT_EQ(makeUniqueCourseName(course, &changed), 1);
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
   }
   std::vector<std::string> names;
   CourseRecord stored{};
@@ -159,7 +159,7 @@ TEST_F(CourseStore, UniqueNames) {
 TEST_F(CourseStore, LongNamesAreCutBeforeTheSuffix) {
   const std::string forty(39, 'x');  // the longest name the field holds
   CourseRecord first = namedCourse(forty);
-  ASSERT_NE(addCourse(first), 0u);
+  ASSERT_EQ(addCourse(first), WriteResult::saved);
   CourseRecord second = namedCourse(forty);
   bool changed = false;
   ASSERT_EQ(makeUniqueCourseName(second, &changed), 1);
@@ -174,7 +174,7 @@ TEST_F(CourseStore, UniqueNameGivesUpInsteadOfMakingControlCharacters) {
   for (char c = '1'; c <= '~'; ++c) taken.push_back(std::string("Oak[") + c + "]");
   for (const std::string& name : taken) {
     CourseRecord course = namedCourse(name);
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
   }
   CourseRecord course = namedCourse("Oak");
   bool changed = true;
@@ -192,29 +192,29 @@ TEST_F(CourseStore, UniqueNameGivesUpInsteadOfMakingControlCharacters) {
 TEST_F(CourseStore, RememberTeeKeepsTheOtherFlags) {
   CourseRecord course = namedCourse("Links");
   course.courseFlags = 0x8001 | (3 << 1);
-  ASSERT_NE(addCourse(course), 0u);
-  ASSERT_EQ(rememberTee(course, 4), 1);
+  ASSERT_EQ(addCourse(course), WriteResult::saved);
+  ASSERT_EQ(rememberTee(course, 4), WriteResult::saved);
   CourseRecord stored{};
   ASSERT_EQ(loadCourse(course.id, stored), 1);
   EXPECT_EQ(stored.courseFlags, 0x8001 | (4 << 1));
   EXPECT_EQ(rememberedTee(stored), 4);
-  EXPECT_EQ(rememberTee(course, 5), 0);
+  EXPECT_EQ(rememberTee(course, 5), WriteResult::refused);
 }
 
 TEST_F(CourseStore, DeletingACourse) {
   CourseRecord course = namedCourse("Doomed");
-  ASSERT_NE(addCourse(course), 0u);
+  ASSERT_EQ(addCourse(course), WriteResult::saved);
   const NoteHolders holders{&course, nullptr, 0};
-  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"course"), 1);
-  ASSERT_EQ(saveNote(NoteKind::hole, 0, holders, u"hole 1"), 1);
-  ASSERT_EQ(saveNote(NoteKind::hole, 17, holders, u"hole 18"), 1);
+  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"course"), WriteResult::saved);
+  ASSERT_EQ(saveNote(NoteKind::hole, 0, holders, u"hole 1"), WriteResult::saved);
+  ASSERT_EQ(saveNote(NoteKind::hole, 17, holders, u"hole 18"), WriteResult::saved);
   GpsRecord gps{};
-  ASSERT_EQ(saveGpsRecord(course, gps), 1);
+  ASSERT_EQ(saveGpsRecord(course, gps), WriteResult::saved);
   uint8_t ad[20] = {};
   uint32_t adId = 0;
   ASSERT_EQ(CbNewRecord(kAdDb, ad, sizeof ad, &adId, 1), 1);
   course.adId = adId;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
   const std::vector<std::pair<int, uint32_t>> hanging = {{kNoteDb, course.courseNoteId},
                                                          {kNoteDb, course.holeNoteId[0]},
                                                          {kNoteDb, course.holeNoteId[17]},
@@ -223,10 +223,10 @@ TEST_F(CourseStore, DeletingACourse) {
 
   // In use: message 7186 and nothing at all is deleted, not even the notes.
   RoundRecord round = newRoundRecord(course.id, 0, 0, 0);
-  ASSERT_EQ(addRound(round, 0), 1);
+  ASSERT_EQ(addRound(round, 0), WriteResult::saved);
   EXPECT_TRUE(courseInUse(course.id));
   ScriptedAsk user;
-  EXPECT_EQ(deleteCourse(course.id, user.ask()), 0);
+  EXPECT_EQ(deleteCourse(course.id, user.ask()), WriteResult::refused);
   EXPECT_EQ(user.told, std::vector<int>{kMsgCourseHasRound});
   EXPECT_TRUE(user.asked.empty());
   EXPECT_TRUE(CbFindRecord(kCourseDb, course.id));
@@ -236,11 +236,11 @@ TEST_F(CourseStore, DeletingACourse) {
   ASSERT_EQ(CbDeleteRecord(kRoundDb, round.id), 1);
   EXPECT_FALSE(courseInUse(course.id));
   user.answer = false;
-  EXPECT_EQ(deleteCourse(course.id, user.ask()), 0);
+  EXPECT_EQ(deleteCourse(course.id, user.ask()), WriteResult::refused);
   EXPECT_EQ(user.asked, std::vector<int>{kMsgReallyDeleteCourse});
   EXPECT_TRUE(CbFindRecord(kCourseDb, course.id));
   user.answer = true;
-  EXPECT_EQ(deleteCourse(course.id, user.ask()), 1);
+  EXPECT_EQ(deleteCourse(course.id, user.ask()), WriteResult::saved);
   EXPECT_FALSE(CbFindRecord(kCourseDb, course.id));
   for (auto [db, id] : hanging) EXPECT_FALSE(CbFindRecord(db, id)) << db;
 }
@@ -264,12 +264,12 @@ class CourseAd : public CourseStore {
  protected:
   void give(uint16_t showings, uint32_t expires) {
     course = namedCourse("Sponsored");
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     auto bytes = adBytes(showings, expires, "Pro shop", "Balls half price \xE9t\xE9");
     uint32_t id = 0;
     ASSERT_EQ(CbNewRecord(kAdDb, bytes.data(), static_cast<uint32_t>(bytes.size()), &id, 1), 1);
     course.adId = id;
-    ASSERT_EQ(saveCourse(course), 1);
+    ASSERT_EQ(saveCourse(course), WriteResult::saved);
   }
   uint32_t storedAdId() {
     CourseRecord stored{};

@@ -344,7 +344,7 @@ TEST_F(CourseSearchScreens, ADownloadedCourseIsStoredAndSelected) {
       test::readFile(std::string(CB_TEST_DATA_DIR) + "/course_lakeside_enciphered.gdx"));
   CourseRecord other = blankCourse();
   std::strncpy(other.name, "Aaa First", sizeof other.name - 1);
-  ASSERT_NE(addCourse(other), 0u);
+  ASSERT_EQ(addCourse(other), WriteResult::saved);
 
   std::vector<std::u16string> selected;
   auto downloadFromList = [&](Window* list) {

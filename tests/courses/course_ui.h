@@ -55,7 +55,7 @@ class CourseUiTest : public UiTest {
       c.teeTotalPar[t] = 72;
       ++t;
     }
-    EXPECT_NE(addCourse(c), 0u);
+    EXPECT_EQ(addCourse(c), WriteResult::saved);
     return c;
   }
   static CourseRecord stored(uint32_t id) {

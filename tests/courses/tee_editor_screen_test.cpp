@@ -20,7 +20,7 @@ class TeeEditorScreen : public test::CourseUiTest {
     course = makeCourse("Lakes", {"Blue", "White"});
     course.rating[0][0] = 724;
     course.slope[0][0] = 131;
-    ASSERT_EQ(saveCourse(course), 1);
+    ASSERT_EQ(saveCourse(course), WriteResult::saved);
     session().course = course;  // the open round's course
   }
   CourseRecord course{};
@@ -114,7 +114,7 @@ TEST_F(TeeEditorScreen, DoneTakesTheEntriesOrRefusesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(saveCourse(course), 1);
+    ASSERT_EQ(saveCourse(course), WriteResult::saved);
     session().course = course;
     boxes.clear();
     const int beepsBefore = beeps();

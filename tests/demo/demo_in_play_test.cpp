@@ -36,7 +36,7 @@ class DemoInPlay : public test::TempStoreTest, public ::testing::WithParamInterf
 TEST_P(DemoInPlay, TheRoundInPlayStartedTodayAndTheSeasonKeepsItsDates) {
   const Day& c = GetParam();
   setClockOverride(secondsFromSystemTime(c.now));
-  ASSERT_EQ(fillDemoStore(session()), 1);
+  ASSERT_EQ(fillDemoStore(session()), WriteResult::saved);
   int inPlay = 0, finished = 0;
   uint32_t lastFinished = 0;
   for (uint32_t id : CbRecordIds(kRoundDb)) {

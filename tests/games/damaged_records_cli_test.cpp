@@ -28,7 +28,7 @@ class DamagedRecordsCliTest : public test::CliStoreTest {
     test::TestRound t(2);
     std::strcpy(t.course.name, "Lakeside");
     std::strcpy(t.course.teeName[0], "White");
-    ASSERT_NE(addCourse(t.course), 0u);
+    ASSERT_EQ(addCourse(t.course), WriteResult::saved);
     course_ = t.course.id;
     RoundRecord& round = t.round;
     round.courseId = course_;

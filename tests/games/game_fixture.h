@@ -59,16 +59,16 @@ inline GameEntry makeGame(const RoundRecord& round, int type, std::initializer_l
 
 // Stores the round (under a fresh id) and its games, as the games screens leave them.
 inline void storeRound(RoundRecord& round, GameSet& set, const std::vector<GameEntry>& games) {
-  ASSERT_EQ(addRound(round, 0), 1);
+  ASSERT_EQ(addRound(round, 0), WriteResult::saved);
   for (const GameEntry& game : games) {
     GameEntry* entry = addEntry(round, set);
     ASSERT_NE(entry, nullptr);
     *entry = game;
     ++round.gameCount;
   }
-  ASSERT_EQ(saveRound(round), 1);
+  ASSERT_EQ(saveRound(round), WriteResult::saved);
   if (!games.empty()) {
-    ASSERT_EQ(saveGameSet(set), 1);
+    ASSERT_EQ(saveGameSet(set), WriteResult::saved);
   }
 }
 

@@ -277,19 +277,20 @@ TEST_F(PressTest, WonLastHoleForOnePlayerOfTheGame) {
   r.score(17, {3, 3, 4});
   GameSet games;
   test::storeRound(r.round, games, {makeGame(r.round, 0, {1, 1, 0})});
-  ASSERT_EQ(setWonLastHole(r.round, games, 0, 0, true), 1);
-  ASSERT_EQ(setWonLastHole(r.round, games, 0, 1, true), 1);
+  ASSERT_EQ(setWonLastHole(r.round, games, 0, 0, true), WriteResult::saved);
+  ASSERT_EQ(setWonLastHole(r.round, games, 0, 1, true), WriteResult::saved);
   EXPECT_EQ(games.entries[0].players[0], kSide1);
   EXPECT_EQ(games.entries[0].players[1], kSide1 | kWonLastHole);
   EXPECT_EQ(totalWinnings(r.round, r.course, games, 1, -1), 100);
-  EXPECT_EQ(setWonLastHole(r.round, games, 0, 2, true), 0);  // not a player of the game
+  EXPECT_EQ(setWonLastHole(r.round, games, 0, 2, true),
+            WriteResult::refused);  // not a player of the game
   EXPECT_EQ(games.entries[0].players[2], 0);
   RoundRecord stored{};
   ASSERT_EQ(loadRound(r.round.id, stored), 1);
   GameSet reread;
   ASSERT_EQ(loadGameSet(stored, reread), 1);
   EXPECT_EQ(reread.entries[0].players[1], kSide1 | kWonLastHole);
-  ASSERT_EQ(setWonLastHole(r.round, games, 0, 1, false), 1);
+  ASSERT_EQ(setWonLastHole(r.round, games, 0, 1, false), WriteResult::saved);
   EXPECT_EQ(games.entries[0].players[1], kSide1);
   EXPECT_EQ(totalWinnings(r.round, r.course, games, 1, -1), 0);
 }

@@ -116,7 +116,7 @@ class GamePlayScreens : public test::UiTest {
       course.holeHandicap[0][h] = uint8_t(h + 1);
     }
     course.teeTotalPar[0] = sumOfPars(course, 0);
-    courseId = addCourse(course);
+    courseId = isSaved(addCourse(course)) ? course.id : 0;
     ASSERT_NE(courseId, 0u);
   }
 

@@ -123,7 +123,7 @@ class GameStore : public test::TempStoreTest {
     test::TempStoreTest::SetUp();
     round = newRoundRecord(500, 0, 0, 0);
     round.slots[1].playerId = 600;
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
   }
   // Adds a game of the type with the players given and saves, as the setup screen does.
   GameEntry& addGame(int type, std::vector<int> slots) {
@@ -132,8 +132,8 @@ class GameStore : public test::TempStoreTest {
     e->type = static_cast<uint16_t>(type);
     for (int s : slots) e->players[s] = kSide1;
     ++round.gameCount;
-    EXPECT_EQ(saveRound(round), 1);
-    EXPECT_EQ(saveGameSet(set), 1);
+    EXPECT_EQ(saveRound(round), WriteResult::saved);
+    EXPECT_EQ(saveGameSet(set), WriteResult::saved);
     return set.entries[round.gameCount - 1];
   }
   // The round as the store has it; read as the open round with games, the count they hold.
@@ -198,7 +198,7 @@ TEST_F(GameStore, CapacityThreeCountTwoReadsBackWithTheThirdIgnored) {
   addGame(3, {0, 1});
   addGame(11, {0, 1});
   addGame(14, {0, 1});
-  ASSERT_EQ(deleteEntry(round, set, 2), 1);
+  ASSERT_EQ(deleteEntry(round, set, 2), WriteResult::saved);
   EXPECT_EQ(set.entries.size(), 3u);  // deleting never shrinks
 
   RoundRecord opened = reloadedRound();
@@ -223,14 +223,14 @@ TEST_F(GameStore, DeletingMovesLaterGamesDown) {
   addGame(3, {0});
   addGame(11, {1});
   addGame(14, {0, 1});
-  ASSERT_EQ(deleteEntry(round, set, 0), 1);
+  ASSERT_EQ(deleteEntry(round, set, 0), WriteResult::saved);
   EXPECT_EQ(round.gameCount, 2);
   EXPECT_EQ(set.entries[0].type, 11);
   EXPECT_EQ(set.entries[1].type, 14);
   EXPECT_EQ(reloadedRound().gameCount, 2);
-  EXPECT_EQ(deleteEntry(round, set, 2), 0);
-  ASSERT_EQ(deleteEntry(round, set, 1), 1);
-  ASSERT_EQ(deleteEntry(round, set, 0), 1);
+  EXPECT_EQ(deleteEntry(round, set, 2), WriteResult::refused);
+  ASSERT_EQ(deleteEntry(round, set, 1), WriteResult::saved);
+  ASSERT_EQ(deleteEntry(round, set, 0), WriteResult::saved);
   EXPECT_EQ(round.gameCount, 0);
   // The last game gone: the record stays with its capacity.
   auto stored = CbReadRecordCopy(kGameDb, set.id);
@@ -239,10 +239,10 @@ TEST_F(GameStore, DeletingMovesLaterGamesDown) {
 }
 
 TEST_F(GameStore, AtMost255Games) {
-  ASSERT_EQ(ensureCapacity(round, set, kMaxGames), 1);
+  ASSERT_EQ(ensureCapacity(round, set, kMaxGames), WriteResult::saved);
   round.gameCount = kMaxGames;
   EXPECT_EQ(addEntry(round, set), nullptr);
-  EXPECT_EQ(ensureCapacity(round, set, kMaxGames + 1), 0);
+  EXPECT_EQ(ensureCapacity(round, set, kMaxGames + 1), WriteResult::refused);
   EXPECT_EQ(insertPressEntry(round, set, 0, 4, 1, 0), -1);
   EXPECT_EQ(round.gameCount, kMaxGames);
 }
@@ -253,7 +253,7 @@ TEST_F(GameStore, PressesGoAfterTheirGameOrBeforeThePressTheyCameFrom) {
   nassau.wager = 5;
   setSeparateStakes(nassau, true, {2, 50}, {2, 50});
   addGame(0, {0, 1});
-  ASSERT_EQ(saveGameSet(set), 1);
+  ASSERT_EQ(saveGameSet(set), WriteResult::saved);
 
   ASSERT_EQ(insertPressEntry(round, set, 0, 4, 2, 50), 1);
   ASSERT_EQ(round.gameCount, 3);
@@ -303,7 +303,7 @@ TEST_F(GameStore, GrowingIsOneTransaction) {
 
   // The first set of another round: no id handed to the round.
   RoundRecord other = newRoundRecord(500, 0, 0, 0);
-  ASSERT_EQ(addRound(other, 0), 1);
+  ASSERT_EQ(addRound(other, 0), WriteResult::saved);
   GameSet otherSet;
   EXPECT_EQ(addEntry(other, otherSet), nullptr);
   EXPECT_EQ(other.gameSetId, 0u);
@@ -328,7 +328,7 @@ TEST_F(GameStore, UnreadableSetOpensWithoutGamesButKeepsThem) {
   EXPECT_FALSE(isPlayerInAnyGame(opened, loaded, 0));
   // Playing on saves the round: its stored count and game-set id stay.
   opened.slots[0].gross[0] = 4;
-  ASSERT_EQ(saveRound(opened, loaded.held), 1);
+  ASSERT_EQ(saveRound(opened, loaded.held), WriteResult::saved);
   RoundRecord stored{};
   ASSERT_EQ(CbReadRecord(kRoundDb, &stored, sizeof stored, round.id), 1);
   EXPECT_EQ(stored.gameCount, 2);
@@ -379,7 +379,7 @@ TEST_F(GameStore, NothingToKeepLetsANewSetStart) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e, &loaded.entries[0]);
   ++opened.gameCount;
-  ASSERT_EQ(saveRound(opened, loaded.held), 1);
+  ASSERT_EQ(saveRound(opened, loaded.held), WriteResult::saved);
   EXPECT_EQ(reloadedRound().gameCount, 1);
   EXPECT_EQ(reloadedRound().gameSetId, loaded.id);
 }
@@ -432,13 +432,14 @@ TEST_F(GameStore, AdjustGameHandicapsByMode) {
   // One slot at a time: each case is its own old -> new change.
   for (size_t i = 0; i < std::size(cases); ++i) {
     GameSet one = set;
-    ASSERT_EQ(adjustGameHandicaps(round, one, 0, cases[i].oldHcp, cases[i].newHcp), 1);
+    ASSERT_EQ(adjustGameHandicaps(round, one, 0, cases[i].oldHcp, cases[i].newHcp),
+              WriteResult::saved);
     EXPECT_EQ(one.entries[i].handicaps[0], cases[i].after0) << cases[i].mode;
     EXPECT_EQ(one.entries[i].handicaps[1], cases[i].after1) << cases[i].mode;
     EXPECT_EQ(one.entries[5].handicaps[0], 33);
   }
   // And it is stored.
-  ASSERT_EQ(adjustGameHandicaps(round, set, 0, 10, 12), 1);
+  ASSERT_EQ(adjustGameHandicaps(round, set, 0, 10, 12), WriteResult::saved);
   GameSet loaded;
   RoundRecord opened = reloadedRound();
   ASSERT_EQ(loadGameSet(opened, loaded), 1);

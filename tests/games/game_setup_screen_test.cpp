@@ -346,7 +346,7 @@ TEST_F(GameSetupScreen, ANassauWithSeparateStakesAndAnAutoPress) {
     session().round.slots[0].gross[h] = 6;
     session().round.slots[2].gross[h] = 4;
   }
-  ASSERT_EQ(saveRound(session().round), 1);
+  ASSERT_EQ(saveRound(session().round), WriteResult::saved);
   checkPresses(session().round, session().course, session().games, 4);
   sendMessage(mainView(), WM_ROUNDCHANGED);
   ASSERT_EQ(lvRowCount(mainView(), list::list), 2);
@@ -500,11 +500,11 @@ TEST_F(GameSetupScreen, DeletingAGameTakesItsPressesWithIt) {
 }
 
 TEST_F(GameSetupScreen, At255GamesNoneCanBeAdded) {
-  ASSERT_EQ(ensureCapacity(session().round, session().games, kMaxGames), 1);
+  ASSERT_EQ(ensureCapacity(session().round, session().games, kMaxGames), WriteResult::saved);
   for (GameEntry& e : session().games.entries) e = test::makeGame(session().round, 0, {1, 1});
   session().round.gameCount = kMaxGames;
-  ASSERT_EQ(saveRound(session().round), 1);
-  ASSERT_EQ(saveGameSet(session().games), 1);
+  ASSERT_EQ(saveRound(session().round), WriteResult::saved);
+  ASSERT_EQ(saveGameSet(session().games), WriteResult::saved);
   EXPECT_FALSE(setUpGame(cmd::addGame, [](Window*) {}));
   ASSERT_EQ(boxNumbers(), std::vector<int>{kMsgTooManyGames});
   EXPECT_EQ(boxes[0].text, u"A maximum of 255 games can be played per round.");

@@ -143,9 +143,9 @@ TEST_F(GameDeletion, AGameTakesThePressesMadeOffIt) {
     EXPECT_EQ(range.count, c.count) << c.index;
   }
 
-  ASSERT_EQ(deleteEntry(round, set, 3), 1);
+  ASSERT_EQ(deleteEntry(round, set, 3), WriteResult::saved);
   EXPECT_EQ(names(), (std::vector<std::u16string>{u"Nassau", u"  Press: 12-18", u"Skins"}));
-  ASSERT_EQ(deleteEntry(round, set, 0), 1);
+  ASSERT_EQ(deleteEntry(round, set, 0), WriteResult::saved);
   EXPECT_EQ(names(), (std::vector<std::u16string>{u"Skins"}));
   // Round and set were stored together: what is read back is the same, nothing left behind.
   RoundRecord stored{};

@@ -40,9 +40,9 @@ class GamesUi : public UiTest {
     CourseRecord course = blankCourse();
     std::strcpy(course.name, "Lakeside");
     std::strcpy(course.teeName[0], "Blue");
-    const uint32_t courseId = addCourse(course);
+    const uint32_t courseId = isSaved(addCourse(course)) ? course.id : 0;
     ASSERT_NE(courseId, 0u);
-    ASSERT_EQ(createRound(session(), courseId, 0, 0, Ask{}), 1);
+    ASSERT_EQ(createRound(session(), courseId, 0, 0, Ask{}), WriteResult::saved);
     const char16_t* names[] = {u"Ann", u"Bob", u"Cy", u"Di"};
     for (int s = 0; s < kSlotCount; ++s) {
       if (s > 0)
@@ -50,7 +50,7 @@ class GamesUi : public UiTest {
             test::addPlayer({.card = names[s - 1], .name = names[s - 1], .keepInList = true});
       session().round.slots[s].courseHandicap = static_cast<int8_t>(kHandicaps[s]);
     }
-    ASSERT_EQ(saveRound(session().round), 1);
+    ASSERT_EQ(saveRound(session().round), WriteResult::saved);
     ASSERT_TRUE(switchToView(dlg::games));
   }
 
@@ -60,8 +60,8 @@ class GamesUi : public UiTest {
     ASSERT_NE(entry, nullptr);
     *entry = game;
     ++session().round.gameCount;
-    ASSERT_EQ(saveRound(session().round), 1);
-    ASSERT_EQ(saveGameSet(session().games), 1);
+    ASSERT_EQ(saveRound(session().round), WriteResult::saved);
+    ASSERT_EQ(saveGameSet(session().games), WriteResult::saved);
     sendMessage(mainView(), WM_ROUNDCHANGED);
   }
 

@@ -32,7 +32,7 @@ class ResultsCliTest : public test::TempStoreTest {
     std::strcpy(t.course.name, "Lakeside \"Old\"");
     std::strcpy(t.course.teeName[0], "White");
     t.course.id = 0;
-    EXPECT_NE(addCourse(t.course), 0u);
+    EXPECT_EQ(addCourse(t.course), WriteResult::saved);
     RoundRecord& round = t.round;
     round.courseId = t.course.id;
     round.startTime = 3923542800u;  // 2024-05-01 09:00

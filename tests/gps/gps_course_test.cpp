@@ -157,7 +157,7 @@ class GpsCourse : public test::UiTest {
       course.par[0][h] = 4;
       course.length[0][h] = 380;
     }
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     session().course = course;
     setDialogHook([this](Window* d) {
       ASSERT_FALSE(script.empty()) << "a screen nobody expected";
@@ -176,7 +176,7 @@ class GpsCourse : public test::UiTest {
   void openRoundIn(bool meters) {
     RoundRecord round = newRoundRecord(session().course.id, 0, 0, 0);
     if (meters) round.roundFlags |= kMetersFlag;
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     session().round = round;
     session().setHole(kHole);
     session().setShownTee(0);
@@ -185,7 +185,7 @@ class GpsCourse : public test::UiTest {
     GpsRecord record{};
     ASSERT_EQ(loadGpsRecord(session().course, record), 1);
     surveyHole(*holeBlock(record, kHole));
-    ASSERT_EQ(saveGpsRecord(session().course, record), 1);
+    ASSERT_EQ(saveGpsRecord(session().course, record), WriteResult::saved);
   }
   // A pty on serial port 1 set up as the receiver.
   void plugReceiver() {

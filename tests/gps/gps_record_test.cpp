@@ -102,7 +102,7 @@ class GpsStore : public test::TempStoreTest {
     test::TempStoreTest::SetUp();
     course = blankCourse();
     std::strcpy(course.name, "Surveyed");
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
   }
   uint32_t storedGpsId() {
     CourseRecord stored{};
@@ -120,7 +120,7 @@ TEST_F(GpsStore, FirstPointCreatesTheRecord) {
   EXPECT_EQ(0, std::memcmp(&record, &zero, sizeof record));
 
   ASSERT_EQ(setPointOf(*holeBlock(record, 0), kPointMarker150, position(47, 10)), 1);
-  ASSERT_EQ(saveGpsRecord(course, record), 1);
+  ASSERT_EQ(saveGpsRecord(course, record), WriteResult::saved);
   EXPECT_NE(course.gpsId, 0u);
   EXPECT_EQ(record.id, course.gpsId);
   EXPECT_EQ(storedGpsId(), course.gpsId);
@@ -136,12 +136,12 @@ TEST_F(GpsStore, ReservedHeadBytesSurviveSaving) {
   uint32_t id = 0;
   ASSERT_EQ(CbNewRecord(kGpsDb, &fromDesktop, sizeof fromDesktop, &id, 1), 1);
   course.gpsId = id;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
 
   GpsRecord record{};
   ASSERT_EQ(loadGpsRecord(course, record), 1);
   ASSERT_EQ(setPointOf(*holeBlock(record, 17), kPointObject1, position(47, 1)), 1);
-  ASSERT_EQ(saveGpsRecord(course, record), 1);
+  ASSERT_EQ(saveGpsRecord(course, record), WriteResult::saved);
   EXPECT_EQ(course.gpsId, id);
   GpsRecord loaded{};
   ASSERT_EQ(loadGpsRecord(course, loaded), 1);
@@ -151,14 +151,14 @@ TEST_F(GpsStore, ReservedHeadBytesSurviveSaving) {
 
 TEST_F(GpsStore, SurveyOfAVanishedRecordIsKept) {
   GpsRecord record{};
-  ASSERT_EQ(saveGpsRecord(course, record), 1);
+  ASSERT_EQ(saveGpsRecord(course, record), WriteResult::saved);
   const uint32_t oldId = course.gpsId;
   ASSERT_EQ(CbDeleteRecord(kGpsDb, oldId), 1);  // removed from the desktop meanwhile
 
   GpsRecord unreadable;
   EXPECT_EQ(loadGpsRecord(course, unreadable), 0);
   ASSERT_EQ(setPointOf(*holeBlock(record, 5), kPointFrontOfGreen, position(47, 99)), 1);
-  ASSERT_EQ(saveGpsRecord(course, record), 1);
+  ASSERT_EQ(saveGpsRecord(course, record), WriteResult::saved);
   EXPECT_NE(course.gpsId, oldId);
   EXPECT_EQ(storedGpsId(), course.gpsId);
   GpsRecord loaded{};
@@ -170,7 +170,7 @@ TEST_F(GpsStore, NoNewRecordWhenTheCourseCannotBeSaved) {
   CourseRecord unsaved = blankCourse();
   GpsRecord record{};
   const uint32_t before = CbRecordCount(kGpsDb);
-  EXPECT_EQ(saveGpsRecord(unsaved, record), 0);
+  EXPECT_EQ(saveGpsRecord(unsaved, record), WriteResult::refused);
   EXPECT_EQ(unsaved.gpsId, 0u);
   EXPECT_EQ(CbRecordCount(kGpsDb), before);
 }

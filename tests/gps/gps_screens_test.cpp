@@ -69,10 +69,10 @@ class GpsScreens : public test::UiTest {
       course.length[0][h] = 380;
       course.length[1][h] = 310;
     }
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     session().course = course;
     RoundRecord round = newRoundRecord(course.id, 0, 0, 0);
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     session().round = round;
     session().setHole(4);
     session().setShownTee(0);
@@ -119,7 +119,7 @@ class GpsScreens : public test::UiTest {
     ASSERT_EQ(loadGpsRecord(session().course, record), 1);
     holeBlock(record, 4)->centerOfGreen = center;
     holeBlock(record, 4)->frontOfGreen = front;
-    ASSERT_EQ(saveGpsRecord(session().course, record), 1);
+    ASSERT_EQ(saveGpsRecord(session().course, record), WriteResult::saved);
   }
   static GpsRecord storedRecord() {
     GpsRecord record{};

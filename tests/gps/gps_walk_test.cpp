@@ -48,10 +48,10 @@ class GpsWalk : public test::UiTest {
       course.par[0][h] = 4;
       course.length[0][h] = 380;
     }
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     session().course = course;
     RoundRecord round = newRoundRecord(course.id, 0, 0, 0);
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     session().round = round;
     session().setHole(4);
     session().setShownTee(0);

@@ -34,10 +34,10 @@ class KeepAwakeSetup : public test::UiTest {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", bus->address().c_str(), 1);
     CourseRecord c = blankCourse();
     c.teeName[0][0] = 'B';
-    ASSERT_NE(addCourse(c), 0u);
+    ASSERT_EQ(addCourse(c), WriteResult::saved);
     RoundRecord r = newRoundRecord(c.id, 0, 0, 0);
     r.startTime = 3900000000u;
-    ASSERT_EQ(addRound(r, 0), 1);
+    ASSERT_EQ(addRound(r, 0), WriteResult::saved);
     ASSERT_EQ(writeDwordSetting(kGpsNoSuspendValue, 0), 1);
     ASSERT_EQ(openRound(session(), r.id), 1);
   }

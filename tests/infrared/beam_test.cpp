@@ -232,7 +232,7 @@ TEST_F(BeamTest, PartsTheSenderCouldNotReadBecomeNoReference) {
 
   use(receiver);
   BeamStored stored;
-  ASSERT_EQ(storeBeamTransfer(*transfer, &stored), 1);
+  ASSERT_EQ(storeBeamTransfer(*transfer, &stored), WriteResult::saved);
   RoundRecord got{};
   ASSERT_EQ(loadRound(stored.id, got), 1);
   // The packed fields are copied out before comparing.
@@ -298,7 +298,7 @@ TEST_F(BeamTest, DamagedOrForeignTransfersStoreNothing) {
   BeamTransfer shortNote = *round;
   shortNote.payload.resize(shortNote.payload.size() - std::strlen("Windy, round 3") - 2);
   BeamStored stored;
-  EXPECT_EQ(storeBeamTransfer(shortNote, &stored), 0);
+  EXPECT_EQ(storeBeamTransfer(shortNote, &stored), WriteResult::refused);
   EXPECT_EQ(CbRecordCount(kRoundDb), 0u);
 }
 

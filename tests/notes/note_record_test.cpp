@@ -20,9 +20,9 @@ class NoteStore : public test::TempStoreTest {
     test::TempStoreTest::SetUp();
     course = blankCourse();
     std::strcpy(course.name, "Noted");
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     round = newRoundRecord(course.id, 0, 0, 0);
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     holders = NoteHolders{&course, &round, kOwnerId};
   }
   CourseRecord storedCourse() {
@@ -43,7 +43,8 @@ class NoteStore : public test::TempStoreTest {
 };
 
 TEST_F(NoteStore, ANoteIsItsTextAfterTheId) {
-  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"Greens run fast\nafter noon"), 1);
+  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"Greens run fast\nafter noon"),
+            WriteResult::saved);
   const uint32_t id = course.courseNoteId;
   ASSERT_NE(id, 0u);
   EXPECT_EQ(storedCourse().courseNoteId, id);
@@ -58,10 +59,10 @@ TEST_F(NoteStore, ANoteIsItsTextAfterTheId) {
   EXPECT_EQ(noteText(NoteKind::course, 0, holders), u"Greens run fast\r\nafter noon");
 
   // Rewritten under the same id; emptied, it is gone and the reference is 0.
-  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"Greens slow"), 1);
+  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u"Greens slow"), WriteResult::saved);
   EXPECT_EQ(course.courseNoteId, id);
   EXPECT_EQ(*readNote(id), "Greens slow");
-  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u""), 1);
+  ASSERT_EQ(saveNote(NoteKind::course, 0, holders, u""), WriteResult::saved);
   EXPECT_EQ(course.courseNoteId, 0u);
   EXPECT_EQ(storedCourse().courseNoteId, 0u);
   EXPECT_FALSE(CbFindRecord(kNoteDb, id));
@@ -69,11 +70,11 @@ TEST_F(NoteStore, ANoteIsItsTextAfterTheId) {
 }
 
 TEST_F(NoteStore, EachKindWritesItsHolder) {
-  ASSERT_EQ(saveNote(NoteKind::hole, 2, holders, u"Hole 3: lay up"), 1);
-  ASSERT_EQ(saveNote(NoteKind::hole, 3, holders, u"Hole 4: driver"), 1);
-  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"Windy"), 1);
-  ASSERT_EQ(saveNote(NoteKind::player, 0, holders, u"Owner slices"), 1);
-  EXPECT_EQ(saveNote(NoteKind::hole, 18, holders, u"no such hole"), 0);
+  ASSERT_EQ(saveNote(NoteKind::hole, 2, holders, u"Hole 3: lay up"), WriteResult::saved);
+  ASSERT_EQ(saveNote(NoteKind::hole, 3, holders, u"Hole 4: driver"), WriteResult::saved);
+  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"Windy"), WriteResult::saved);
+  ASSERT_EQ(saveNote(NoteKind::player, 0, holders, u"Owner slices"), WriteResult::saved);
+  EXPECT_EQ(saveNote(NoteKind::hole, 18, holders, u"no such hole"), WriteResult::refused);
 
   CourseRecord c = storedCourse();
   EXPECT_EQ(*readNote(c.holeNoteId[2]), "Hole 3: lay up");
@@ -88,31 +89,31 @@ TEST_F(NoteStore, EachKindWritesItsHolder) {
 
   // A player note of a player that cannot be read: nothing happens.
   NoteHolders nobody{&course, &round, 40000};
-  EXPECT_EQ(saveNote(NoteKind::player, 0, nobody, u"x"), 0);
+  EXPECT_EQ(saveNote(NoteKind::player, 0, nobody, u"x"), WriteResult::refused);
   EXPECT_FALSE(noteReference(NoteKind::player, 0, nobody));
 }
 
 TEST_F(NoteStore, AReferenceToAMissingNoteIsWrittenAgainUnderItsId) {
-  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"first"), 1);
+  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"first"), WriteResult::saved);
   const uint32_t id = round.noteId;
   ASSERT_EQ(CbDeleteRecord(kNoteDb, id), 1);
   EXPECT_EQ(noteText(NoteKind::round, 0, holders), u"");
-  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"second"), 1);
+  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"second"), WriteResult::saved);
   EXPECT_EQ(round.noteId, id);
   EXPECT_EQ(*readNote(id), "second");
 }
 
 TEST_F(NoteStore, AFailedSaveKeepsTheOldNoteAndReference) {
-  ASSERT_EQ(saveNote(NoteKind::hole, 0, holders, u"old"), 1);
+  ASSERT_EQ(saveNote(NoteKind::hole, 0, holders, u"old"), WriteResult::saved);
   const uint32_t id = course.holeNoteId[0];
   failNoteInserts();
   // Deleting the old record and adding the new one are one step: neither happens.
-  EXPECT_EQ(saveNote(NoteKind::hole, 0, holders, u"new"), 0);
+  EXPECT_EQ(saveNote(NoteKind::hole, 0, holders, u"new"), WriteResult::failed);
   EXPECT_EQ(course.holeNoteId[0], id);
   EXPECT_EQ(storedCourse().holeNoteId[0], id);
   EXPECT_EQ(*readNote(id), "old");
   uint32_t reference = id;
-  EXPECT_EQ(replaceNote(&reference, u"newer"), 0);
+  EXPECT_EQ(replaceNote(&reference, u"newer"), WriteResult::failed);
   EXPECT_EQ(reference, id);
   EXPECT_EQ(*readNote(id), "old");
 }
@@ -120,27 +121,30 @@ TEST_F(NoteStore, AFailedSaveKeepsTheOldNoteAndReference) {
 // The store keeps no note the desktop sync could not carry: one character under the limit is
 // kept, the limit itself (the closing zero makes one more) is refused and the old note stays.
 TEST_F(NoteStore, ANoteLongerThanTheSyncCarriesIsRefused) {
-  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"old"), 1);
+  ASSERT_EQ(saveNote(NoteKind::round, 0, holders, u"old"), WriteResult::saved);
   const uint32_t id = round.noteId;
-  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, std::u16string(kMaxNoteLength + 1, u'x')), 0);
+  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, std::u16string(kMaxNoteLength + 1, u'x')),
+            WriteResult::refused);
   EXPECT_EQ(round.noteId, id);
   EXPECT_EQ(*readNote(id), "old");
   // Line breaks count as the two characters they are stored as.
   std::u16string lines(kMaxNoteLength / 2, u'\n');
   EXPECT_EQ(storedNoteLength(lines), kMaxNoteLength / 2 * 2);
-  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, lines + u"xy"), 0);  // one over
-  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, std::u16string(kMaxNoteLength, u'x')), 1);
+  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, lines + u"xy"),
+            WriteResult::refused);  // one over
+  EXPECT_EQ(saveNote(NoteKind::round, 0, holders, std::u16string(kMaxNoteLength, u'x')),
+            WriteResult::saved);
   EXPECT_EQ(readNote(round.noteId)->size(), kMaxNoteLength);
 }
 
 TEST_F(NoteStore, ACourseNotStoredYetKeepsItsReferenceInMemory) {
   CourseRecord editing = blankCourse();
   NoteHolders editor{&editing, nullptr, 0};
-  ASSERT_EQ(saveNote(NoteKind::course, 0, editor, u"new course"), 1);
+  ASSERT_EQ(saveNote(NoteKind::course, 0, editor, u"new course"), WriteResult::saved);
   EXPECT_NE(editing.courseNoteId, 0u);
   EXPECT_EQ(*readNote(editing.courseNoteId), "new course");
   // The editor stores the course with it.
-  ASSERT_NE(addCourse(editing), 0u);
+  ASSERT_EQ(addCourse(editing), WriteResult::saved);
   CourseRecord stored{};
   ASSERT_EQ(loadCourse(editing.id, stored), 1);
   EXPECT_EQ(noteText(NoteKind::course, 0, NoteHolders{&stored, nullptr, 0}), u"new course");

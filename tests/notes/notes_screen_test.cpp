@@ -46,13 +46,13 @@ class NotesScreen : public test::UiTest {
     CourseRecord course = blankCourse();
     std::strncpy(course.name, "Lakes", sizeof course.name - 1);
     std::strncpy(course.teeName[0], "Blue", sizeof course.teeName[0] - 1);
-    courseId = addCourse(course);
+    courseId = isSaved(addCourse(course)) ? course.id : 0;
     ASSERT_NE(courseId, 0u);
     ann = test::addPlayer({.card = u"Ann"});
     RoundRecord round = newRoundRecord(courseId, 0, 0, 0);
     round.slots[1].playerId = kOwnerId;
     round.slots[0].playerId = ann;  // the round's first player is not the owner
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     roundId = round.id;
     ASSERT_EQ(loadSelectedRound(session(), roundId, true), 1);
   }

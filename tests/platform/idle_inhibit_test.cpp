@@ -42,10 +42,10 @@ class KeepAwake : public test::WindowLayerTest {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", bus->address().c_str(), 1);
     CourseRecord c = blankCourse();
     c.teeName[0][0] = 'B';
-    ASSERT_NE(addCourse(c), 0u);
+    ASSERT_EQ(addCourse(c), WriteResult::saved);
     RoundRecord r = newRoundRecord(c.id, 0, 0, 0);
     r.startTime = 3900000000u;
-    ASSERT_EQ(addRound(r, 0), 1);
+    ASSERT_EQ(addRound(r, 0), WriteResult::saved);
     roundId = r.id;
   }
   void TearDown() override {
@@ -86,7 +86,7 @@ TEST_F(KeepAwake, TheScreenSaverIsHeldWhileARoundIsInPlayWithTheSettingOn) {
   ASSERT_EQ(openRound(play, roundId), 1);
   forgetOpenRound(play);
   RoundRecord fresh = newRoundRecord(play.round.courseId, 0, 0, 0);
-  ASSERT_EQ(addRound(fresh, 0), 1);
+  ASSERT_EQ(addRound(fresh, 0), WriteResult::saved);
   ASSERT_EQ(openRound(play, fresh.id), 1);
   EXPECT_FALSE(keptAwake());
   EXPECT_EQ(saver.service().calls().size(), 4u);

@@ -33,7 +33,7 @@ class HandicapRecordScreen : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     setMenuHook(nullptr);
     showRoundList();
     processEvents();

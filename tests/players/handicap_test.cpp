@@ -208,7 +208,7 @@ class CourseHandicapFor : public test::TempStoreTest {
     round = newRoundRecord(1, 0, 1, 0);
     round.slots[2].playerId = id;
     round.slots[2].tee = 1;
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
   }
   Ask ask() {
     Ask a;
@@ -271,7 +271,7 @@ TEST_F(CourseHandicapFor, FollowsTheStoredFormula) {
   EXPECT_EQ(storedHandicapFormula(), HandicapFormula::classic);  // nothing stored yet
   course.rating[1][0] = 738;  // 12.4 x 130 / 113 + 73.8 - 72 = 16.07
   EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 14);
-  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), 1);
+  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), WriteResult::saved);
   EXPECT_EQ(courseHandicapFor(round, course, games, 2, ask()), 16);
   EXPECT_TRUE(told.empty());
 
@@ -325,10 +325,10 @@ class StoredRounds : public test::TempStoreTest {
 };
 
 TEST_F(StoredRounds, KeepTheirCourseHandicapsUnderTheDefaultFormula) {
-  ASSERT_EQ(fillDemoStore(session()), 1);
+  ASSERT_EQ(fillDemoStore(session()), WriteResult::saved);
   ASSERT_GT(CbRecordCount(kRoundDb), 0u);
   EXPECT_EQ(slotsThatMove(), 0);
-  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), 1);
+  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), WriteResult::saved);
   EXPECT_GT(slotsThatMove(), 0);
 }
 

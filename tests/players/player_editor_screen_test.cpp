@@ -159,7 +159,7 @@ class GolferListScreen : public test::PlayersUi {};
 
 TEST_F(GolferListScreen, OwnerFirstAndTheRulesOfDeleting) {
   // Lee plays in a stored round.
-  ASSERT_EQ(createRound(session(), courseId, 0, 0, Ask{}), 1);
+  ASSERT_EQ(createRound(session(), courseId, 0, 0, Ask{}), WriteResult::saved);
   seat(1, lee, 10);
   onNextDialog([&](Window* d) {
     PlayerRecord owner{};

@@ -159,7 +159,7 @@ TEST_F(PlayerStore, SavingANewAndAnExistingPlayer) {
   fields.sex = 1;
   fields.handicapType = usgaIndex;
   fields.handicapText = u"9";
-  uint32_t id = savePlayer(0, fields, user.ask());
+  uint32_t id = savePlayer(0, fields, user.ask()).id;
   ASSERT_NE(id, 0u);
   EXPECT_TRUE(user.asked.empty());
   PlayerRecord p{};
@@ -174,12 +174,12 @@ TEST_F(PlayerStore, SavingANewAndAnExistingPlayer) {
 
   // An empty handicap keeps the type and stores 0; what the editor does not show is kept.
   p.clubsInBag = 0x00200010;
-  ASSERT_EQ(updatePlayer(p), 1);
+  ASSERT_EQ(updatePlayer(p), WriteResult::saved);
   fields.handicapType = averageScore;
   fields.handicapText.clear();
   fields.tenthText = u"5";        // left in the hidden tenth field
   fields.cardName = u"AnnieLee";  // cut to 6
-  ASSERT_EQ(savePlayer(id, fields, user.ask()), id);
+  ASSERT_EQ(savePlayer(id, fields, user.ask()).id, id);
   ASSERT_EQ(loadPlayer(id, p), 1);
   EXPECT_EQ(p.handicapValue, 0);
   EXPECT_EQ(p.handicapType, usgaIndex);
@@ -192,7 +192,7 @@ TEST_F(PlayerStore, ACardNameIsRequired) {
   PlayerFields fields;
   fields.name = u"Nobody";
   const uint32_t before = CbRecordCount(kPlayerDb);
-  EXPECT_EQ(savePlayer(0, fields, user.ask()), 0u);
+  EXPECT_EQ(savePlayer(0, fields, user.ask()).id, 0u);
   EXPECT_EQ(user.told, std::vector<int>{kMsgCardNameRequired});
   EXPECT_EQ(CbRecordCount(kPlayerDb), before);
 }
@@ -204,19 +204,19 @@ TEST_F(PlayerStore, AWrongLookingHandicapIsAskedAbout) {
   fields.handicapType = egaIndex;
   fields.handicapText = u"40";
   fields.tenthText = u"4";
-  ASSERT_NE(savePlayer(0, fields, user.ask()), 0u);
+  ASSERT_NE(savePlayer(0, fields, user.ask()).id, 0u);
   EXPECT_TRUE(user.asked.empty());
 
   fields.tenthText = u"5";
   user.answer = false;
   const uint32_t before = CbRecordCount(kPlayerDb);
-  EXPECT_EQ(savePlayer(0, fields, user.ask()), 0u);
+  EXPECT_EQ(savePlayer(0, fields, user.ask()).id, 0u);
   ASSERT_EQ(user.asked.size(), 1u);
   EXPECT_EQ(user.asked[0].first, kMsgHandicapLooksWrong);
   EXPECT_EQ(user.asked[0].second, AskArgs{AskArg{int64_t{405}}});
   EXPECT_EQ(CbRecordCount(kPlayerDb), before);
   user.answer = true;
-  EXPECT_NE(savePlayer(0, fields, user.ask()), 0u);
+  EXPECT_NE(savePlayer(0, fields, user.ask()).id, 0u);
 }
 
 TEST_F(PlayerStore, AHandicapOutOfRangeIsRefusedNotWrapped) {
@@ -240,7 +240,7 @@ TEST_F(PlayerStore, AHandicapOutOfRangeIsRefusedNotWrapped) {
     fields.handicapText = c.text;
     fields.tenthText = c.tenth;
     const uint32_t before = CbRecordCount(kPlayerDb);
-    EXPECT_EQ(savePlayer(0, fields, user.ask()), 0u) << wideToUtf8(c.text);
+    EXPECT_EQ(savePlayer(0, fields, user.ask()).id, 0u) << wideToUtf8(c.text);
     // Told, not asked: no answer could make the value right.
     EXPECT_EQ(user.told, std::vector<int>{kMsgHandicapLooksWrong}) << wideToUtf8(c.text);
     EXPECT_TRUE(user.asked.empty());
@@ -254,11 +254,11 @@ TEST_F(PlayerStore, AnEmptyHandicapIsNoneAndNotQuestioned) {
   fields.cardName = u"Eve";
   fields.handicapType = averageScore;
   fields.handicapText = u"95";
-  uint32_t id = savePlayer(0, fields, user.ask());
+  uint32_t id = savePlayer(0, fields, user.ask()).id;
   ASSERT_NE(id, 0u);
   fields.handicapText.clear();  // 0 is below every plausible average, but nothing was typed
   user.answer = false;
-  EXPECT_EQ(savePlayer(id, fields, user.ask()), id);
+  EXPECT_EQ(savePlayer(id, fields, user.ask()).id, id);
   EXPECT_TRUE(user.asked.empty());
   PlayerRecord p{};
   ASSERT_EQ(loadPlayer(id, p), 1);
@@ -270,20 +270,21 @@ TEST_F(PlayerStore, DeletingAPlayerTakesTheNote) {
   ScriptedAsk user;
   PlayerFields fields;
   fields.cardName = u"Gone";
-  uint32_t id = savePlayer(0, fields, user.ask());
+  uint32_t id = savePlayer(0, fields, user.ask()).id;
   ASSERT_NE(id, 0u);
-  ASSERT_EQ(saveNote(NoteKind::player, 0, NoteHolders{nullptr, nullptr, id}, u"slices"), 1);
+  ASSERT_EQ(saveNote(NoteKind::player, 0, NoteHolders{nullptr, nullptr, id}, u"slices"),
+            WriteResult::saved);
   PlayerRecord p{};
   ASSERT_EQ(loadPlayer(id, p), 1);
   ASSERT_NE(uint32_t{p.noteId}, 0u);  // copied: the field is packed
 
-  EXPECT_EQ(deletePlayer(kOwnerId, user.ask()), 0);
+  EXPECT_EQ(deletePlayer(kOwnerId, user.ask()), WriteResult::refused);
   EXPECT_TRUE(user.asked.empty());
   user.answer = false;
-  EXPECT_EQ(deletePlayer(id, user.ask()), 0);
+  EXPECT_EQ(deletePlayer(id, user.ask()), WriteResult::refused);
   EXPECT_TRUE(CbFindRecord(kPlayerDb, id));
   user.answer = true;
-  EXPECT_EQ(deletePlayer(id, user.ask()), 1);
+  EXPECT_EQ(deletePlayer(id, user.ask()), WriteResult::saved);
   EXPECT_FALSE(CbFindRecord(kPlayerDb, id));
   EXPECT_FALSE(CbFindRecord(kNoteDb, p.noteId));
   // A round that still names the player shows its slot.

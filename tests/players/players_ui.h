@@ -39,7 +39,7 @@ class PlayersUi : public UiTest {
     std::strcpy(course.teeName[1], "Red");
     course.slope[0][0] = 113;
     course.slope[1][0] = 130;
-    courseId = addCourse(course);
+    courseId = isSaved(addCourse(course)) ? course.id : 0;
     ASSERT_NE(courseId, 0u);
     kim = test::addPlayer({.card = u"Kim",
                            .name = u"Kim Park",
@@ -55,7 +55,7 @@ class PlayersUi : public UiTest {
 
   // A new round as the new round screen makes it, its players view shown.
   Window* startRound() {
-    EXPECT_EQ(createRound(session(), courseId, 0, 0, Ask{}), 1);
+    EXPECT_EQ(createRound(session(), courseId, 0, 0, Ask{}), WriteResult::saved);
     EXPECT_TRUE(switchToView(dlg::roundPlayers));
     return mainView();
   }
@@ -64,7 +64,7 @@ class PlayersUi : public UiTest {
   static void seat(int slot, uint32_t player, int handicap) {
     session().round.slots[slot].playerId = player;
     session().round.slots[slot].courseHandicap = static_cast<int8_t>(handicap);
-    EXPECT_EQ(saveRound(session().round), 1);
+    EXPECT_EQ(saveRound(session().round), WriteResult::saved);
   }
 
   // A game with handicaps of the given slots, stored with the round.
@@ -77,8 +77,8 @@ class PlayersUi : public UiTest {
     }
     e->options = options;
     ++session().round.gameCount;
-    EXPECT_EQ(saveRound(session().round), 1);
-    EXPECT_EQ(saveGameSet(session().games), 1);
+    EXPECT_EQ(saveRound(session().round), WriteResult::saved);
+    EXPECT_EQ(saveGameSet(session().games), WriteResult::saved);
   }
 
   static RoundRecord storedRound() { return test::storedRound(session().round.id); }

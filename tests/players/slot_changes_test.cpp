@@ -34,14 +34,14 @@ class SlotChanges : public test::TempStoreTest {
     std::strcpy(course.teeName[1], "Red");
     course.slope[0][0] = 113;
     course.slope[1][0] = 130;
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     kim = test::addPlayer({.card = u"Kim",
                            .handicapType = usgaIndex,
                            .handicapValue = 124});  // 12 from Blue, 14 from Red
     lee = test::addPlayer({.card = u"Lee", .handicapType = fixedHandicap, .handicapValue = 10});
     session().round = newRoundRecord(course.id, 0, 0, 0);
     session().games = GameSet{};
-    ASSERT_EQ(addRound(session().round, 0), 1);
+    ASSERT_EQ(addRound(session().round, 0), WriteResult::saved);
     gTold = 0;
     session().roundChanged = countTelling;
   }
@@ -54,8 +54,8 @@ class SlotChanges : public test::TempStoreTest {
     e->handicaps[1] = static_cast<int8_t>(handicap1);
     e->handicaps[2] = static_cast<int8_t>(handicap2);
     ++session().round.gameCount;
-    EXPECT_EQ(saveRound(session().round), 1);
-    EXPECT_EQ(saveGameSet(session().games), 1);
+    EXPECT_EQ(saveRound(session().round), WriteResult::saved);
+    EXPECT_EQ(saveGameSet(session().games), WriteResult::saved);
     return session().games.entries.back();
   }
   static RoundRecord stored() { return test::storedRound(session().round.id); }
@@ -74,32 +74,32 @@ class SlotChanges : public test::TempStoreTest {
 
 TEST_F(SlotChanges, APlayerTakesASlotWithTheCourseHandicapOfItsTee) {
   EXPECT_EQ(changeSlotPlayer(session(), 2, kOwnerId, answering(true)),
-            0);  // the owner plays in slot 0 only
+            WriteResult::refused);  // the owner plays in slot 0 only
   EXPECT_EQ(gTold, 0);
   session().round.slots[2].tee = 1;
-  ASSERT_EQ(changeSlotPlayer(session(), 2, kim, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(session(), 2, kim, answering(true)), WriteResult::saved);
   EXPECT_EQ(gTold, 1);
   EXPECT_EQ(stored().slots[2].playerId, kim);
   EXPECT_EQ(stored().slots[2].courseHandicap, 14);
-  ASSERT_EQ(changeSlotTee(session(), 2, 0, answering(true)), 1);
+  ASSERT_EQ(changeSlotTee(session(), 2, 0, answering(true)), WriteResult::saved);
   EXPECT_EQ(stored().slots[2].tee, 0);
   EXPECT_EQ(session().round.slots[2].courseHandicap, 12);
   EXPECT_TRUE(asked.empty());  // no games: nothing to ask
 
   // An empty slot's tee changes alone.
-  ASSERT_EQ(changeSlotTee(session(), 3, 1, answering(true)), 1);
+  ASSERT_EQ(changeSlotTee(session(), 3, 1, answering(true)), WriteResult::saved);
   EXPECT_EQ(stored().slots[3].tee, 1);
   EXPECT_EQ(stored().slots[3].courseHandicap, 0);
 }
 
 TEST_F(SlotChanges, ATeeChangeIsCarriedIntoTheGamesWhenTheGolferSaysSo) {
-  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), 1);
-  ASSERT_EQ(changeSlotPlayer(session(), 2, kim, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), WriteResult::saved);
+  ASSERT_EQ(changeSlotPlayer(session(), 2, kim, answering(true)), WriteResult::saved);
   addGame(kUseHandicaps, 10, 12);  // full handicaps
-  ASSERT_EQ(changeSlotTee(session(), 2, 1, answering(false)), 1);
+  ASSERT_EQ(changeSlotTee(session(), 2, 1, answering(false)), WriteResult::saved);
   EXPECT_EQ(storedGames().entries[0].handicaps[2], 12);
   EXPECT_EQ(stored().slots[2].courseHandicap, 14);
-  ASSERT_EQ(changeSlotTee(session(), 2, 0, answering(true)), 1);
+  ASSERT_EQ(changeSlotTee(session(), 2, 0, answering(true)), WriteResult::saved);
   EXPECT_EQ(asked, (std::vector<int>{kMsgAdjustGameHandicaps, kMsgAdjustGameHandicaps}));
   EXPECT_EQ(storedGames().entries[0].handicaps[2], 12);
   EXPECT_EQ(session().games.entries[0].handicaps[2], 12);
@@ -111,32 +111,32 @@ TEST_F(SlotChanges, AHandSetHandicapMovesHandicapDifferenceGames) {
   session().round.slots[1].playerId = lee;
   session().round.slots[1].courseHandicap = 10;
   addGame(kUseHandicaps | kHandicapDifference, 0, 4);
-  ASSERT_EQ(changeSlotHandicap(session(), 1, 12, true), 1);
+  ASSERT_EQ(changeSlotHandicap(session(), 1, 12, true), WriteResult::saved);
   GameSet games = storedGames();
   EXPECT_EQ(games.entries[0].handicaps[1], 2);
   EXPECT_EQ(games.entries[0].handicaps[2], 4);
-  ASSERT_EQ(changeSlotHandicap(session(), 1, 6, true), 1);
+  ASSERT_EQ(changeSlotHandicap(session(), 1, 6, true), WriteResult::saved);
   games = storedGames();
   EXPECT_EQ(games.entries[0].handicaps[1], 0);
   EXPECT_EQ(games.entries[0].handicaps[2], 8);
   EXPECT_EQ(stored().slots[1].courseHandicap, 6);
   // Without the box the games keep theirs.
-  ASSERT_EQ(changeSlotHandicap(session(), 1, -3, false), 1);
+  ASSERT_EQ(changeSlotHandicap(session(), 1, -3, false), WriteResult::saved);
   EXPECT_EQ(storedGames().entries[0].handicaps[1], 0);
   EXPECT_EQ(stored().slots[1].courseHandicap, -3);
 }
 
 TEST_F(SlotChanges, ErasingRefusesSlotZeroAndPlayersInGames) {
-  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), 1);
-  ASSERT_EQ(changeSlotPlayer(session(), 3, kim, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), WriteResult::saved);
+  ASSERT_EQ(changeSlotPlayer(session(), 3, kim, answering(true)), WriteResult::saved);
   addGame(kUseHandicaps, 10, 0);
-  EXPECT_EQ(eraseSlotPlayer(session(), 0), 0);
-  EXPECT_EQ(eraseSlotPlayer(session(), 1), 0);
+  EXPECT_EQ(eraseSlotPlayer(session(), 0), WriteResult::refused);
+  EXPECT_EQ(eraseSlotPlayer(session(), 1), WriteResult::refused);
   EXPECT_EQ(stored().slots[1].playerId, lee);
-  ASSERT_EQ(eraseSlotPlayer(session(), 3), 1);
+  ASSERT_EQ(eraseSlotPlayer(session(), 3), WriteResult::saved);
   EXPECT_EQ(stored().slots[3].playerId, 0u);
   EXPECT_EQ(stored().slots[3].courseHandicap, 0);
-  EXPECT_EQ(eraseSlotPlayer(session(), 3), 0);  // nobody left to take out
+  EXPECT_EQ(eraseSlotPlayer(session(), 3), WriteResult::refused);  // nobody left to take out
 }
 
 TEST_F(SlotChanges, DoneTakesPuttsStablefordTeesAndHandicaps) {
@@ -147,7 +147,7 @@ TEST_F(SlotChanges, DoneTakesPuttsStablefordTeesAndHandicaps) {
   entry.tees[2] = 9;  // not a tee: the slot keeps its own
   entry.handicaps[0] = -2;
   session().round.slots[2].tee = 1;
-  ASSERT_EQ(changeRoundPlayers(session(), entry), 1);
+  ASSERT_EQ(changeRoundPlayers(session(), entry), WriteResult::saved);
   RoundRecord r = stored();
   EXPECT_EQ(r.puttsMask, 0x05);
   EXPECT_NE(r.roundFlags & kStablefordFlag, 0);
@@ -155,18 +155,18 @@ TEST_F(SlotChanges, DoneTakesPuttsStablefordTeesAndHandicaps) {
   EXPECT_EQ(r.slots[2].tee, 1);
   EXPECT_EQ(r.slots[0].courseHandicap, -2);
   entry.stableford = false;
-  ASSERT_EQ(changeRoundPlayers(session(), entry), 1);
+  ASSERT_EQ(changeRoundPlayers(session(), entry), WriteResult::saved);
   EXPECT_EQ(stored().roundFlags & kStablefordFlag, 0);
 }
 
 TEST_F(SlotChanges, AFailedWriteChangesNothingInMemory) {
-  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), WriteResult::saved);
   addGame(kUseHandicaps, 10, 0);
   const RoundRecord before = session().round;
   const std::vector<GameEntry> gamesBefore = session().games.entries;
   CbCloseGolfDatabases();
-  EXPECT_EQ(changeSlotHandicap(session(), 1, 20, true), 0);
-  EXPECT_EQ(changeSlotPlayer(session(), 1, kim, answering(true)), 0);
+  EXPECT_EQ(changeSlotHandicap(session(), 1, 20, true), WriteResult::refused);
+  EXPECT_EQ(changeSlotPlayer(session(), 1, kim, answering(true)), WriteResult::refused);
   EXPECT_EQ(std::memcmp(&session().round, &before, sizeof before), 0);
   EXPECT_EQ(session().games.entries[0].handicaps[1], gamesBefore[0].handicaps[1]);
   reopen();
@@ -181,14 +181,14 @@ TEST_F(SlotChanges, WithWhsChosenTheSlotsTakeWhsCourseHandicaps) {
   course.teeTotalPar[0] = course.teeTotalPar[1] = 72;
   course.holeHandicap[1][0] = 14;
   course.par[1][0] = 4;
-  ASSERT_EQ(saveCourse(course), 1);
-  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
+  ASSERT_EQ(storeHandicapFormula(HandicapFormula::whs), WriteResult::saved);
 
-  ASSERT_EQ(changeSlotPlayer(session(), 2, kim, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(session(), 2, kim, answering(true)), WriteResult::saved);
   EXPECT_EQ(stored().slots[2].courseHandicap, 15);
-  ASSERT_EQ(changeSlotTee(session(), 2, 1, answering(true)), 1);
+  ASSERT_EQ(changeSlotTee(session(), 2, 1, answering(true)), WriteResult::saved);
   EXPECT_EQ(stored().slots[2].courseHandicap, 13);
-  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), 1);
+  ASSERT_EQ(changeSlotPlayer(session(), 1, lee, answering(true)), WriteResult::saved);
   EXPECT_EQ(stored().slots[1].courseHandicap, 10);  // a fixed handicap stays as it is
 
   // 13 strokes reach stroke index 13, not 14: a 9 on that par 4 posts as 6 (classic 14: 7).
@@ -203,7 +203,7 @@ TEST_F(SlotChanges, WithWhsChosenTheSlotsTakeWhsCourseHandicaps) {
   owner.handicapValue = -21;  // +2.1 from Red: -2.416 - 0.8 = -3.216, classic -2
   owner.sex = 0;
   ASSERT_EQ(CbUpdateRecord(kPlayerDb, &owner, sizeof owner, kOwnerId), 1);
-  ASSERT_EQ(createRound(session(), course.id, 0, 1, answering(true)), 1);
+  ASSERT_EQ(createRound(session(), course.id, 0, 1, answering(true)), WriteResult::saved);
   EXPECT_EQ(stored().slots[0].courseHandicap, -3);
 }
 

@@ -80,7 +80,7 @@ class HoleStore : public test::TempStoreTest {};
 TEST_F(HoleStore, SavingTheHoleTurnsAOnePuttParAfterAGreenChipIntoASave) {
   TestRound t(2);
   t.round.puttsMask = 0x01;
-  ASSERT_EQ(addRound(t.round, 0), 1);
+  ASSERT_EQ(addRound(t.round, 0), WriteResult::saved);
   t.round.slots[0].chip[2].flags = kShotResultGreen | 5;
   t.round.slots[1].chip[2].flags = kShotResultGreen;
   HoleEntries entries;
@@ -88,7 +88,7 @@ TEST_F(HoleStore, SavingTheHoleTurnsAOnePuttParAfterAGreenChipIntoASave) {
   entries.putts[0] = 1;
   entries.strokes[1] = 4;
   entries.putts[1] = 1;  // slot 1 keeps no putts: ignored
-  ASSERT_EQ(saveHoleEntries(t.round, t.course, 2, entries, {}), 1);
+  ASSERT_EQ(saveHoleEntries(t.round, t.course, 2, entries, {}), WriteResult::saved);
   RoundRecord stored{};
   ASSERT_EQ(loadRound(t.round.id, stored), 1);
   EXPECT_EQ(stored.slots[0].chip[2].flags, kShotResultSave | 5);
@@ -115,7 +115,7 @@ TEST_F(HoleStore, EndOfPlayFinishesOnlyAtTheEndOfANine) {
   for (const Case& c : cases) {
     TestRound t(1, c.start);
     if (c.scored) t.score(c.hole, {5});
-    ASSERT_EQ(addRound(t.round, 0), 1);
+    ASSERT_EQ(addRound(t.round, 0), WriteResult::saved);
     EXPECT_EQ(endPlay(t.round, c.hole, 5000, {}), c.end) << c.start << " " << c.hole;
     RoundRecord stored{};
     ASSERT_EQ(loadRound(t.round.id, stored), 1);
@@ -247,7 +247,7 @@ TEST_F(HoleStore, InformationLineGivesAHoleWithoutParFourAndStoresIt) {
   course.length[0][3] = 400;
   course.par[0][3] = 0;
   course.holeHandicap[0][3] = 12;
-  ASSERT_NE(addCourse(course), 0u);
+  ASSERT_EQ(addCourse(course), WriteResult::saved);
   RoundRecord round{};
   EXPECT_EQ(holeInfoLine(round, course, 0, 3), u"400 Yards  Par 4  Hcp 12");
   CourseRecord stored{};

@@ -32,7 +32,7 @@ class HonorsScreens : public test::UiTest {
     round.slots[3].playerId = 99999;
     round.slots[4].playerId = test::addPlayer({.card = u"Bob"});
     setTeeOrderPlace(round.slots[4], 2);
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     session().round = round;
   }
   static RoundRecord stored() { return test::storedRound(session().round.id); }

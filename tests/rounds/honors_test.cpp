@@ -225,11 +225,11 @@ TEST_F(HonorsStore, PlacesOnTheFirstTeeAreStored) {
   round.slots[1].teeOrder = 0x80000001u | 4u << 28;  // bits the place does not own
   round.slots[3].teeOrder = 2u << 28;                // an empty slot with a stale place
   round.slots[4].playerId = 10002;
-  ASSERT_EQ(addRound(round, 0), 1);
+  ASSERT_EQ(addRound(round, 0), WriteResult::saved);
 
   // Each digit the field takes, typed for slot 0; slot 4 keeps a place each time.
   for (int digit = 0; digit <= 9; ++digit) {
-    ASSERT_EQ(storeTeeOrder(round, {digit, 0, 0, 1, 5}, {}), 1) << digit;
+    ASSERT_EQ(storeTeeOrder(round, {digit, 0, 0, 1, 5}, {}), WriteResult::saved) << digit;
     RoundRecord stored{};
     ASSERT_EQ(loadRound(round.id, stored), 1);
     EXPECT_EQ(teeOrderPlace(stored.slots[0]), digit >= 1 && digit <= 5 ? digit : 0) << digit;
@@ -242,7 +242,7 @@ TEST_F(HonorsStore, PlacesOnTheFirstTeeAreStored) {
   // A round the store does not hold is not saved.
   RoundRecord missing = round;
   missing.id = round.id + 100;
-  EXPECT_EQ(storeTeeOrder(missing, {1, 2, 0, 0, 3}, {}), 0);
+  EXPECT_EQ(storeTeeOrder(missing, {1, 2, 0, 0, 3}, {}), WriteResult::refused);
 }
 
 }  // namespace

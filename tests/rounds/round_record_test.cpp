@@ -111,7 +111,7 @@ class RoundStore : public test::TempStoreTest {};
 TEST_F(RoundStore, NewRoundIsStoredAsStarted) {
   RoundRecord round =
       newRoundRecord(10050, 9, 2, kOptionMeters | kOptionStableford | kOptionHideTotals);
-  ASSERT_EQ(addRound(round, kOptionMeters | kOptionStableford), 1);
+  ASSERT_EQ(addRound(round, kOptionMeters | kOptionStableford), WriteResult::saved);
   EXPECT_EQ(round.id, kFirstUniqueId);
   EXPECT_EQ(round.courseId, 10050u);
   EXPECT_EQ(round.startHole, 9);
@@ -126,14 +126,14 @@ TEST_F(RoundStore, NewRoundIsStoredAsStarted) {
   RoundRecord stored{};
   ASSERT_EQ(loadRound(round.id, stored), 1);
   EXPECT_EQ(stored.roundFlags, kMetersFlag);
-  ASSERT_EQ(saveRound(round), 1);
+  ASSERT_EQ(saveRound(round), WriteResult::saved);
   ASSERT_EQ(loadRound(round.id, stored), 1);
   EXPECT_EQ(0, std::memcmp(&stored, &round, sizeof round));
 }
 
 TEST_F(RoundStore, UnusableRoundsAreNotLoaded) {
   RoundRecord good = newRoundRecord(1, 0, 0, 0);
-  ASSERT_EQ(addRound(good, 0), 1);
+  ASSERT_EQ(addRound(good, 0), WriteResult::saved);
   RoundRecord badStart = good;
   badStart.startHole = 18;
   RoundRecord badTee = good;
@@ -149,24 +149,25 @@ TEST_F(RoundStore, UnusableRoundsAreNotLoaded) {
 
 TEST_F(RoundStore, DeletingARoundTakesWhatHangsOnIt) {
   RoundRecord round = newRoundRecord(1, 0, 0, 0);
-  ASSERT_EQ(addRound(round, 0), 1);
+  ASSERT_EQ(addRound(round, 0), WriteResult::saved);
   GameSet set;
   ASSERT_NE(addEntry(round, set), nullptr);
   round.gameCount = 1;
-  ASSERT_EQ(saveNote(NoteKind::round, 0, NoteHolders{nullptr, &round, 0}, u"windy"), 1);
+  ASSERT_EQ(saveNote(NoteKind::round, 0, NoteHolders{nullptr, &round, 0}, u"windy"),
+            WriteResult::saved);
   MoreShotsRecord shots{};
   uint32_t shotsId = 0;
   ASSERT_EQ(CbNewRecord(kMoreShotsDb, &shots, sizeof shots, &shotsId, 1), 1);
   round.slots[0].moreShotsId = shotsId;
-  ASSERT_EQ(saveRound(round), 1);
-  ASSERT_EQ(saveGameSet(set), 1);
+  ASSERT_EQ(saveRound(round), WriteResult::saved);
+  ASSERT_EQ(saveGameSet(set), WriteResult::saved);
 
-  ASSERT_EQ(deleteRound(round.id), 1);
+  ASSERT_EQ(deleteRound(round.id), WriteResult::saved);
   EXPECT_FALSE(CbFindRecord(kRoundDb, round.id));
   EXPECT_FALSE(CbFindRecord(kGameDb, round.gameSetId));
   EXPECT_FALSE(CbFindRecord(kNoteDb, round.noteId));
   EXPECT_FALSE(CbFindRecord(kMoreShotsDb, shotsId));
-  EXPECT_EQ(deleteRound(round.id), 0);
+  EXPECT_EQ(deleteRound(round.id), WriteResult::refused);
 }
 
 }  // namespace

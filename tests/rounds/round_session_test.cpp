@@ -27,17 +27,17 @@ class OpenRoundGames : public test::TempStoreTest {
     TempStoreTest::SetUp();
     CourseRecord course = blankCourse();
     std::strcpy(course.teeName[0], "Blue");
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     RoundRecord round = newRoundRecord(course.id, 0, 0, 0);
     round.startTime = 3900000000u;
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     GameSet set;
     for (int g = 0; g < 2; ++g) {
       ASSERT_NE(addEntry(round, set), nullptr);
       ++round.gameCount;
     }
-    ASSERT_EQ(saveRound(round), 1);
-    ASSERT_EQ(saveGameSet(set), 1);
+    ASSERT_EQ(saveRound(round), WriteResult::saved);
+    ASSERT_EQ(saveGameSet(set), WriteResult::saved);
     roundId = round.id;
     setId = set.id;
   }
@@ -57,7 +57,8 @@ TEST_F(OpenRoundGames, AnUnreadableSetIsKeptThroughPlayAndReopeningUntilItIsBack
   // Scoring a hole saves the round; the stored count stays.
   HoleEntries entries;
   entries.strokes[0] = 5;
-  ASSERT_EQ(saveHoleEntries(open.round, open.course, 0, entries, open.games.held), 1);
+  ASSERT_EQ(saveHoleEntries(open.round, open.course, 0, entries, open.games.held),
+            WriteResult::saved);
   EXPECT_EQ(test::storedRound(roundId).gameCount, 2);
   EXPECT_EQ(test::storedRound(roundId).slots[0].gross[0], 5);
   // Resumed again while the set is still missing: without games, still held.

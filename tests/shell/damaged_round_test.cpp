@@ -26,7 +26,7 @@ class DamagedRoundTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     setMenuHook(nullptr);  // the real menu
     setHelpHook([](const std::string&) {});
     writeDwordSetting(kStartupRoundValue, 0);

@@ -53,7 +53,7 @@ class HoleViewTest : public test::UiTest {
       course.length[0][h] = uint16_t(100 * kPar[h] - 20 + h);
     }
     course.teeTotalPar[0] = sumOfPars(course, 0);
-    courseId = addCourse(course);
+    courseId = isSaved(addCourse(course)) ? course.id : 0;
     ASSERT_NE(courseId, 0u);
   }
   void TearDown() override {
@@ -72,7 +72,7 @@ class HoleViewTest : public test::UiTest {
       round.slots[s].courseHandicap = int8_t(handicaps[s]);
     }
     round.startTime = timeNow();  // in play: resuming opens the hole view
-    EXPECT_EQ(addRound(round, 0), 1);
+    EXPECT_EQ(addRound(round, 0), WriteResult::saved);
     return round;
   }
 
@@ -131,8 +131,8 @@ TEST_F(HoleViewTest, EighteenHolesForFourWithSkinsANassauAPressAndAWolf) {
     *entry = g;
     ++setUp.gameCount;
   }
-  ASSERT_EQ(saveGameSet(set), 1);
-  ASSERT_EQ(saveRound(setUp), 1);
+  ASSERT_EQ(saveGameSet(set), WriteResult::saved);
+  ASSERT_EQ(saveRound(setUp), WriteResult::saved);
   const uint32_t roundId = setUp.id;
 
   Window* w = resume(roundId);
@@ -273,7 +273,7 @@ TEST_F(HoleViewTest, TheViewShowsTotalsMarksAndShotsOfTheHole) {
   round.slots[0].gross[1] = 3;
   round.slots[1].drive[1].flags = kShotResultFairway;
   round.puttsMask = 0x03;
-  ASSERT_EQ(saveRound(round), 1);
+  ASSERT_EQ(saveRound(round), WriteResult::saved);
   Window* w = resume(round.id);
   ASSERT_EQ(templateNumber(w), dlg::holeView5);  // a fifth player: the five-row layout
   EXPECT_EQ(shownHole(w), 1);                    // the last hole Ann scored

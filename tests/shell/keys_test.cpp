@@ -49,7 +49,7 @@ class KeysTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     setMenuHook(nullptr);
     setHelpHook([](const std::string&) {});
     showRoundList();

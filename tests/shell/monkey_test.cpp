@@ -225,7 +225,7 @@ class MonkeyTest : public test::UiTest, public ::testing::WithParamInterface<int
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     setenv("CADDIEBRAIN_BEAM_PEER", "127.0.0.1", 1);
     setHelpHook([](const std::string&) {});
   }

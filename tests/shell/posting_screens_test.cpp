@@ -83,13 +83,13 @@ class PostingScreensTest : public test::UiTest {
     course.slope[0][0] = 131;
     course.rating[1][1] = 705;
     course.slope[1][1] = 122;
-    courseId = addCourse(course);
+    courseId = isSaved(addCourse(course)) ? course.id : 0;
     ASSERT_NE(courseId, 0u);
     PlayerRecord owner{};
     ASSERT_EQ(loadPlayer(kOwnerId, owner), 1);
     toNarrow(u"Sam Carter", owner.name, sizeof owner.name);
     toNarrow(u"Sam", owner.cardName, sizeof owner.cardName);
-    ASSERT_EQ(updatePlayer(owner), 1);
+    ASSERT_EQ(updatePlayer(owner), WriteResult::saved);
     tom = test::addPlayer({.card = u"Tom", .name = u"Tom Kite", .keepInList = true});
     joan = test::addPlayer({.card = u"Joan", .name = u"Joan Ellis", .sex = 1, .keepInList = true});
   }
@@ -115,7 +115,7 @@ class PostingScreensTest : public test::UiTest {
       r.slots[1].gross[h] = uint8_t(kPar[h] + (h % 4 == 0 ? 4 : 0));
       r.slots[3].gross[h] = uint8_t(kPar[h] + (h == 2 ? 3 : h % 3 == 0 ? -1 : 0));
     }
-    EXPECT_EQ(addRound(r, 0), 1);
+    EXPECT_EQ(addRound(r, 0), WriteResult::saved);
     return r;
   }
 
@@ -188,8 +188,8 @@ TEST_F(PostingScreensTest, PostFromTheRoundListShowsTheOwnerAndKeepsTheMethodAnd
 TEST_F(PostingScreensTest, TheOwnersNumberHidesForOthersAndCancelKeepsEverything) {
   RoundRecord r = storeRound(0);
   std::swap(r.slots[0].playerId, r.slots[1].playerId);  // the owner in slot 0
-  ASSERT_EQ(saveRound(r), 1);
-  ASSERT_EQ(storeMemberNumber(u"77"), 1);
+  ASSERT_EQ(saveRound(r), WriteResult::saved);
+  ASSERT_EQ(storeMemberNumber(u"77"), WriteResult::saved);
   ASSERT_EQ(writeDwordSetting(kEscMethodValue, 1), 1);  // a store from before WHS
   ASSERT_EQ(loadSelectedRound(session(), r.id, true), 1);
   onNextDialog([&](Window* d) {
@@ -247,7 +247,7 @@ TEST_F(PostingScreensTest, ThePostingToolGivesTheScreensFigures) {
     }
   }
   // Without --esc the tool takes the stored method; the text form names it.
-  ASSERT_EQ(storeEscMethod(EscMethod::rcga), 1);
+  ASSERT_EQ(storeEscMethod(EscMethod::rcga), WriteResult::saved);
   CliRun text = runCli("--data " + dir().path() + " post " + std::to_string(r.id) + " 1");
   EXPECT_EQ(text.status, 0);
   EXPECT_NE(text.out.find("ESC method:      RCGA"), std::string::npos) << text.out;
@@ -274,16 +274,16 @@ TEST_F(PostingScreensTest, HoleHistoryFromTheHoleViewAgreesWithTheTool) {
     old.puttsMask = i == 2 ? 0 : kAllSlotsPutt;
     old.slots[0].putts[3] = uint8_t(2 + i);
     old.slots[0].drive[3].flags = uint16_t(i == 0 ? kShotResultFairway | 1 : kShotMissLeft | 1);
-    ASSERT_EQ(addRound(old, 0), 1);
+    ASSERT_EQ(addRound(old, 0), WriteResult::saved);
   }
   RoundRecord other = newRoundRecord(courseId, 0, 0, 0);  // the owner's: not Tom's history
   other.startTime = timeNow();
   other.slots[0].gross[3] = 4;
-  ASSERT_EQ(addRound(other, 0), 1);
+  ASSERT_EQ(addRound(other, 0), WriteResult::saved);
   RoundRecord open = storeRound(secondsFromSystemTime({2025, 6, 20, 7, 0, 0}));
   open.slots[0].gross[3] = 9;
   open.puttsMask = kAllSlotsPutt & ~1;  // Tom keeps no putts today
-  ASSERT_EQ(saveRound(open), 1);
+  ASSERT_EQ(saveRound(open), WriteResult::saved);
   ASSERT_TRUE(resumeRound(open.id));
   Window* view = mainView();
   ASSERT_EQ(templateNumber(view), dlg::holeView);

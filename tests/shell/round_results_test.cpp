@@ -74,7 +74,7 @@ class RoundResultsTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     roundId = sampleRounds().finished;
     ASSERT_NE(roundId, 0u);
     setClockOverride(secondsFromSystemTime({2024, 6, 1, 14, 0, 0}));
@@ -92,8 +92,8 @@ class RoundResultsTest : public test::UiTest {
     GameSet set;
     ASSERT_EQ(loadGameSet(round, set), 1);
     fn(round, set);
-    ASSERT_EQ(saveRound(round), 1);
-    ASSERT_EQ(saveGameSet(set), 1);
+    ASSERT_EQ(saveRound(round), WriteResult::saved);
+    ASSERT_EQ(saveGameSet(set), WriteResult::saved);
   }
 
   // The tool's results of the round as JSON, and one figure of a player in it.

@@ -26,9 +26,9 @@ class RoundTimerKeys : public test::UiTest {
     setClockOverride(secondsFromSystemTime({2025, 9, 6, 8, 40, 0}));
     CourseRecord c = blankCourse();
     c.teeName[0][0] = 'B';
-    ASSERT_NE(addCourse(c), 0u);
+    ASSERT_EQ(addCourse(c), WriteResult::saved);
     RoundRecord r = newRoundRecord(c.id, 0, 0, 0);
-    ASSERT_EQ(addRound(r, 0), 1);
+    ASSERT_EQ(addRound(r, 0), WriteResult::saved);
     roundId = r.id;
     ASSERT_TRUE(loadSelectedRound(session(), roundId, true));
   }

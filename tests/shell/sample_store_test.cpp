@@ -31,7 +31,7 @@ class SampleStoreTest : public test::TempStoreTest {
  protected:
   void SetUp() override {
     TempStoreTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
   }
 };
 

@@ -158,7 +158,7 @@ class ScorecardScreens : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     roundId = sampleRounds().fivePlayers;
     ASSERT_NE(roundId, 0u);
     addPuttingDetails();
@@ -202,7 +202,7 @@ class ScorecardScreens : public test::UiTest {
     r.slots[1].penalties[7] = 2;
     r.slots[1].holeMarks[5] = uint16_t(r.slots[1].holeMarks[5] | kMarkRinged);
     r.puttsMask = uint8_t(r.puttsMask & ~(1u << 2));
-    ASSERT_EQ(saveRound(r), 1);
+    ASSERT_EQ(saveRound(r), WriteResult::saved);
   }
 
   Json cli(const std::string& command) {

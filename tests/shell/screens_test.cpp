@@ -36,7 +36,7 @@ uint32_t addTestCourse(const char* name) {
   toNarrow(utf8ToWide(name), c.name, sizeof c.name);
   toNarrow(u"Blue", c.teeName[0], sizeof c.teeName[0]);
   toNarrow(u"White", c.teeName[1], sizeof c.teeName[1]);
-  return addCourse(c);
+  return isSaved(addCourse(c)) ? c.id : 0;
 }
 
 uint32_t addTestRound(uint32_t course, uint32_t start, uint32_t finish, int gross = 0) {
@@ -44,7 +44,7 @@ uint32_t addTestRound(uint32_t course, uint32_t start, uint32_t finish, int gros
   r.startTime = start;
   r.finishTime = finish;
   for (int h = 0; h < 18 && gross; ++h) r.slots[0].gross[h] = uint8_t(gross);
-  EXPECT_EQ(addRound(r, 0), 1);
+  EXPECT_EQ(addRound(r, 0), WriteResult::saved);
   return r.id;
 }
 

@@ -141,7 +141,7 @@ class Touch : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     setHelpHook([](const std::string&) {});
   }
   void TearDown() override {

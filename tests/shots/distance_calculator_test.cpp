@@ -207,11 +207,11 @@ TEST_F(DistanceCalculatorScreen, APacedDriveFromBehindAShorterTeeBooksNothing) {
   std::strncpy(course.teeName[1], "Red", sizeof course.teeName[1] - 1);
   course.par[1][2] = 4;
   course.length[1][2] = 120;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
   RoundRecord& round = session().round;
   round.slots[2].tee = 1;
   round.slots[2].drive[2] = {95, 0};
-  ASSERT_EQ(saveRound(round), 1);
+  ASSERT_EQ(saveRound(round), WriteResult::saved);
 
   const int before = beeps();
   const intptr_t booked = calculator([&](Window* d) {
@@ -242,10 +242,10 @@ TEST_F(DistanceCalculatorScreen, APacedDriveFromBehindAShorterTeeBooksNothing) {
 
   // The same from exactly the tee: a drive of 0 is no drive either.
   course.length[1][2] = 130;
-  ASSERT_EQ(saveCourse(course), 1);
+  ASSERT_EQ(saveCourse(course), WriteResult::saved);
   RoundSession shorter = session();
   shorter.course = course;
-  EXPECT_EQ(bookPacedShot(shorter, 2, 2, false, 130, 400), 0);
+  EXPECT_EQ(bookPacedShot(shorter, 2, 2, false, 130, 400), WriteResult::refused);
   EXPECT_EQ(shorter.round.slots[2].drive[2].length, 95);
 }
 

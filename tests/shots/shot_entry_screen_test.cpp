@@ -165,7 +165,7 @@ TEST_F(ShotEntryScreen, EveryKindIsStoredWhereItBelongsAndShownAgain) {
 
 TEST_F(ShotEntryScreen, ChipsOverFiftyAreRefused) {
   session().round.slots[0].chip[2].length = 30;
-  ASSERT_EQ(saveRound(session().round), 1);
+  ASSERT_EQ(saveRound(session().round), WriteResult::saved);
   session().shots.setKind(kShotChip);
   EXPECT_EQ(shots(0,
                   [&](Window* d) {
@@ -223,7 +223,7 @@ TEST_F(ShotEntryScreen, LengthsComeFromGpsOrFromTheOtherShotOnPar4s) {
   round.slots[0].approach[1].length = 150;  // par 5
   round.slots[0].drive[3].length = 340;     // par 4 of 380
   round.slots[1].drive[2].length = 230;
-  ASSERT_EQ(saveRound(round), 1);
+  ASSERT_EQ(saveRound(round), WriteResult::saved);
   struct Case {
     int hole, slot;
     ShotKind kind;

@@ -70,23 +70,23 @@ class ShotStore : public test::TempStoreTest {};
 TEST_F(ShotStore, ExtraShotRecordsAreMadeWhenFirstNeeded) {
   RoundRecord round = newRoundRecord(1, 0, 0, 0);
   round.slots[1].playerId = 700;
-  ASSERT_EQ(addRound(round, 0), 1);
+  ASSERT_EQ(addRound(round, 0), WriteResult::saved);
   MoreShotsBuffers buffers;
   loadMoreShots(round, buffers);
   for (const MoreShotsRecord& b : buffers) EXPECT_EQ(b.id, 0u);
-  ASSERT_EQ(saveMoreShots(round, buffers), 1);
+  ASSERT_EQ(saveMoreShots(round, buffers), WriteResult::saved);
   EXPECT_EQ(CbRecordCount(kMoreShotsDb), 0u);  // nobody recorded a fairway shot
 
   buffers[1].secondPutt[3] = ShotSummary{6, kPuttHoled};
   markMoreShotsDirty(buffers[1]);
   EXPECT_EQ(buffers[1].id, kUnsavedMoreShotsId);
-  ASSERT_EQ(saveMoreShots(round, buffers), 1);
+  ASSERT_EQ(saveMoreShots(round, buffers), WriteResult::saved);
   const uint32_t id = round.slots[1].moreShotsId;
   EXPECT_NE(id, 0u);
   EXPECT_NE(id, kUnsavedMoreShotsId);
   EXPECT_EQ(buffers[1].id, id);
   EXPECT_EQ(uint32_t{round.slots[0].moreShotsId}, 0u);  // copied: the field is packed
-  ASSERT_EQ(saveRound(round), 1);
+  ASSERT_EQ(saveRound(round), WriteResult::saved);
 
   // Later changes rewrite the same record.
   MoreShotsBuffers again;
@@ -95,7 +95,7 @@ TEST_F(ShotStore, ExtraShotRecordsAreMadeWhenFirstNeeded) {
   again[1].fairway1[3].length = 180;
   markMoreShotsDirty(again[1]);  // already stored: stays under its id
   EXPECT_EQ(again[1].id, id);
-  ASSERT_EQ(saveMoreShots(round, again), 1);
+  ASSERT_EQ(saveMoreShots(round, again), WriteResult::saved);
   EXPECT_EQ(CbRecordCount(kMoreShotsDb), 1u);
   MoreShotsRecord stored{};
   ASSERT_EQ(CbReadRecord(kMoreShotsDb, &stored, sizeof stored, id), 1);
@@ -104,7 +104,7 @@ TEST_F(ShotStore, ExtraShotRecordsAreMadeWhenFirstNeeded) {
   // The record vanished (deleted from the desktop): saving puts the shots back under its id.
   ASSERT_EQ(CbDeleteRecord(kMoreShotsDb, id), 1);
   again[1].fairway2[3].length = 90;
-  ASSERT_EQ(saveMoreShots(round, again), 1);
+  ASSERT_EQ(saveMoreShots(round, again), WriteResult::saved);
   ASSERT_EQ(CbReadRecord(kMoreShotsDb, &stored, sizeof stored, id), 1);
   EXPECT_EQ(stored.fairway2[3].length, 90);
 
@@ -116,10 +116,10 @@ TEST_F(ShotStore, ExtraShotRecordsAreMadeWhenFirstNeeded) {
                       "WHERE name = 'Caddiebrain MoreShots V2') "
                       "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
   again[1].fairway2[3].length = 95;
-  EXPECT_EQ(saveMoreShots(round, again), 0);
+  EXPECT_EQ(saveMoreShots(round, again), WriteResult::failed);
   EXPECT_EQ(CbRecordCount(kMoreShotsDb), 1u);
   ASSERT_TRUE(execSql(storeConnection(), "DROP TRIGGER temp.fail_shots"));
-  ASSERT_EQ(saveMoreShots(round, again), 1);
+  ASSERT_EQ(saveMoreShots(round, again), WriteResult::saved);
   ASSERT_EQ(CbReadRecord(kMoreShotsDb, &stored, sizeof stored, id), 1);
   EXPECT_EQ(stored.fairway2[3].length, 95);
 }

@@ -40,7 +40,7 @@ class ShotUiTest : public UiTest {
     c.par[0][1] = 5;
     c.length[0][1] = 520;
     c.length[0][3] = 380;
-    ASSERT_NE(addCourse(c), 0u);
+    ASSERT_EQ(addCourse(c), WriteResult::saved);
     session().course = c;
     RoundRecord round = newRoundRecord(c.id, 0, 0, 0);
     round.slots[1].playerId = test::addPlayer({.card = u"Ann"});
@@ -48,7 +48,7 @@ class ShotUiTest : public UiTest {
     round.slots[2].playerId =
         test::addPlayer({.card = u"Bob", .clubsInBag = 1u << 1 | 1u << 14 | kPutterBit});
     round.startTime = 1000;
-    ASSERT_EQ(addRound(round, 0), 1);
+    ASSERT_EQ(addRound(round, 0), WriteResult::saved);
     session().round = round;
     session().setHole(2);
   }

@@ -91,7 +91,7 @@ class CardsWalk : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_EQ(fillSampleStore(session()), 1);
+    ASSERT_EQ(fillSampleStore(session()), WriteResult::saved);
     setMenuHook(nullptr);  // the golfer's menu, walked with the keys
     roundId = sampleRounds().fivePlayers;
     ASSERT_TRUE(resumeRound(roundId));

@@ -28,10 +28,10 @@ class HoleHistoryTest : public test::TempStoreTest {
     CourseRecord c = blankCourse();
     for (int h = 0; h < 18; ++h) c.par[0][h] = c.par[1][h] = uint8_t(h == 2 ? 3 : 4);
     c.par[1][0] = 5;  // tee 1 plays the first hole as a par 5
-    courseId = addCourse(c);
+    courseId = isSaved(addCourse(c)) ? c.id : 0;
     ASSERT_NE(courseId, 0u);
     other = blankCourse();
-    otherId = addCourse(other);
+    otherId = isSaved(addCourse(other)) ? other.id : 0;
     ASSERT_EQ(loadCourse(courseId, course), 1);
   }
 

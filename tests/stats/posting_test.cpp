@@ -94,7 +94,7 @@ class PostingTest : public test::TempStoreTest {
     course.slope[1][0] = 128;  // tee 1 has no women's rating or slope
     course.rating[0][1] = 745;
     course.slope[0][1] = 131;
-    ASSERT_NE(addCourse(course), 0u);
+    ASSERT_EQ(addCourse(course), WriteResult::saved);
     him = test::addPlayer({.card = u"Tom", .name = u"Tom"});
     her = test::addPlayer({.card = u"Joan", .name = u"Joan", .sex = 1});
   }
@@ -187,10 +187,10 @@ TEST_F(PostingTest, SettingsKeepTheMethodAndTheNumber) {
     ASSERT_EQ(writeDwordSetting(kEscMethodValue, stored), 1);
     EXPECT_EQ(storedEscMethod(), stored <= 2 ? EscMethod(stored) : kUsga) << stored;
   }
-  ASSERT_EQ(storeEscMethod(kWhs), 1);
+  ASSERT_EQ(storeEscMethod(kWhs), WriteResult::saved);
   EXPECT_EQ(readDwordSetting(kEscMethodValue, 9), 2u);
   EXPECT_EQ(storedMemberNumber(), u"");
-  ASSERT_EQ(storeMemberNumber(u"1234567890123"), 1);
+  ASSERT_EQ(storeMemberNumber(u"1234567890123"), WriteResult::saved);
   EXPECT_EQ(storedMemberNumber(), u"1234567890");
 }
 

@@ -33,7 +33,7 @@ class ScorecardCliTest : public test::TempStoreTest {
     std::strcpy(t.course.teeName[0], "White");
     t.par(1, 3);
     t.par(2, 5);
-    EXPECT_NE(addCourse(t.course), 0u);
+    EXPECT_EQ(addCourse(t.course), WriteResult::saved);
     RoundRecord& round = t.round;
     round.courseId = t.course.id;
     round.puttsMask = 1;
@@ -66,7 +66,7 @@ class ScorecardCliTest : public test::TempStoreTest {
     uint32_t moreId = 0;
     EXPECT_EQ(CbNewRecord(kMoreShotsDb, &more, sizeof more, &moreId, 1), 1);
     al.moreShotsId = moreId;
-    EXPECT_EQ(addRound(round, 0), 1);
+    EXPECT_EQ(addRound(round, 0), WriteResult::saved);
     return round.id;
   }
   std::string data() const { return "--data " + dir().path() + " "; }

@@ -101,7 +101,7 @@ TEST_F(DesktopBackupTest, AnOversizedNoteIsNamedAndLeftOutOfAWholeBackup) {
   PlayerRecord p{};
   ASSERT_EQ(loadPlayer(bob, p), 1);
   p.noteId = huge;
-  ASSERT_EQ(updatePlayer(p), 1);
+  ASSERT_EQ(updatePlayer(p), WriteResult::saved);
   addSampleCourse("Links", 1, true, true);
   closeStore();
 

@@ -63,7 +63,7 @@ inline uint32_t addSampleCourse(const std::string& name, int seed, bool gps, boo
     c.courseNoteId = addNote("Course note " + std::to_string(seed));
     c.holeNoteId[4] = addNote("Water left on five");
   }
-  return addCourse(c);
+  return isSaved(addCourse(c)) ? c.id : 0;
 }
 
 inline uint32_t addSamplePlayer(const std::string& name, const std::string& card, bool note) {

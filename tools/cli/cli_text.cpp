@@ -26,6 +26,12 @@ void fail(const std::string& message) {
   std::fprintf(stderr, "caddiebrain-cli: %s\n", message.c_str());
 }
 
+void failWrite(const std::string& what, WriteResult result) {
+  fail("could not save " + what +
+       (result == WriteResult::failed ? ": the store could not be written"
+                                      : ": the store refused it"));
+}
+
 std::string printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -6,10 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "store/write_result.h"
+
 namespace cb::cli {
 
 // "caddiebrain-cli: message" on standard error.
 void fail(const std::string& message);
+// The one line for a write that did not save: "caddiebrain-cli: could not save WHAT: the store
+// refused it" (refused) or "...: the store could not be written" (failed).
+void failWrite(const std::string& what, WriteResult result);
 // UTF-8 text as the text output shows it: each control character (C0, DEL and C1), which would
 // split a line or its columns or reach the terminal as an escape sequence, becomes a space. Every
 // name or label from the store goes through it; JSON output escapes them instead (jsonString).

@@ -215,7 +215,7 @@ int downloadCourse(uint32_t id) {
       fail(messageLine(kMsgCourseTextInvalid));
       return 1;
     case CourseFetch::notSaved:
-      fail(messageLine(kMsgCourseNotSaved, name));
+      failWrite(printable(narrowToUtf8(fetched.courseName)), fetched.stored);
       return 1;
     case CourseFetch::malformedKey:
       fail(kMalformedKeyLine);
@@ -237,7 +237,7 @@ int importFiles(const std::vector<std::string>& files) {
         name = std::get<std::u16string>(args[0]);
     };
     CourseImport imported = importCourseFile(path, ask, ImportedFile::keep);
-    if (imported.stored) {
+    if (isSaved(imported.stored)) {
       CourseRecord course{};
       loadCourse(imported.id, course);
       printStored(imported.id, fieldText(course.name, sizeof course.name),
@@ -245,6 +245,10 @@ int importFiles(const std::vector<std::string>& files) {
       continue;
     }
     status = 1;
+    if (told == kMsgCourseNotSaved) {
+      failWrite(printable(wideToUtf8(name)) + " from " + path, imported.stored);
+      continue;
+    }
     fail(path + ": " +
          (told != 0 ? messageLine(told, name) : std::string("not a file that can be read")));
   }
@@ -327,8 +331,8 @@ int importOsm(const std::string& path, const std::string& wanted, bool meters) {
   if (!openStore(StoreAccess::readWrite)) return 1;
   IncomingCourse stored =
       storeIncomingCourse(&built->course, built->hasGps ? &built->gps : nullptr);
-  if (!stored.stored) {
-    fail(messageLine(kMsgCourseNotSaved, utf8ToWide(courseLabel(built->name))));
+  if (!isSaved(stored.stored)) {
+    failWrite(courseLabel(built->name), stored.stored);
     return 1;
   }
   printStored(stored.id, fieldText(built->course.name, sizeof built->course.name),

@@ -32,19 +32,23 @@ int demoCommand() {
     return 1;
   }
   int status = 0;
+  // What the store said of the write that did not save.
+  WriteResult result = WriteResult::saved;
+  const std::string demo = "the demo in " + storeFilePath();
   if (const std::string held = whyNotEmpty(); !held.empty()) {
     fail("the store at " + storeFilePath() + " already holds " + held +
          "; the demo fills only an empty store");
     status = 1;
-  } else if (CbBeginBatch() != 1) {
-    fail("cannot write to the store at " + storeFilePath());
+  } else if (!isSaved(result = cbWrite(CbBeginBatch()))) {
+    failWrite(demo, result);
     status = 1;
-  } else if (RoundSession demo; fillDemoStore(demo) != 1) {  // the run of this command alone
+  } else if (RoundSession session; !isSaved(result = fillDemoStore(session))) {
+    // The session is this command's run alone.
     CbAbortBatch();
-    fail("the demo could not be stored; the store is as it was");
+    failWrite(demo + " (the store is as it was)", result);
     status = 1;
-  } else if (CbCommitBatch() != 1) {
-    fail("the demo could not be stored; the store is as it was");
+  } else if (!isSaved(result = cbWrite(CbCommitBatch()))) {
+    failWrite(demo + " (the store is as it was)", result);
     status = 1;
   } else {
     std::printf("demo: %u courses, %u golfers and %u rounds stored in %s\n",

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   setDataFolder(data.string());
   int created = 0;
   ShellSession program;  // the gallery runs the screens as the program does
-  if (!CbOpenGolfDatabases(&created) || !fillSampleStore(program.get())) {
+  if (!CbOpenGolfDatabases(&created) || !isSaved(fillSampleStore(program.get()))) {
     std::fprintf(stderr, "gallery: cannot make the sample store in %s\n", data.c_str());
     return 1;
   }

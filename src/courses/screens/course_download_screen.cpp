@@ -16,6 +16,7 @@
 #include "kit/registry.h"
 #include "kit/sample.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "platform/locale.h"
 #include "text/strings.h"
 #include "text/text_ids.h"
@@ -145,7 +146,7 @@ void fetched(Window* w, const FetchOutcome& outcome) {
       messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgDownloadFailed);
       break;
     case CourseFetch::notSaved:
-      messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgCourseNotSaved, {toWide(outcome.courseName)});
+      tellWrite(w, outcome.stored, kMsgCourseNotSaved, {toWide(outcome.courseName)});
       break;
     case CourseFetch::malformedKey:
       messageBox(w, MB_OK | MB_ICONSTOP, kMsgCourseKeyMalformed);

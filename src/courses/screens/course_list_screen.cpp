@@ -13,6 +13,7 @@
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/course_record.h"
 #include "text/strings.h"
 #include "text/text_ids.h"
@@ -106,7 +107,8 @@ void deleteSelected(Window* w) {
   }
   const int row = lvSelected(w, id::list);
   // The course that moves up into the deleted one's place, or the new last one.
-  if (deleteCourse(course, screenAsk(w))) fillList(w, 0, row);
+  if (tellAskedWrite(w, [course](const Ask& ask) { return deleteCourse(course, ask); }))
+    fillList(w, 0, row);
 }
 
 void sendSelected(Window* w) {

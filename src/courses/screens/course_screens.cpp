@@ -5,6 +5,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/course_record.h"
 #include "store/store.h"
 
@@ -41,7 +42,7 @@ intptr_t openRoundTeeEditor(Window* owner, intptr_t tee) {
   CourseRecord copy = session().course;  // lands only when confirmed
   TeeEditing editing{&copy, static_cast<int>(tee)};
   if (runOverRound(owner, kTeeEditorScreen, &editing) != 1) return 0;
-  return storeEditedCourse(copy, session().course);
+  return tellWrite(owner, storeEditedCourse(copy, session().course)) ? 1 : 0;
 }
 
 intptr_t openHoleTees(Window* owner, intptr_t hole) {
@@ -73,12 +74,13 @@ intptr_t editCourseScreen(Window* owner, uint32_t id) {
     return 0;
   }
   const bool confirmed = runScreen(owner, kCourseEditorScreen, &course) == 1;
+  // The editor has closed by now: a course that could not be stored is told, not kept.
   if (id == 0) {
-    if (confirmed && addCourse(course) != 0) return course.id;
+    if (confirmed && tellWrite(owner, addCourse(course))) return course.id;
     dropNotesOfUnstoredCourse(course);  // notes of a course that never came to be
     return 0;
   }
-  return confirmed && storeEditedCourse(course, session().course) ? id : 0;
+  return confirmed && tellWrite(owner, storeEditedCourse(course, session().course)) ? id : 0;
 }
 
 intptr_t runOverRound(Window* owner, const ScreenDef& screen, intptr_t param) {

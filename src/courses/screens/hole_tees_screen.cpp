@@ -11,6 +11,7 @@
 #include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
@@ -111,7 +112,8 @@ void focusAndSelect(Window* w, int control) {
 
 bool take(Window* w) {
   const HoleTeesState& state = *stateOf<HoleTeesState>(w);
-  CourseRecord& course = session().course;
+  // A copy until it is stored: a failed save keeps the screen and the open course as they were.
+  CourseRecord course = session().course;
   std::vector<HoleTeeEntry> rows;
   for (size_t r = 0; r < state.tees.size(); ++r) {
     const int row = static_cast<int>(r);
@@ -132,7 +134,8 @@ bool take(Window* w) {
     return false;
   }
   takeHoleTeeEntries(course, state.hole, rows);
-  if (course.id != 0) saveCourse(course);  // a failed save is not reported
+  if (course.id != 0 && !tellWrite(w, saveCourse(course))) return false;
+  session().course = course;
   return true;
 }
 

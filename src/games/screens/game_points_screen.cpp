@@ -12,6 +12,7 @@
 #include "kit/registry.h"
 #include "kit/sample.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -238,10 +239,7 @@ void pointsChosen(Window* w, int row) {
 void done(Window* w) {
   GamePoints& s = state(w);
   takeMarks(w);
-  if (saveGamePoints(round(), games()) != 1) {
-    beep();
-    return;
-  }
+  if (!tellWrite(w, saveGamePoints(round(), games()))) return;
   if (s.game >= 0) s.request->game = s.game;
   endDialog(w, 1);
 }

@@ -16,6 +16,7 @@
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -295,11 +296,11 @@ GameSetup setupOnScreen(Window* w) {
 
 bool take(Window* w) {
   if (chosenType(w) < 0) return false;  // nothing to save without a kind of game
-  const int saved =
+  const GameSetupSaved saved =
       saveGameSetup(session().round, session().games, stateOf<SetupState>(w)->index,
                     setupOnScreen(w), session().choices, screenAsk(w),
                     [w](const GameEntry& entry) { return chooseFirstWolf(w, entry); });
-  return saved >= 0;
+  return tellWrite(w, saved.result);
 }
 
 constexpr Form kForm{fill, take};

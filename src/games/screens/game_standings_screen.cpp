@@ -13,6 +13,7 @@
 #include "kit/registry.h"
 #include "kit/sample.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/player_record.h"
@@ -143,8 +144,8 @@ void open(Window* w, intptr_t param) {
 
 void wonLastHoleClicked(Window* w) {
   const int game = selectedGame(w);
-  if (setWonLastHole(round(), games(), game, state(w).slot, isChecked(w, id::wonLastHole)) != 1)
-    beep();
+  tellWrite(w,
+            setWonLastHole(round(), games(), game, state(w).slot, isChecked(w, id::wonLastHole)));
   fillPlayer(w, game);
 }
 

@@ -16,6 +16,7 @@
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
 #include "rounds/round_list.h"
@@ -128,7 +129,7 @@ void deleteGame(Window* w) {
   }
   // Its presses go with it: the row of the first entry that went, or the new last row.
   const int row = entriesDeletedWith(round, set, game).first;
-  if (deleteEntry(round, set, game) != 1) beep();
+  tellWrite(w, deleteEntry(round, set, game));
   fillList(w, row);
 }
 

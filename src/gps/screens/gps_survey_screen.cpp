@@ -13,6 +13,7 @@
 #include "kit/registry.h"
 #include "kit/sample.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "text/strings.h"
@@ -149,7 +150,8 @@ void fill(Window* w, intptr_t param) {
 bool take(Window* w) {
   SurveyState& s = state(w);
   storeLabel(w);
-  if (s.hole->kind != kGpsNone) saveGpsRecord(session().course, s.hole->record);
+  if (s.hole->kind != kGpsNone && !tellWrite(w, saveGpsRecord(session().course, s.hole->record)))
+    return false;
   if (s.advance) session().gps.setSurveySelection(s.point + 1);
   return true;
 }

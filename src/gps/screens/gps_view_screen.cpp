@@ -16,6 +16,7 @@
 #include "kit/registry.h"
 #include "kit/sample.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -242,7 +243,7 @@ void fitMenu(Window* w) {
 void recordPoint(Window* w, int point) {
   ViewState& s = state(w);
   setPointOf(*holeBlock(s.hole.record, s.hole.hole), point, s.current);
-  if (s.hole.kind != kGpsNone) saveGpsRecord(session().course, s.hole.record);
+  if (s.hole.kind != kGpsNone) tellWrite(w, saveGpsRecord(session().course, s.hole.record));
   if (s.hole.kind == kGpsNone)
     fillTeeBox(w);
   else

@@ -10,6 +10,7 @@
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "notes/screens/note_screens.h"
 #include "records/course_record.h"
 #include "records/round_record.h"
@@ -139,8 +140,8 @@ void loadNote(Window* w, NotesState& s, NoteKind kind, int hole) {
   focusItem(w, id::text);
 }
 
-// Other store failures are not reported: the golfer can do nothing about them here. A note too
-// long to back up is refused, saying by how much, and stays on the screen to be shortened.
+// A note too long to back up is refused, saying by how much, and stays on the screen to be
+// shortened; one the store did not take is told and stays on the screen as well.
 bool saveShownNote(Window* w, NotesState& s) {
   const std::u16string text = itemText(w, id::text);
   if (text == s.shown) return true;
@@ -150,7 +151,10 @@ bool saveShownNote(Window* w, NotesState& s) {
     focusItem(w, id::text);
     return false;
   }
-  saveNote(s.kind, s.hole, s.request.holders, text);
+  if (!tellWrite(w, saveNote(s.kind, s.hole, s.request.holders, text))) {
+    focusItem(w, id::text);
+    return false;
+  }
   s.shown = text;
   return true;
 }

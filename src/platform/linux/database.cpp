@@ -46,6 +46,9 @@ ProcessStore& process() {
   return *store;
 }
 
+// See storeLastError().
+thread_local int lastStoreError = SQLITE_OK;
+
 bool heldHere() {
   return process().holder.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
@@ -54,9 +57,10 @@ bool enterStore() {
   ProcessStore& p = process();
   const std::thread::id me = std::this_thread::get_id();
   if (p.holder.load(std::memory_order_relaxed) == me) {
-    ++p.depth;
+    if (p.depth++ == 0) lastStoreError = SQLITE_OK;
     return true;
   }
+  lastStoreError = SQLITE_OK;
   std::thread::id none;
   if (!p.holder.compare_exchange_strong(none, me, std::memory_order_acquire,
                                         std::memory_order_relaxed)) {
@@ -254,6 +258,7 @@ bool setMark(sqlite3* db) {
 }
 
 void noteResult(int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) lastStoreError = rc;
   if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) process().busy = true;
 }
 
@@ -614,7 +619,9 @@ std::string Statement::columnText(int column) const {
 // batch whose transaction is gone has failed, whatever its callers do next.
 bool StoreConnection::batchLost() {
   if (batchDepth_ > 0 && sqlite3_get_autocommit(db_) != 0) batchFailed_ = true;
-  return batchDepth_ > 0 && batchFailed_;
+  const bool lost = batchDepth_ > 0 && batchFailed_;
+  if (lost) noteResult(SQLITE_ABORT);  // nothing can be written into it any more
+  return lost;
 }
 
 bool StoreConnection::beginBatch() {
@@ -755,6 +762,8 @@ int batchDepth() {
   const ProcessStore& p = process();
   return p.connection ? p.connection->batchDepth() : 0;
 }
+
+int storeLastError() { return lastStoreError; }
 
 uint64_t storeChangeGeneration() { return heldHere() ? process().generation : 0; }
 

@@ -7,6 +7,7 @@
 #include "kit/form.h"
 #include "kit/message_box.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
 #include "records/game_record.h"
@@ -74,11 +75,8 @@ bool take(Window* w) {
   }
   const int slot = stateOf<AdjustState>(w)->slot;
   const bool games = isItemVisible(w, id::games) && isChecked(w, id::games);
-  if (changeSlotHandicap(session(), slot, static_cast<int8_t>(entry.number), games) != 1) {
-    beep();
-    return false;
-  }
-  return true;
+  return tellWrite(w,
+                   changeSlotHandicap(session(), slot, static_cast<int8_t>(entry.number), games));
 }
 
 constexpr Form kForm{fill, take};

@@ -12,6 +12,7 @@
 #include "kit/message_box.h"
 #include "kit/screen_ask.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "players/player_rules.h"
 #include "players/screens/player_fields.h"
 #include "players/screens/player_screens.h"
@@ -124,13 +125,13 @@ void done(Window* w) {
     return;
   }
   const uint32_t existing = choice > 0 ? static_cast<uint32_t>(choice) : 0;
-  const uint32_t saved =
+  const WriteOutcome saved =
       savePlayer(existing, readPlayerFields(w), screenAsk(w), decimalSeparator());
-  if (saved == 0) return;  // told why; the screen stays
+  if (!tellWrite(w, saved.result)) return;  // the screen stays with what was typed
   // A new player is in the store now: should the slot not take it, Done must not add it again.
-  if (existing == 0) fillList(w, saved);
-  if (changeSlotPlayer(session(), stateOf<ChooseState>(w)->slot, saved, screenAsk(w)) != 1) {
-    beep();
+  if (existing == 0) fillList(w, saved.id);
+  if (!tellWrite(
+          w, changeSlotPlayer(session(), stateOf<ChooseState>(w)->slot, saved.id, screenAsk(w)))) {
     return;
   }
   endDialog(w, 1);
@@ -140,10 +141,7 @@ void erase(Window* w) {
   const int slot = stateOf<ChooseState>(w)->slot;
   switch (eraseRefusal(session().round, session().games, slot)) {
     case EraseRefusal::none:
-      if (eraseSlotPlayer(session(), slot) == 1)
-        endDialog(w, 1);
-      else
-        beep();
+      if (tellWrite(w, eraseSlotPlayer(session(), slot))) endDialog(w, 1);
       return;
     case EraseRefusal::inGame:
       messageBox(w, MB_OK | MB_ICONEXCLAMATION, kMsgPlayerInWager);
@@ -160,7 +158,10 @@ void remove(Window* w) {
     beep();
     return;
   }
-  if (deletePlayer(static_cast<uint32_t>(choice), screenAsk(w)) == 1) fillList(w, kNewPlayerChoice);
+  const auto deleteChosen = [choice](const Ask& ask) {
+    return deletePlayer(static_cast<uint32_t>(choice), ask);
+  };
+  if (tellAskedWrite(w, deleteChosen)) fillList(w, kNewPlayerChoice);
 }
 
 constexpr CommandRow kCommands[] = {

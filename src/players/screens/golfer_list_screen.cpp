@@ -6,6 +6,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/write_message.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
 #include "records/player_record.h"
@@ -77,7 +78,8 @@ void deleteSelected(Window* w) {
     beep();
     return;
   }
-  if (deletePlayer(player, screenAsk(w)) == 1) fillList(w, kOwnerId);
+  if (tellAskedWrite(w, [player](const Ask& ask) { return deletePlayer(player, ask); }))
+    fillList(w, kOwnerId);
 }
 
 void sendSelected(Window* w) {

@@ -7,6 +7,7 @@
 #include "kit/form.h"
 #include "kit/registry.h"
 #include "kit/screen_ask.h"
+#include "kit/write_message.h"
 #include "notes/screens/note_screens.h"
 #include "players/screens/player_fields.h"
 #include "players/screens/player_screens.h"
@@ -81,9 +82,10 @@ void fill(Window* w, intptr_t param) {
 
 bool take(Window* w) {
   EditorState* state = stateOf<EditorState>(w);
-  uint32_t saved = savePlayer(state->player, readPlayerFields(w), screenAsk(w), decimalSeparator());
-  if (saved == 0) return false;
-  state->player = saved;
+  const WriteOutcome saved =
+      savePlayer(state->player, readPlayerFields(w), screenAsk(w), decimalSeparator());
+  if (!tellWrite(w, saved.result)) return false;  // the screen stays with what was typed
+  state->player = saved.id;
   return true;
 }
 
@@ -97,7 +99,7 @@ void editBag(Window* w) {
     beep();  // a player not stored yet has no bag to keep
     return;
   }
-  if (editClubs(w, player) == 1 && updatePlayer(player) != 1) beep();
+  if (editClubs(w, player) == 1) tellWrite(w, updatePlayer(player));
 }
 
 // The player's note lives in the stored record, which the notes screen saves at once.

@@ -12,6 +12,7 @@
 #include "kit/screen_ask.h"
 #include "kit/session.h"
 #include "kit/views.h"
+#include "kit/write_message.h"
 #include "platform/locale.h"
 #include "players/player_rules.h"
 #include "players/screens/player_screens.h"
@@ -126,7 +127,10 @@ void adjustHandicap(Window* w, int slot) {
 
 void teeChosen(Window* w, int slot) {
   const int tee = listSelected(w, id::tees1 + slot);
-  if (tee < 0 || changeSlotTee(session(), slot, tee, screenAsk(w)) != 1) beep();
+  if (tee < 0)
+    beep();
+  else
+    tellWrite(w, changeSlotTee(session(), slot, tee, screenAsk(w)));
   showRows(w);
 }
 
@@ -167,10 +171,7 @@ void done(Window* w) {
     const RoundHandicapEntry shown = readRoundHandicap(itemText(w, id::handicap1 + s));
     entry.handicaps[s] = shown.kind == RoundHandicapEntry::value ? int8_t(shown.number) : 0;
   }
-  if (changeRoundPlayers(session(), entry) != 1) {
-    beep();
-    return;
-  }
+  if (!tellWrite(w, changeRoundPlayers(session(), entry))) return;
   setRoundOptions(kOptionStableford, stableford);  // the default for new rounds follows
   goOn();
 }

@@ -17,6 +17,7 @@
 #include "kit/screen_ask.h"
 #include "kit/session.h"
 #include "kit/views.h"
+#include "kit/write_message.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -309,10 +310,14 @@ HoleEntries fieldEntries(Window* w) {
   return entries;
 }
 
-void saveEntries(Window* w) {
+// What was typed stays in the open round and on the screen when the store cannot take it: the
+// golfer is told and plays on, and the next save carries it. told false: the screen is going,
+// and no box may open over it.
+void saveEntries(Window* w, bool told = true) {
   if (session().hole() < 0 || round().id != state(w).roundId) return;
-  if (saveHoleEntries(round(), course(), session().hole(), fieldEntries(w), games().held) != 1)
-    beep();
+  const WriteResult result =
+      saveHoleEntries(round(), course(), session().hole(), fieldEntries(w), games().held);
+  if (told) tellWrite(w, result);
 }
 
 // The next strokes or putts field in tab order, its text selected.
@@ -593,7 +598,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::doneInNine, pause},
     {cmd::startTimer,
      [](Window* w) {
-       startRoundTimer(round(), timeNow(), games().held);
+       tellWrite(w, startRoundTimer(round(), timeNow(), games().held));
        refreshElapsed(w);
      }},
     {cmd::holePress,
@@ -720,7 +725,7 @@ intptr_t holeViewProc(Window* w, uint32_t msg, uintptr_t wParam, intptr_t lParam
       paintTextButton(*reinterpret_cast<const DrawItem*>(lParam), true);
       return 1;
     case WM_DESTROY:
-      if (stateOf<HoleViewState>(w)) saveEntries(w);
+      if (stateOf<HoleViewState>(w)) saveEntries(w, false);
       killTimer(w, kElapsedTimer);
       session().setHole(-1);
       return 1;

@@ -7,6 +7,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
 #include "rounds/honors.h"
@@ -68,8 +69,10 @@ bool take(Window* w) {
   std::array<int, kSlotCount> places{};
   // An empty field reads as 0: no place.
   for (int r = 0; r < kSlotCount; ++r) places[static_cast<size_t>(r)] = itemInt(w, id::place1 + r);
-  storeTeeOrder(session().round, places,
-                session().games.held);  // a failed save is not reported, as elsewhere
+  // A copy until it is stored: a failed save keeps the screen and the open round as they were.
+  RoundRecord round = session().round;
+  if (!tellWrite(w, storeTeeOrder(round, places, session().games.held))) return false;
+  session().round = round;
   return true;
 }
 

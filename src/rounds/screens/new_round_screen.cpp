@@ -10,6 +10,7 @@
 #include "kit/screen_ask.h"
 #include "kit/session.h"
 #include "kit/views.h"
+#include "kit/write_message.h"
 #include "platform/locale.h"
 #include "records/course_record.h"
 #include "rounds/round_list.h"
@@ -103,9 +104,8 @@ void startRound(Window* w) {
     return;
   }
   int tee = std::max(0, listSelected(w, id::tees));
-  if (!createRound(session(), course, startHoleOfChoice(listSelected(w, id::start)), tee,
-                   screenAsk(w))) {
-    beep();
+  if (!tellWrite(w, createRound(session(), course, startHoleOfChoice(listSelected(w, id::start)),
+                                tee, screenAsk(w)))) {
     return;
   }
   // The players of the round come next; until that screen exists the round waits in the list.
@@ -132,7 +132,7 @@ void deleteSelectedCourse(Window* w) {
     return;
   }
   int row = listSelected(w, id::course);
-  if (!deleteCourse(course, screenAsk(w))) return;
+  if (!tellAskedWrite(w, [course](const Ask& ask) { return deleteCourse(course, ask); })) return;
   // The course that moved up into the deleted one's place, or the new last one.
   fillCourses(w, 0);
   int count = listCount(w, id::course);

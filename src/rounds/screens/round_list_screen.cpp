@@ -8,6 +8,7 @@
 #include "kit/screen_ask.h"
 #include "kit/session.h"
 #include "kit/views.h"
+#include "kit/write_message.h"
 #include "notes/screens/note_screens.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
@@ -106,7 +107,7 @@ void deleteSelected(Window* w) {
     return;
   }
   if (messageBox(w, MB_YESNO | MB_ICONQUESTION, txt::reallyDeleteRound) != IDYES) return;
-  if (!deleteRound(round, session().games.held)) beep();
+  tellWrite(w, deleteRound(round, session().games.held));
   fillList(w);
 }
 

@@ -116,7 +116,7 @@ int courseFile(int& argc, char** argv, const std::string& path) {
   initWindowing(argc, argv);  // the import's messages show when there is a display
   startUserInterface();
   uint32_t id = 0;
-  if (!importCourseFileFromCommandLine(path, screenAsk(nullptr), &id)) return 1;
+  if (!isSaved(importCourseFileFromCommandLine(path, screenAsk(nullptr), &id))) return 1;
   InstanceAnswer answer = sendToRunningInstance("front");
   if (answer == InstanceAnswer::unreachable) {
     reportCopyNotAnswering();

@@ -5,6 +5,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "players/handicap.h"
 #include "records/round_record.h"
 #include "rounds/round_changes.h"
@@ -77,11 +78,15 @@ bool take(Window* w) {
   const bool bogey = listSelected(w, id::ringed) == id::ringedBogey;
   set(kOptionRingedBogey, bogey);
   set(kOptionRingedDouble, !bogey);
-  writeRoundOptions(options);
-  storeHandicapFormula(listSelected(w, id::formula) == id::formulaWhs ? HandicapFormula::whs
-                                                                      : HandicapFormula::classic);
-  changeRoundScoring(session(), meters, stableford);
-  return true;
+  if (!tellWrite(w, cbWrite(writeRoundOptions(options)))) return false;
+  if (!tellWrite(w, storeHandicapFormula(listSelected(w, id::formula) == id::formulaWhs
+                                             ? HandicapFormula::whs
+                                             : HandicapFormula::classic))) {
+    return false;
+  }
+  const WriteResult scoring = changeRoundScoring(session(), meters, stableford);
+  // With no round read there is none to store it in: the options above hold the choice.
+  return session().round.id == 0 || tellWrite(w, scoring);
 }
 
 constexpr Form kForm{fill, take};

@@ -5,6 +5,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/round_record.h"
 #include "rounds/round_changes.h"
 #include "shell/screens/shell_screens.h"
@@ -59,8 +60,7 @@ bool take(Window* w) {
   // finish alone whatever its picker holds.
   const uint32_t start = dateTime(w, id::start);
   const bool given = session().round.startTime != 0 || start != stateOf<TimerState>(w)->shownStart;
-  changeRoundTimes(session(), given ? start : 0, dateTime(w, id::finish));
-  return true;
+  return tellWrite(w, changeRoundTimes(session(), given ? start : 0, dateTime(w, id::finish)));
 }
 
 constexpr Form kForm{fill, take};

@@ -8,6 +8,7 @@
 #include "kit/dialogs.h"
 #include "kit/registry.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -177,9 +178,8 @@ void book(Window* w, bool approach) {
     return;
   }
   const int slot = int(listData(w, id::player, line));
-  if (bookPacedShot(session(), slot, calc(w).hole, approach, toGreen, fieldValue(w, id::total)) !=
-      1) {
-    beep();
+  if (!tellWrite(w, bookPacedShot(session(), slot, calc(w).hole, approach, toGreen,
+                                  fieldValue(w, id::total)))) {
     return;
   }
   close(w, slot);

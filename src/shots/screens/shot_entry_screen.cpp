@@ -11,6 +11,7 @@
 #include "kit/message_box.h"
 #include "kit/registry.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -226,9 +227,8 @@ void fill(Window* w, intptr_t param) {
 
 bool take(Window* w) {
   if (!storeShot(w)) return false;
-  if (storeShotEntry(round(), entry(w).buffers, session().games.held) != 1)
-    beep();  // what was kept is in memory
-  return true;
+  // What was kept is in memory; the screen stays so that it can be tried again.
+  return tellWrite(w, storeShotEntry(round(), entry(w).buffers, session().games.held));
 }
 
 constexpr Form kForm{fill, take};
@@ -273,7 +273,7 @@ void editBag(Window* w) {
   }
   intptr_t result = 0;
   if (!openScreen(dlg::clubs, w, &player, &result) || result != 1) return;
-  if (updatePlayer(player) != 1) beep();
+  tellWrite(w, updatePlayer(player));
   if (isWindow(w)) fillClubs(w, readFields(w).club);
 }
 

@@ -5,6 +5,7 @@
 #include "kit/dialogs.h"
 #include "kit/form.h"
 #include "kit/session.h"
+#include "kit/write_message.h"
 #include "records/course_record.h"
 #include "records/player_record.h"
 #include "records/round_record.h"
@@ -112,10 +113,9 @@ void fill(Window* w, intptr_t) {
 }
 
 bool take(Window* w) {
-  storeMemberNumber(itemText(w, id::memberNumber));
+  if (!tellWrite(w, storeMemberNumber(itemText(w, id::memberNumber)))) return false;
   const int method = listSelected(w, id::escMethod);
-  storeEscMethod(method >= 0 ? EscMethod(method) : EscMethod::usga);
-  return true;
+  return tellWrite(w, storeEscMethod(method >= 0 ? EscMethod(method) : EscMethod::usga));
 }
 
 constexpr Form kForm{fill, take};
