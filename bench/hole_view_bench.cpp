@@ -19,6 +19,7 @@
 #include "records/course_record.h"
 #include "records/game_record.h"
 #include "records/round_record.h"
+#include "round_in_play.h"
 #include "rounds/round_list.h"
 #include "rounds/screens/round_screens.h"
 #include "rounds/screens/round_views.h"
@@ -46,19 +47,6 @@ double microsPerCall(int count, F&& call) {
   return best;
 }
 
-GameEntry game(int type, uint16_t options, std::initializer_list<int> players) {
-  GameEntry entry{};
-  entry.type = uint16_t(type);
-  int s = 0;
-  for (int p : players) entry.players[s++] = uint8_t(p);
-  entry.options = options;
-  entry.wager = 2;
-  entry.lastHole = 17;
-  if (options & kUseHandicaps)
-    for (int i = 0; i < 5; ++i) entry.handicaps[i] = int8_t(i * 3);
-  return entry;
-}
-
 // A round of five on hole 12, with 20 games: skins, strokes, a Nassau with its presses, wolves,
 // greenies, Stableford and custom games.
 uint32_t makeRound() {
@@ -83,25 +71,7 @@ uint32_t makeRound() {
   }
   if (!isSaved(addRound(round, 0))) return 0;
   GameSet set;
-  const GameEntry kinds[] = {
-      game(0, kUseHandicaps | kCarryovers, {1, 1, 1, 1, 1}),
-      game(3, kUseHandicaps, {1, 1, 1, 1, 1}),
-      game(4, 0, {1, 1, 1, 1, 0}),
-      game(5, kPresses | kAutoPress, {1, 1, 0, 0, 0}),
-      game(5, kPresses, {0, 0, 1, 1, 0}),
-      game(11, 0, {1, 1, 1, 1, 1}),
-      game(14, kUseHandicaps, {1, 1, 1, 1, 1}),
-      game(kWolfType, 0, {1, 1, 1, 1, 0}),
-      game(kCustomType, 0, {1, 1, 1, 0, 1}),
-      game(0, 0, {0, 1, 1, 1, 1}),
-  };
-  for (int i = 0; i < 20; ++i) {
-    GameEntry* entry = addEntry(round, set);
-    if (!entry) return 0;
-    *entry = kinds[i % 10];
-    if (isWolfType(entry->type)) startWolfRotation(round, *entry, 0);
-    ++round.gameCount;
-  }
+  if (!bench::addTwentyGames(round, set)) return 0;
   if (!isSaved(saveGameSet(set)) || !isSaved(saveRound(round))) return 0;
   return round.id;
 }

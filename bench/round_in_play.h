@@ -32,6 +32,33 @@ inline cb::GameEntry benchGame(int type, uint16_t options, std::initializer_list
   return entry;
 }
 
+// Side games, up to twenty in the round, of every kind the hole view shows (skins, strokes, a
+// Nassau with its presses, wolves, greenies, Stableford, custom games) added to the round's set in
+// memory; false when the set cannot grow.
+inline bool addTwentyGames(cb::RoundRecord& round, cb::GameSet& set) {
+  using namespace cb;
+  const GameEntry kinds[] = {
+      benchGame(0, kUseHandicaps | kCarryovers, {1, 1, 1, 1, 1}),
+      benchGame(3, kUseHandicaps, {1, 1, 1, 1, 1}),
+      benchGame(4, 0, {1, 1, 1, 1, 0}),
+      benchGame(5, kPresses | kAutoPress, {1, 1, 0, 0, 0}),
+      benchGame(5, kPresses, {0, 0, 1, 1, 0}),
+      benchGame(11, 0, {1, 1, 1, 1, 1}),
+      benchGame(14, kUseHandicaps, {1, 1, 1, 1, 1}),
+      benchGame(kWolfType, 0, {1, 1, 1, 1, 0}),
+      benchGame(kCustomType, 0, {1, 1, 1, 0, 1}),
+      benchGame(0, 0, {0, 1, 1, 1, 1}),
+  };
+  for (int i = 0; round.gameCount < 20; ++i) {
+    GameEntry* entry = addEntry(round, set);
+    if (!entry) return false;
+    *entry = kinds[i % 10];
+    if (isWolfType(entry->type)) startWolfRotation(round, *entry, 0);
+    ++round.gameCount;
+  }
+  return true;
+}
+
 // The demo's round of five in play, or 0.
 inline uint32_t roundOfFiveInPlay() {
   for (uint32_t id : cb::CbRecordIds(cb::kRoundDb)) {
@@ -50,34 +77,13 @@ inline bool prepareRoundInPlayFolder(const std::string& data) {
   setDataFolder(data);
   bool ok = CbOpenGolfDatabases(nullptr) == 1 && writeRoundOptions(0) == 1;
   RoundSession demo;
-  ok = ok && fillDemoStore(demo) == 1;
+  ok = ok && isSaved(fillDemoStore(demo));
   const uint32_t id = ok ? roundOfFiveInPlay() : 0;
   RoundRecord round{};
   GameSet set;
   ok = ok && id != 0 && loadRound(id, round) == 1 && loadGameSet(round, set) == 1;
-  const GameEntry kinds[] = {
-      benchGame(0, kUseHandicaps | kCarryovers, {1, 1, 1, 1, 1}),
-      benchGame(3, kUseHandicaps, {1, 1, 1, 1, 1}),
-      benchGame(4, 0, {1, 1, 1, 1, 0}),
-      benchGame(5, kPresses | kAutoPress, {1, 1, 0, 0, 0}),
-      benchGame(5, kPresses, {0, 0, 1, 1, 0}),
-      benchGame(11, 0, {1, 1, 1, 1, 1}),
-      benchGame(14, kUseHandicaps, {1, 1, 1, 1, 1}),
-      benchGame(kWolfType, 0, {1, 1, 1, 1, 0}),
-      benchGame(kCustomType, 0, {1, 1, 1, 0, 1}),
-      benchGame(0, 0, {0, 1, 1, 1, 1}),
-  };
-  for (int i = 0; ok && round.gameCount < 20; ++i) {
-    GameEntry* entry = addEntry(round, set);
-    if (!entry) {
-      ok = false;
-      break;
-    }
-    *entry = kinds[i % 10];
-    if (isWolfType(entry->type)) startWolfRotation(round, *entry, 0);
-    ++round.gameCount;
-  }
-  ok = ok && saveGameSet(set) == 1 && saveRound(round, set.held) == 1 &&
+  ok = ok && addTwentyGames(round, set);
+  ok = ok && isSaved(saveGameSet(set)) && isSaved(saveRound(round, set.held)) &&
        writeDwordSetting(kStartupRoundValue, id) == 1;
   CbCloseGolfDatabases();
   return closeStoreConnection() && ok;
