@@ -103,25 +103,69 @@ inline void endSentence(GgaParser* p, GgaPublish publish, void* context, int* re
   p->state = 0;
 }
 
-// The first comma or line feed in [at, end), or end. Eight bytes at a time: fields are short
-// and a byte loop spends its time on branches.
-inline const char* findSeparator(const char* at, const char* end) {
+// The bytes of an 8-byte word that are a comma or a line feed, as the high bit of each: exact
+// per byte (no borrow runs from one byte into the next), so every flag is a separator.
+inline uint64_t separatorBytes(const char* at) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  static_assert(std::endian::native == std::endian::little);
+  auto zeroBytes = [](uint64_t x) { return ~(((x & kLows) + kLows) | x | kLows); };
+  return zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '\n'));
+}
+
+// The first comma or line feed in [at, end), or end.
+inline const char* findSeparator(const char* at, const char* end) {
   while (end - at >= 8) {
-    uint64_t word;
-    std::memcpy(&word, at, 8);
-    const uint64_t comma = word ^ (kOnes * ',');
-    const uint64_t lineFeed = word ^ (kOnes * '\n');
-    // The lowest flagged byte is exactly the first zero byte of each.
-    const uint64_t found =
-        ((comma - kOnes) & ~comma & kHighs) | ((lineFeed - kOnes) & ~lineFeed & kHighs);
-    static_assert(std::endian::native == std::endian::little);
-    if (found != 0) return at + std::countr_zero(found) / 8;
+    if (const uint64_t found = separatorBytes(at); found != 0)
+      return at + std::countr_zero(found) / 8;
     at += 8;
   }
   while (at < end && *at != ',' && *at != '\n') ++at;
   return at;
+}
+
+// What one separator at sep does to a sentence whose current field starts at *fieldStart: a
+// comma closes the field, a line feed ends the sentence. True when the fields that matter are
+// over (the sentence ended, or its last field read), with the place to go on from in *next.
+inline bool separatorMet(GgaParser* p, const char* sep, const char** fieldStart, const char** next,
+                         GgaPublish publish, void* context, int* result) {
+  if (*sep == '\n') {
+    endSentence(p, publish, context, result);
+    *next = sep + 1;
+    return true;
+  }
+  closeField(p, Field{*fieldStart,
+                      static_cast<int>(std::min<ptrdiff_t>(sep - *fieldStart, kGgaFieldCapacity))});
+  *fieldStart = sep + 1;
+  *next = sep + 1;
+  return p->fieldIndex > kLastField;
+}
+
+// The fields of a sentence from at, where a field starts with nothing gathered of it yet:
+// every separator of a word is handled from one look at the word, each field where it lies.
+// Returns where to go on; a field still open at the end is gathered into the buffer.
+const char* readFields(GgaParser* p, const char* at, const char* end, GgaPublish publish,
+                       void* context, int* result) {
+  const char* fieldStart = at;
+  const char* next = at;
+  for (; end - at >= 8; at += 8) {
+    for (uint64_t found = separatorBytes(at); found != 0; found &= found - 1) {
+      if (separatorMet(p, at + std::countr_zero(found) / 8, &fieldStart, &next, publish, context,
+                       result))
+        return next;
+    }
+  }
+  for (; at < end; ++at) {
+    if ((*at == ',' || *at == '\n') &&
+        separatorMet(p, at, &fieldStart, &next, publish, context, result))
+      return next;
+  }
+  const int count = static_cast<int>(std::min<ptrdiff_t>(end - fieldStart, kGgaFieldCapacity));
+  std::memcpy(p->field, fieldStart, static_cast<size_t>(count));
+  p->fieldLength = count;
+  return end;
 }
 
 // One step of the table.
@@ -183,8 +227,9 @@ int parseGgaPlain(GgaParser* p, const uint8_t* data, size_t size, GgaPublish pub
 }
 
 // The same steps without the byte-by-byte waits: memchr looks for the "G" that may start a
-// sentence and for the line feed once no field that matters is left, and a field that lies
-// whole within this read is handled where it lies.
+// sentence and for the line feed once no field that matters is left, the fields between are
+// found eight bytes at a time, and a field that lies whole within this read is handled where it
+// lies.
 int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish, void* context) {
   int result = 0;
   const char* at = reinterpret_cast<const char*>(data);
@@ -195,7 +240,14 @@ int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish,
       if (at == nullptr) break;
       // The common cases in one look: the sentence wanted, or a sentence of another kind ("GP"
       // and a letter that ends the match). Anything else goes step by step.
-      if (end - at >= 5 && isTalker(at[1]) && at[2] == 'G' && at[3] == 'G' && at[4] == 'A') {
+      if (end - at >= 6 && isTalker(at[1]) && at[2] == 'G' && at[3] == 'G' && at[4] == 'A' &&
+          at[5] == ',') {
+        p->ggaSeen = true;
+        p->state = 6;
+        p->fieldIndex = 0;
+        p->fieldLength = 0;
+        at += 6;
+      } else if (end - at >= 5 && isTalker(at[1]) && at[2] == 'G' && at[3] == 'G' && at[4] == 'A') {
         p->state = 5;
         at += 5;
       } else if (end - at >= 3 && isTalker(at[1]) && at[2] != 'G') {
@@ -212,23 +264,16 @@ int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish,
       if (at == nullptr) break;
       endSentence(p, publish, context, &result);
       ++at;
+    } else if (p->state == 6 && p->fieldLength == 0) {
+      at = readFields(p, at, end, publish, context, &result);
     } else if (p->state == 6) {
+      // The rest of a field begun in an earlier read: gather it in the buffer.
       const char* stop = findSeparator(at, end);
-      if (stop < end && p->fieldLength == 0) {
-        // The whole field is here.
-        if (*stop == ',')
-          closeField(
-              p, Field{at, static_cast<int>(std::min<ptrdiff_t>(stop - at, kGgaFieldCapacity))});
-        else
-          endSentence(p, publish, context, &result);
-      } else {
-        // Part of a field: gather it in the buffer.
-        int room = kGgaFieldCapacity - p->fieldLength;
-        int count = static_cast<int>(std::min<ptrdiff_t>(room, stop - at));
-        std::memcpy(p->field + p->fieldLength, at, static_cast<size_t>(count));
-        p->fieldLength += count;
-        if (stop < end) step(p, *stop, publish, context, &result);
-      }
+      int room = kGgaFieldCapacity - p->fieldLength;
+      int count = static_cast<int>(std::min<ptrdiff_t>(room, stop - at));
+      std::memcpy(p->field + p->fieldLength, at, static_cast<size_t>(count));
+      p->fieldLength += count;
+      if (stop < end) step(p, *stop, publish, context, &result);
       at = stop < end ? stop + 1 : end;
     } else {
       step(p, *at++, publish, context, &result);
