@@ -48,6 +48,25 @@ struct LowNet {
   bool found;
 };
 
+// A team's nets on a hole: their sum, the lowest and the highest (all 0 for a team without
+// players).
+struct TeamValue {
+  int total = 0;
+  int low = 0;
+  int high = 0;
+};
+
+// A Wolf hole as every slot sees it: who the wolf and the partner are and each side's low net.
+struct WolfSides {
+  bool scored = false;  // a wolf is set for the hole
+  int wolf = -1;
+  int partner = -1;  // a slot, or -1
+  bool lone = false;
+  bool bogey = false;
+  int wolfLow = 100;
+  int othersLow = 100;
+};
+
 // One hole of a game: every slot's gross, net (with its game handicap), par and marks.
 struct HoleView {
   HoleView(const GameView& game, int hole);
@@ -65,10 +84,20 @@ struct HoleView {
 
   // lowestNetOf(*this, 0), worked out once for all slots.
   const LowNet& lowest() const;
+  // The value of team 1 or 2, both worked out once for all slots.
+  const TeamValue& teamValue(int team) const;
+  // Skins: the slot that wins the hole's skin, or -1 (worked out once for all slots by the
+  // skins rule; -2: not yet).
+  mutable int skinWinner = -2;
+  // Wolf and Wolf 3some: the sides, worked out once for all slots by the wolf rule.
+  mutable bool wolfKnown = false;
+  mutable WolfSides wolf;
 
  private:
   mutable bool lowestKnown = false;
   mutable LowNet lowestAbove0{};
+  mutable bool teamsKnown = false;
+  mutable TeamValue teams[2];
 };
 
 // What a per-hole rule carries from hole to hole for one slot.

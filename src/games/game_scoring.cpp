@@ -53,6 +53,24 @@ const LowNet& HoleView::lowest() const {
   return lowestAbove0;
 }
 
+const TeamValue& HoleView::teamValue(int team) const {
+  if (!teamsKnown) {
+    bool any[2] = {false, false};
+    for (int s = 0; s < kSlotCount; ++s) {
+      const int t = game.team[s];
+      if (!game.plays[s] || (t != 1 && t != 2)) continue;
+      TeamValue& value = teams[t - 1];
+      const int n = net[s];
+      value.total += n;
+      value.low = any[t - 1] ? std::min(value.low, n) : n;
+      value.high = any[t - 1] ? std::max(value.high, n) : n;
+      any[t - 1] = true;
+    }
+    teamsKnown = true;
+  }
+  return teams[team - 1];
+}
+
 LowNet lowestNetOf(const HoleView& hole, int above) {
   const GameView& game = hole.game;
   LowNet result{100, 0, false};
@@ -70,13 +88,6 @@ LowNet lowestNetOf(const HoleView& hole, int above) {
 }
 
 namespace {
-
-bool allPlayersScored(const GameView& game, int hole) {
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (game.plays[s] && game.round.slots[s].gross[hole] == 0) return false;
-  }
-  return true;
-}
 
 // How many holes from the game's first one a walk through throughHole visits. A hole before the
 // game starts (a press looked at from an earlier hole) counts none of it.
@@ -120,35 +131,17 @@ int firstMarked(const HoleView& hole, uint16_t mark) {
   return -1;
 }
 
-struct TeamValue {
-  int total = 0;
-  int low = 0;
-  int high = 0;
-};
-
-TeamValue teamValue(const HoleView& hole, int team) {
-  TeamValue value;
-  bool any = false;
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (!hole.game.plays[s] || hole.game.team[s] != team) continue;
-    int net = hole.net[s];
-    value.total += net;
-    value.low = any ? std::min(value.low, net) : net;
-    value.high = any ? std::max(value.high, net) : net;
-    any = true;
-  }
-  return value;
-}
+TeamValue teamValue(const HoleView& hole, int team) { return hole.teamValue(team); }
 
 bool isRoundNineStart(const HoleView& hole) {
   return hole.hole == hole.game.roundFirst || hole.hole == hole.game.turn;
 }
 
-void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
+// The slot that wins the hole's skin, or -1: the single lowest net (par or better with "par to
+// win"), which with validation must also be the lowest net of the next hole.
+int skinWinnerOf(const HoleView& hole, bool validate, bool final) {
   const GameView& game = hole.game;
   LowNet low = hole.lowest();
-  int64_t pot = tally.carry + 1;
-  int64_t win = (game.playerCount - 1) * pot;
   int winner = -1;
   if (low.tied == 1 && low.found) {
     for (int s = 0; s < kSlotCount; ++s) {
@@ -157,7 +150,6 @@ void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
   }
   if (winner >= 0 && (game.entry.options & kParToWin) != 0 && hole.gross[winner] > hole.par[winner])
     winner = -1;
-  bool final = isFinalHole(game.round, hole.hole);
   if (winner >= 0 && validate && !final) {
     // The skin stands only when the winner also has the lowest net of the next hole.
     if (hole.nextLow < 0) {
@@ -167,6 +159,16 @@ void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
     }
     if (!(hole.nextLow > 0 && hole.nextNet[winner] == hole.nextLow)) winner = -1;
   }
+  return winner;
+}
+
+void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
+  const GameView& game = hole.game;
+  int64_t pot = tally.carry + 1;
+  int64_t win = (game.playerCount - 1) * pot;
+  bool final = isFinalHole(game.round, hole.hole);
+  if (hole.skinWinner == -2) hole.skinWinner = skinWinnerOf(hole, validate, final);
+  const int winner = hole.skinWinner;
   if (winner >= 0) {
     tally.total += slot == winner ? win : -pot;
     tally.carry = 0;
@@ -268,29 +270,46 @@ void teamCount(const HoleView& hole, int slot, Tally& tally, Count what) {
   tally.total += side(hole, slot) * (c1 - c2);
 }
 
-void wolf(const HoleView& hole, int slot, Tally& tally, bool threesome) {
+WolfSides wolfSidesOf(const HoleView& hole, bool threesome) {
+  WolfSides sides;
   const GameEntry& entry = hole.game.entry;
   std::optional<int> wolfAt = wolfSlot(entry, hole.hole);
   std::optional<int> partnerCode = wolfPartner(entry, hole.hole);
   // A hole whose wolf was never set (or is out of range) is not scored.
-  if (!wolfAt || !partnerCode) return;
-  bool lone = *partnerCode == kLoneWolf;
-  bool bogey = threesome && *partnerCode == kWolfBogeyPartner;
-  int partner = *partnerCode <= 4 ? *partnerCode : -1;
-  auto wolfSide = [&](int s) { return s == *wolfAt || s == partner; };
-
-  int w = 100;
-  int o = 100;
+  if (!wolfAt || !partnerCode) return sides;
+  sides.scored = true;
+  sides.wolf = *wolfAt;
+  sides.lone = *partnerCode == kLoneWolf;
+  sides.bogey = threesome && *partnerCode == kWolfBogeyPartner;
+  sides.partner = *partnerCode <= 4 ? *partnerCode : -1;
+  int& w = sides.wolfLow;
+  int& o = sides.othersLow;
   if (threesome) {
     // The bogey player joins the wolf when chosen as partner, else the other side.
     int bogeyScore = hole.par[*wolfAt] + 1;
-    (bogey ? w : o) = bogeyScore;
+    (sides.bogey ? w : o) = bogeyScore;
   }
   for (int s = 0; s < kSlotCount; ++s) {
     if (!hole.game.plays[s]) continue;
-    int& low = wolfSide(s) ? w : o;
+    int& low = s == sides.wolf || s == sides.partner ? w : o;
     low = std::min(low, hole.net[s]);
   }
+  return sides;
+}
+
+void wolf(const HoleView& hole, int slot, Tally& tally, bool threesome) {
+  const GameEntry& entry = hole.game.entry;
+  if (!hole.wolfKnown) {
+    hole.wolf = wolfSidesOf(hole, threesome);
+    hole.wolfKnown = true;
+  }
+  const WolfSides& sides = hole.wolf;
+  if (!sides.scored) return;
+  const bool lone = sides.lone;
+  const bool bogey = sides.bogey;
+  const int w = sides.wolfLow;
+  const int o = sides.othersLow;
+  auto wolfSide = [&](int s) { return s == sides.wolf || s == sides.partner; };
   bool mustWin = extraWord(entry) != 0;
   if (w == o && (!lone || !mustWin)) {
     carryGrows(hole, tally, lone ? 2 : 1);
@@ -607,8 +626,8 @@ void runningTotals(const GameView& game, int throughHole, int64_t totals[5]) {
     if (resets && (hole == game.roundFirst || hole == game.turn)) {
       for (Tally& t : tally) t.total = 0;
     }
-    if (!allPlayersScored(game, hole)) continue;
     HoleView view(game, hole);
+    if (!view.allScored) continue;
     for (int s = 0; s < kSlotCount; ++s) {
       if (game.plays[s]) rule(view, s, tally[s]);
     }
