@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cb {
 
@@ -15,12 +18,13 @@ constexpr int kLastField = 8;
 struct Field {
   const char* text;
   int length;
-
   // A non-digit where a digit belongs counts as 0, and so does a place past the field's end.
+  // Without branches: the places are fixed, the characters are not, and a mispredicted branch
+  // per digit costs more than the digit.
   int digitAt(int index) const {
-    if (index >= length) return 0;
-    char c = text[index];
-    return c >= '0' && c <= '9' ? c - '0' : 0;
+    const char* at = index < length ? text + index : "0";
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    return digit < 10 ? static_cast<int>(digit) : 0;
   }
   int digitsAt(int first, int count) const {
     int value = 0;
@@ -131,29 +135,45 @@ inline const char* findSeparator(const char* at, const char* end) {
 // over (the sentence ended, or its last field read), with the place to go on from in *next.
 inline bool separatorMet(GgaParser* p, const char* sep, const char** fieldStart, const char** next,
                          GgaPublish publish, void* context, int* result) {
+  *next = sep + 1;
   if (*sep == '\n') {
     endSentence(p, publish, context, result);
-    *next = sep + 1;
     return true;
   }
   closeField(p, Field{*fieldStart,
                       static_cast<int>(std::min<ptrdiff_t>(sep - *fieldStart, kGgaFieldCapacity))});
   *fieldStart = sep + 1;
-  *next = sep + 1;
   return p->fieldIndex > kLastField;
 }
 
+// The separators of a block of bytes, one bit each from the lowest: sixteen bytes at a time
+// with SSE2, else the eight of a word.
+#if defined(__SSE2__)
+constexpr ptrdiff_t kBlock = 16;
+inline uint32_t separatorsOfBlock(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(found));
+}
+inline int placeOfBit(int bit) { return bit; }
+#else
+constexpr ptrdiff_t kBlock = 8;
+inline uint64_t separatorsOfBlock(const char* at) { return separatorBytes(at); }
+inline int placeOfBit(int bit) { return bit / 8; }
+#endif
+
 // The fields of a sentence from at, where a field starts with nothing gathered of it yet:
-// every separator of a word is handled from one look at the word, each field where it lies.
+// every separator of a block is handled from one look at the block, each field where it lies.
 // Returns where to go on; a field still open at the end is gathered into the buffer.
 const char* readFields(GgaParser* p, const char* at, const char* end, GgaPublish publish,
                        void* context, int* result) {
   const char* fieldStart = at;
-  const char* next = at;
-  for (; end - at >= 8; at += 8) {
-    for (uint64_t found = separatorBytes(at); found != 0; found &= found - 1) {
-      if (separatorMet(p, at + std::countr_zero(found) / 8, &fieldStart, &next, publish, context,
-                       result))
+  const char* next = end;
+  for (; end - at >= kBlock; at += kBlock) {
+    for (auto found = separatorsOfBlock(at); found != 0; found &= found - 1) {
+      if (separatorMet(p, at + placeOfBit(std::countr_zero(found)), &fieldStart, &next, publish,
+                       context, result))
         return next;
     }
   }
