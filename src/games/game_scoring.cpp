@@ -46,11 +46,27 @@ HoleView::HoleView(const GameView& game, int hole) : game(game), hole(hole) {
 }
 
 const LowNet& HoleView::lowest() const {
-  if (!lowestKnown) {
-    lowestAbove0 = lowestNetOf(*this, 0);
-    lowestKnown = true;
+  if (lowestKnown < 1) {
+    lowestNets[0] = lowestNetOf(*this, 0);
+    lowestKnown = 1;
   }
-  return lowestAbove0;
+  return lowestNets[0];
+}
+
+const LowNet& HoleView::secondLowest() const {
+  if (lowestKnown < 2) {
+    lowestNets[1] = lowestNetOf(*this, lowest().low);
+    lowestKnown = 2;
+  }
+  return lowestNets[1];
+}
+
+const LowNet& HoleView::thirdLowest() const {
+  if (lowestKnown < 3) {
+    lowestNets[2] = lowestNetOf(*this, secondLowest().low);
+    lowestKnown = 3;
+  }
+  return lowestNets[2];
 }
 
 const TeamValue& HoleView::teamValue(int team) const {
@@ -139,7 +155,9 @@ bool isRoundNineStart(const HoleView& hole) {
 
 // The slot that wins the hole's skin, or -1: the single lowest net (par or better with "par to
 // win"), which with validation must also be the lowest net of the next hole.
-int skinWinnerOf(const HoleView& hole, bool validate, bool final) {
+// Out of line: it runs once per hole, and kept out of the per-slot rule it lets that rule be
+// inlined into the walk over the holes.
+[[gnu::noinline]] int skinWinnerOf(const HoleView& hole, bool validate, bool final) {
   const GameView& game = hole.game;
   LowNet low = hole.lowest();
   int winner = -1;
@@ -166,8 +184,11 @@ void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
   const GameView& game = hole.game;
   int64_t pot = tally.carry + 1;
   int64_t win = (game.playerCount - 1) * pot;
-  bool final = isFinalHole(game.round, hole.hole);
-  if (hole.skinWinner == -2) hole.skinWinner = skinWinnerOf(hole, validate, final);
+  if (hole.skinWinner == -2) {
+    hole.skinFinal = isFinalHole(game.round, hole.hole);
+    hole.skinWinner = skinWinnerOf(hole, validate, hole.skinFinal);
+  }
+  const bool final = hole.skinFinal;
   const int winner = hole.skinWinner;
   if (winner >= 0) {
     tally.total += slot == winner ? win : -pot;
@@ -270,7 +291,8 @@ void teamCount(const HoleView& hole, int slot, Tally& tally, Count what) {
   tally.total += side(hole, slot) * (c1 - c2);
 }
 
-WolfSides wolfSidesOf(const HoleView& hole, bool threesome) {
+// Out of line for the same reason as skinWinnerOf.
+[[gnu::noinline]] WolfSides wolfSidesOf(const HoleView& hole, bool threesome) {
   WolfSides sides;
   const GameEntry& entry = hole.game.entry;
   std::optional<int> wolfAt = wolfSlot(entry, hole.hole);
@@ -278,6 +300,7 @@ WolfSides wolfSidesOf(const HoleView& hole, bool threesome) {
   // A hole whose wolf was never set (or is out of range) is not scored.
   if (!wolfAt || !partnerCode) return sides;
   sides.scored = true;
+  sides.mustWin = extraWord(entry) != 0;
   sides.wolf = *wolfAt;
   sides.lone = *partnerCode == kLoneWolf;
   sides.bogey = threesome && *partnerCode == kWolfBogeyPartner;
@@ -298,7 +321,6 @@ WolfSides wolfSidesOf(const HoleView& hole, bool threesome) {
 }
 
 void wolf(const HoleView& hole, int slot, Tally& tally, bool threesome) {
-  const GameEntry& entry = hole.game.entry;
   if (!hole.wolfKnown) {
     hole.wolf = wolfSidesOf(hole, threesome);
     hole.wolfKnown = true;
@@ -310,8 +332,7 @@ void wolf(const HoleView& hole, int slot, Tally& tally, bool threesome) {
   const int w = sides.wolfLow;
   const int o = sides.othersLow;
   auto wolfSide = [&](int s) { return s == sides.wolf || s == sides.partner; };
-  bool mustWin = extraWord(entry) != 0;
-  if (w == o && (!lone || !mustWin)) {
+  if (w == o && (!lone || !sides.mustWin)) {
     carryGrows(hole, tally, lone ? 2 : 1);
     return;
   }
@@ -505,7 +526,7 @@ void ninesHole(const HoleView& hole, int slot, Tally& tally) {
       tally.total += 5;
       return;
     }
-    LowNet second = lowestNetOf(hole, low.low);
+    const LowNet& second = hole.secondLowest();
     if (second.tied == 2) {
       tally.total += 2;
     } else {
@@ -526,13 +547,13 @@ void twelvesHole(const HoleView& hole, int slot, Tally& tally) {
       tally.total += 6;
       return;
     }
-    LowNet second = lowestNetOf(hole, low.low);
+    const LowNet& second = hole.secondLowest();
     if (second.tied == 1) {
       if (net == second.low) {
         tally.total += 4;
         return;
       }
-      LowNet third = lowestNetOf(hole, second.low);
+      const LowNet& third = hole.thirdLowest();
       if (third.tied == 2) {
         tally.total += 1;
       } else {
@@ -548,7 +569,7 @@ void twelvesHole(const HoleView& hole, int slot, Tally& tally) {
       tally.total += 5;
       return;
     }
-    LowNet second = lowestNetOf(hole, low.low);
+    const LowNet& second = hole.secondLowest();
     if (second.tied == 2) {
       tally.total += 1;
     } else {
@@ -565,7 +586,10 @@ void customHole(const HoleView& hole, int slot, Tally& tally) {
   tally.total += customPoints(hole.game.entry, hole.hole, slot);
 }
 
-void vegasHole(const HoleView& hole, int slot, Tally& tally) {
+namespace {
+
+// What the hole is worth to team 1 (team 2 loses as much).
+int64_t vegasValueOf(const HoleView& hole) {
   TeamValue a = teamValue(hole, 1);
   TeamValue b = teamValue(hole, 2);
   int option = extraWord(hole.game.entry);
@@ -588,7 +612,17 @@ void vegasHole(const HoleView& hole, int slot, Tally& tally) {
                         : int64_t{b.low} * 10 + b.high;
   int64_t value = numberB - numberA;
   if (option == 2 && birdieA != birdieB) value *= 2;
-  tally.total += side(hole, slot) * value;
+  return value;
+}
+
+}  // namespace
+
+void vegasHole(const HoleView& hole, int slot, Tally& tally) {
+  if (!hole.vegasKnown) {
+    hole.vegasValue = vegasValueOf(hole);
+    hole.vegasKnown = true;
+  }
+  tally.total += side(hole, slot) * hole.vegasValue;
 }
 
 void betterBallHole(const HoleView& hole, int slot, Tally& tally) {
@@ -613,25 +647,101 @@ void wolf3someHole(const HoleView& hole, int slot, Tally& tally) { wolf(hole, sl
 
 // --- Running totals ------------------------------------------------------------------------
 
-void runningTotals(const GameView& game, int throughHole, int64_t totals[5]) {
-  for (int s = 0; s < kSlotCount; ++s) totals[s] = 0;
-  if (!game.usable) return;
-  HoleRule rule = gameTypes[game.entry.type].holeRule;
-  bool resets = resetsAtTurn(game.entry.type);
-  Tally tally[kSlotCount];
-  int count = holesThrough(game, throughHole);
+namespace {
+
+// The walk over count holes from the game's first that adds up the rule's tallies; with front,
+// the totals after the ninth hole go there too.
+template <typename Rule>
+void walkHoles(const GameView& game, int count, bool resets, Tally* tally, int64_t* front,
+               Rule rule) {
   for (int i = 0; i < count; ++i) {
     int hole = (game.entry.firstHole + i) % kHoleCount;
     // A nine starts afresh even when its first hole is still missing a score.
     if (resets && (hole == game.roundFirst || hole == game.turn)) {
-      for (Tally& t : tally) t.total = 0;
+      for (int s = 0; s < kSlotCount; ++s) tally[s].total = 0;
     }
     HoleView view(game, hole);
-    if (!view.allScored) continue;
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (game.plays[s]) rule(view, s, tally[s]);
+    // A hole that not every player has scored is not played yet and decides nothing.
+    if (view.allScored) {
+      for (int s = 0; s < kSlotCount; ++s) {
+        if (game.plays[s]) rule(view, s, tally[s]);
+      }
+    }
+    if (front != nullptr && i == 8) {
+      for (int s = 0; s < kSlotCount; ++s) front[s] = tally[s].total;
     }
   }
+}
+
+// The walk with the rule known at compile time, so that it is inlined into the loop over the
+// slots rather than called through the table once per slot and hole: those calls were most of
+// what a simple game cost.
+template <HoleRule rule>
+void addHoles(const GameView& game, int count, bool resets, Tally* tally, int64_t* front) {
+  walkHoles(game, count, resets, tally, front,
+            [](const HoleView& view, int slot, Tally& t) { rule(view, slot, t); });
+}
+
+using HoleWalk = void (*)(const GameView& game, int count, bool resets, Tally* tally,
+                          int64_t* front);
+
+struct RuleWalk {
+  HoleRule rule;
+  HoleWalk walk;
+};
+
+constexpr RuleWalk kWalks[] = {
+    {skinsHole, addHoles<skinsHole>},
+    {skinsValidateHole, addHoles<skinsValidateHole>},
+    {teamLowTotalHole, addHoles<teamLowTotalHole>},
+    {teamLowBallHole, addHoles<teamLowBallHole>},
+    {netStrokesHole, addHoles<netStrokesHole>},
+    {nassauHole, addHoles<nassauHole>},
+    {nassauLowTotalHole, addHoles<nassauLowTotalHole>},
+    {nassauLowBallHole, addHoles<nassauLowBallHole>},
+    {nassauHighBallHole, addHoles<nassauHighBallHole>},
+    {nassauLowBallTotalHole, addHoles<nassauLowBallTotalHole>},
+    {nassauLowHighBallHole, addHoles<nassauLowHighBallHole>},
+    {greenieHole, addHoles<greenieHole>},
+    {teamGreenieHole, addHoles<teamGreenieHole>},
+    {nicklausHole, addHoles<nicklausHole>},
+    {bingoBangoBongoHole, addHoles<bingoBangoBongoHole>},
+    {stablefordHole, addHoles<stablefordHole>},
+    {britishStablefordHole, addHoles<britishStablefordHole>},
+    {teamBritishStablefordHole, addHoles<teamBritishStablefordHole>},
+    {sandyHole, addHoles<sandyHole>},
+    {birdieHole, addHoles<birdieHole>},
+    {eagleHole, addHoles<eagleHole>},
+    {chipInHole, addHoles<chipInHole>},
+    {teamSandyHole, addHoles<teamSandyHole>},
+    {teamBirdieHole, addHoles<teamBirdieHole>},
+    {teamEagleHole, addHoles<teamEagleHole>},
+    {teamChipInHole, addHoles<teamChipInHole>},
+    {ninesHole, addHoles<ninesHole>},
+    {twelvesHole, addHoles<twelvesHole>},
+    {customHole, addHoles<customHole>},
+    {vegasHole, addHoles<vegasHole>},
+    {betterBallHole, addHoles<betterBallHole>},
+    {outInHole, addHoles<outInHole>},
+    {wolfHole, addHoles<wolfHole>},
+    {wolf3someHole, addHoles<wolf3someHole>},
+};
+
+}  // namespace
+
+void walkTallies(const GameView& game, int count, bool resets, Tally tally[5], int64_t front[5]) {
+  const HoleRule rule = gameTypes[game.entry.type].holeRule;
+  for (const RuleWalk& w : kWalks) {
+    if (w.rule == rule) return w.walk(game, count, resets, tally, front);
+  }
+  walkHoles(game, count, resets, tally, front, rule);  // a rule the list misses, through the table
+}
+
+void runningTotals(const GameView& game, int throughHole, int64_t totals[5]) {
+  for (int s = 0; s < kSlotCount; ++s) totals[s] = 0;
+  if (!game.usable) return;
+  Tally tally[kSlotCount];
+  walkTallies(game, holesThrough(game, throughHole), resetsAtTurn(game.entry.type), tally, nullptr);
   for (int s = 0; s < kSlotCount; ++s) totals[s] = tally[s].total;
 }
 
