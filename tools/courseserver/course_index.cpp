@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "courses/course_download.h"
@@ -242,6 +243,12 @@ CourseIndex buildCourseIndex(const std::string& folder, const std::vector<Folder
     const IndexedCourse& cb = index.courses[b];
     return ca.foldedName != cb.foldedName ? ca.foldedName < cb.foldedName : ca.id < cb.id;
   });
+  for (size_t at : index.byName) {
+    index.nameStarts.push_back(index.foldedNames.size());
+    index.foldedNames += index.courses[at].foldedName;
+    index.foldedNames += '\n';
+  }
+  index.nameStarts.push_back(index.foldedNames.size());
   return index;
 }
 
@@ -305,14 +312,35 @@ std::string searchAnswer(const CourseIndex& index, const CourseQuery& query, siz
   const FoldedQuery wanted(query);
   std::string lines;
   size_t matched = 0;
-  for (size_t at : index.byName) {
-    const IndexedCourse& course = index.courses[at];
-    if (!matchesFolded(course, wanted)) continue;
-    if (++matched > kMaxSearchRows) continue;  // counted for the first line, not listed
+  auto consider = [&](size_t order) {
+    const IndexedCourse& course = index.courses[index.byName[order]];
+    if (!matchesFolded(course, wanted)) return;
+    if (++matched > kMaxSearchRows) return;  // counted for the first line, not listed
     lines += std::to_string(course.id);
     lines += ',';
     lines += course.name;
     lines += query.gps && course.gps ? ",y\n" : ",n\n";
+  };
+  const std::string& needle = wanted.name;
+  if (needle.empty() || needle.find('\n') != std::string::npos ||
+      index.nameStarts.size() != index.byName.size() + 1) {
+    for (size_t order = 0; order < index.byName.size(); ++order) consider(order);
+  } else {
+    // The names that hold the query's, found in one pass over all of them rather than one
+    // search per course; each is then checked in full. A name is looked at once however often
+    // it holds the query.
+    const std::string& names = index.foldedNames;
+    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+    for (auto from = names.begin(); from != names.end();) {
+      const auto found = std::search(from, names.end(), searcher);
+      if (found == names.end()) break;
+      const size_t offset = static_cast<size_t>(found - names.begin());
+      const size_t order = static_cast<size_t>(
+          std::upper_bound(index.nameStarts.begin(), index.nameStarts.end(), offset) -
+          index.nameStarts.begin() - 1);
+      consider(order);
+      from = names.begin() + static_cast<ptrdiff_t>(index.nameStarts[order + 1]);
+    }
   }
   const size_t listed = std::min(matched, kMaxSearchRows);
   // The first line is the server's own: a cut answer says there how many matched.

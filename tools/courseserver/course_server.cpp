@@ -534,10 +534,15 @@ int CourseServer::start(const std::string& folder, const CourseKey& key,
   });
   http.set_pre_routing_handler(
       [&s](const httplib::Request& req, httplib::Response& res) { return s.screen(req, res); });
-  http.Post(std::string("/?") + "coursesDb/findcoursesWinMob\\.asp",
-            [&s](const httplib::Request& req, httplib::Response& res) { s.search(req, res); });
-  http.Post(std::string("/?") + "coursesDb/dlcourse_WinMob\\.asp",
-            [&s](const httplib::Request& req, httplib::Response& res) { s.download(req, res); });
+  // One route for both: the screen lets through only POSTs to the two exchanges, so the path is
+  // told apart by comparing it rather than by a regular expression per route.
+  http.Post(".*", [&s](const httplib::Request& req, httplib::Response& res) {
+    if (isSearch(req)) {
+      s.search(req, res);
+    } else {
+      s.download(req, res);
+    }
+  });
   http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content("refused\n", "text/plain");
   });
