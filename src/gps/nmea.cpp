@@ -247,9 +247,9 @@ int parseGgaPlain(GgaParser* p, const uint8_t* data, size_t size, GgaPublish pub
 }
 
 // The same steps without the byte-by-byte waits: memchr looks for the "G" that may start a
-// sentence and for the line feed once no field that matters is left, the fields between are
-// found eight bytes at a time, and a field that lies whole within this read is handled where it
-// lies.
+// sentence and for the line feed once no field that matters is left, the separators between are
+// found a block of bytes at a time, and a field that lies whole within this read is handled where
+// it lies.
 int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish, void* context) {
   int result = 0;
   const char* at = reinterpret_cast<const char*>(data);
