@@ -1,7 +1,7 @@
 // Outside input: the GGA reader beside a plain memchr scan of the same bytes for their line
 // feeds, and the course text parser per course beside only reading the same file's bytes. The
-// ratios printed at the end hold on a noisy machine; the GGA reader should keep at least a
-// quarter of the scan's speed.
+// ratios printed at the end hold on a noisy machine; the GGA reader's target is half the scan's
+// speed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   auto& r = reporter.rates;
   if (r.count("BM_GgaParse") && r.count("BM_LineFeedScan")) {
     double ratio = r["BM_GgaParse"] / r["BM_LineFeedScan"];
-    std::printf("GGA reader: %.0f MB/s, memchr scan: %.0f MB/s, ratio %.2f (target >= 0.25)\n",
+    std::printf("GGA reader: %.0f MB/s, memchr scan: %.0f MB/s, ratio %.2f (target >= 0.5)\n",
                 r["BM_GgaParse"] / 1e6, r["BM_LineFeedScan"] / 1e6, ratio);
   }
   const char* read = "BM_CourseFileRead/plain";

@@ -148,7 +148,7 @@ int main() {
   double readMicros = microsPerCall(2000, read);
   std::printf("games in the round:                 %d\n", count);
   std::printf("one round read from the store:      %10.2f us\n", readMicros);
-  std::printf("recompute standings and winnings:   %10.2f us  = %6.2f reads (target: below 20)\n",
+  std::printf("recompute standings and winnings:   %10.2f us  = %6.2f reads (target: at most 3)\n",
               recomputeMicros, recomputeMicros / readMicros);
   std::printf("the same asked slot by slot:        %10.2f us  = %6.2f reads\n", bySlotMicros,
               bySlotMicros / readMicros);

@@ -48,6 +48,26 @@ struct LowNet {
   bool found;
 };
 
+// A team's nets on a hole: their sum, the lowest and the highest (all 0 for a team without
+// players).
+struct TeamValue {
+  int total = 0;
+  int low = 0;
+  int high = 0;
+};
+
+// A Wolf hole as every slot sees it: who the wolf and the partner are and each side's low net.
+struct WolfSides {
+  bool scored = false;  // a wolf is set for the hole
+  int wolf = -1;
+  int partner = -1;  // a slot, or -1
+  bool lone = false;
+  bool bogey = false;
+  int wolfLow = 100;
+  int othersLow = 100;
+  bool mustWin = false;  // "Lone wolf must win"
+};
+
 // One hole of a game: every slot's gross, net (with its game handicap), par and marks.
 struct HoleView {
   HoleView(const GameView& game, int hole);
@@ -63,12 +83,29 @@ struct HoleView {
   mutable int nextLow = -1;
   mutable int nextNet[5];
 
-  // lowestNetOf(*this, 0), worked out once for all slots.
+  // lowestNetOf(*this, 0), worked out once for all slots; and the lowest above that, and above
+  // that again.
   const LowNet& lowest() const;
+  const LowNet& secondLowest() const;
+  const LowNet& thirdLowest() const;
+  // The value of team 1 or 2, both worked out once for all slots.
+  const TeamValue& teamValue(int team) const;
+  // Skins: the slot that wins the hole's skin, or -1 (worked out once for all slots by the
+  // skins rule; -2: not yet).
+  mutable int skinWinner = -2;
+  mutable bool skinFinal = false;  // the round's final hole, set with skinWinner
+  // Vegas: the hole's value for team 1, worked out once for all slots by the Vegas rule.
+  mutable bool vegasKnown = false;
+  mutable int64_t vegasValue = 0;
+  // Wolf and Wolf 3some: the sides, worked out once for all slots by the wolf rule.
+  mutable bool wolfKnown = false;
+  mutable WolfSides wolf;
 
  private:
-  mutable bool lowestKnown = false;
-  mutable LowNet lowestAbove0{};
+  mutable int lowestKnown = 0;  // how many of lowestNets hold
+  mutable LowNet lowestNets[3]{};
+  mutable bool teamsKnown = false;
+  mutable TeamValue teams[2];
 };
 
 // What a per-hole rule carries from hole to hole for one slot.
@@ -93,6 +130,10 @@ LowNet lowestNetOf(const HoleView& hole, int above);
 // Running totals of every slot of the game through a hole (-1 = its last hole); 0 for slots
 // outside it.
 void runningTotals(const GameView& game, int throughHole, int64_t totals[5]);
+// The type's per-hole rule added up for every player over the first count holes from the game's
+// first, those that every player has scored; each nine of the round starts afresh when resets.
+// With front, the tallies' totals after the ninth of those holes go there too.
+void walkTallies(const GameView& game, int count, bool resets, Tally tally[5], int64_t front[5]);
 
 // Per-hole rules.
 void skinsHole(const HoleView&, int, Tally&);

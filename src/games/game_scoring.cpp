@@ -46,11 +46,45 @@ HoleView::HoleView(const GameView& game, int hole) : game(game), hole(hole) {
 }
 
 const LowNet& HoleView::lowest() const {
-  if (!lowestKnown) {
-    lowestAbove0 = lowestNetOf(*this, 0);
-    lowestKnown = true;
+  if (lowestKnown < 1) {
+    lowestNets[0] = lowestNetOf(*this, 0);
+    lowestKnown = 1;
   }
-  return lowestAbove0;
+  return lowestNets[0];
+}
+
+const LowNet& HoleView::secondLowest() const {
+  if (lowestKnown < 2) {
+    lowestNets[1] = lowestNetOf(*this, lowest().low);
+    lowestKnown = 2;
+  }
+  return lowestNets[1];
+}
+
+const LowNet& HoleView::thirdLowest() const {
+  if (lowestKnown < 3) {
+    lowestNets[2] = lowestNetOf(*this, secondLowest().low);
+    lowestKnown = 3;
+  }
+  return lowestNets[2];
+}
+
+const TeamValue& HoleView::teamValue(int team) const {
+  if (!teamsKnown) {
+    bool any[2] = {false, false};
+    for (int s = 0; s < kSlotCount; ++s) {
+      const int t = game.team[s];
+      if (!game.plays[s] || (t != 1 && t != 2)) continue;
+      TeamValue& value = teams[t - 1];
+      const int n = net[s];
+      value.total += n;
+      value.low = any[t - 1] ? std::min(value.low, n) : n;
+      value.high = any[t - 1] ? std::max(value.high, n) : n;
+      any[t - 1] = true;
+    }
+    teamsKnown = true;
+  }
+  return teams[team - 1];
 }
 
 LowNet lowestNetOf(const HoleView& hole, int above) {
@@ -70,13 +104,6 @@ LowNet lowestNetOf(const HoleView& hole, int above) {
 }
 
 namespace {
-
-bool allPlayersScored(const GameView& game, int hole) {
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (game.plays[s] && game.round.slots[s].gross[hole] == 0) return false;
-  }
-  return true;
-}
 
 // How many holes from the game's first one a walk through throughHole visits. A hole before the
 // game starts (a press looked at from an earlier hole) counts none of it.
@@ -120,35 +147,19 @@ int firstMarked(const HoleView& hole, uint16_t mark) {
   return -1;
 }
 
-struct TeamValue {
-  int total = 0;
-  int low = 0;
-  int high = 0;
-};
-
-TeamValue teamValue(const HoleView& hole, int team) {
-  TeamValue value;
-  bool any = false;
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (!hole.game.plays[s] || hole.game.team[s] != team) continue;
-    int net = hole.net[s];
-    value.total += net;
-    value.low = any ? std::min(value.low, net) : net;
-    value.high = any ? std::max(value.high, net) : net;
-    any = true;
-  }
-  return value;
-}
+TeamValue teamValue(const HoleView& hole, int team) { return hole.teamValue(team); }
 
 bool isRoundNineStart(const HoleView& hole) {
   return hole.hole == hole.game.roundFirst || hole.hole == hole.game.turn;
 }
 
-void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
+// The slot that wins the hole's skin, or -1: the single lowest net (par or better with "par to
+// win"), which with validation must also be the lowest net of the next hole.
+// Out of line: it runs once per hole, and kept out of the per-slot rule it lets that rule be
+// inlined into the walk over the holes.
+[[gnu::noinline]] int skinWinnerOf(const HoleView& hole, bool validate, bool final) {
   const GameView& game = hole.game;
   LowNet low = hole.lowest();
-  int64_t pot = tally.carry + 1;
-  int64_t win = (game.playerCount - 1) * pot;
   int winner = -1;
   if (low.tied == 1 && low.found) {
     for (int s = 0; s < kSlotCount; ++s) {
@@ -157,7 +168,6 @@ void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
   }
   if (winner >= 0 && (game.entry.options & kParToWin) != 0 && hole.gross[winner] > hole.par[winner])
     winner = -1;
-  bool final = isFinalHole(game.round, hole.hole);
   if (winner >= 0 && validate && !final) {
     // The skin stands only when the winner also has the lowest net of the next hole.
     if (hole.nextLow < 0) {
@@ -167,6 +177,19 @@ void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
     }
     if (!(hole.nextLow > 0 && hole.nextNet[winner] == hole.nextLow)) winner = -1;
   }
+  return winner;
+}
+
+void skins(const HoleView& hole, int slot, Tally& tally, bool validate) {
+  const GameView& game = hole.game;
+  int64_t pot = tally.carry + 1;
+  int64_t win = (game.playerCount - 1) * pot;
+  if (hole.skinWinner == -2) {
+    hole.skinFinal = isFinalHole(game.round, hole.hole);
+    hole.skinWinner = skinWinnerOf(hole, validate, hole.skinFinal);
+  }
+  const bool final = hole.skinFinal;
+  const int winner = hole.skinWinner;
   if (winner >= 0) {
     tally.total += slot == winner ? win : -pot;
     tally.carry = 0;
@@ -268,31 +291,48 @@ void teamCount(const HoleView& hole, int slot, Tally& tally, Count what) {
   tally.total += side(hole, slot) * (c1 - c2);
 }
 
-void wolf(const HoleView& hole, int slot, Tally& tally, bool threesome) {
+// Out of line for the same reason as skinWinnerOf.
+[[gnu::noinline]] WolfSides wolfSidesOf(const HoleView& hole, bool threesome) {
+  WolfSides sides;
   const GameEntry& entry = hole.game.entry;
   std::optional<int> wolfAt = wolfSlot(entry, hole.hole);
   std::optional<int> partnerCode = wolfPartner(entry, hole.hole);
   // A hole whose wolf was never set (or is out of range) is not scored.
-  if (!wolfAt || !partnerCode) return;
-  bool lone = *partnerCode == kLoneWolf;
-  bool bogey = threesome && *partnerCode == kWolfBogeyPartner;
-  int partner = *partnerCode <= 4 ? *partnerCode : -1;
-  auto wolfSide = [&](int s) { return s == *wolfAt || s == partner; };
-
-  int w = 100;
-  int o = 100;
+  if (!wolfAt || !partnerCode) return sides;
+  sides.scored = true;
+  sides.mustWin = extraWord(entry) != 0;
+  sides.wolf = *wolfAt;
+  sides.lone = *partnerCode == kLoneWolf;
+  sides.bogey = threesome && *partnerCode == kWolfBogeyPartner;
+  sides.partner = *partnerCode <= 4 ? *partnerCode : -1;
+  int& w = sides.wolfLow;
+  int& o = sides.othersLow;
   if (threesome) {
     // The bogey player joins the wolf when chosen as partner, else the other side.
     int bogeyScore = hole.par[*wolfAt] + 1;
-    (bogey ? w : o) = bogeyScore;
+    (sides.bogey ? w : o) = bogeyScore;
   }
   for (int s = 0; s < kSlotCount; ++s) {
     if (!hole.game.plays[s]) continue;
-    int& low = wolfSide(s) ? w : o;
+    int& low = s == sides.wolf || s == sides.partner ? w : o;
     low = std::min(low, hole.net[s]);
   }
-  bool mustWin = extraWord(entry) != 0;
-  if (w == o && (!lone || !mustWin)) {
+  return sides;
+}
+
+void wolf(const HoleView& hole, int slot, Tally& tally, bool threesome) {
+  if (!hole.wolfKnown) {
+    hole.wolf = wolfSidesOf(hole, threesome);
+    hole.wolfKnown = true;
+  }
+  const WolfSides& sides = hole.wolf;
+  if (!sides.scored) return;
+  const bool lone = sides.lone;
+  const bool bogey = sides.bogey;
+  const int w = sides.wolfLow;
+  const int o = sides.othersLow;
+  auto wolfSide = [&](int s) { return s == sides.wolf || s == sides.partner; };
+  if (w == o && (!lone || !sides.mustWin)) {
     carryGrows(hole, tally, lone ? 2 : 1);
     return;
   }
@@ -486,7 +526,7 @@ void ninesHole(const HoleView& hole, int slot, Tally& tally) {
       tally.total += 5;
       return;
     }
-    LowNet second = lowestNetOf(hole, low.low);
+    const LowNet& second = hole.secondLowest();
     if (second.tied == 2) {
       tally.total += 2;
     } else {
@@ -507,13 +547,13 @@ void twelvesHole(const HoleView& hole, int slot, Tally& tally) {
       tally.total += 6;
       return;
     }
-    LowNet second = lowestNetOf(hole, low.low);
+    const LowNet& second = hole.secondLowest();
     if (second.tied == 1) {
       if (net == second.low) {
         tally.total += 4;
         return;
       }
-      LowNet third = lowestNetOf(hole, second.low);
+      const LowNet& third = hole.thirdLowest();
       if (third.tied == 2) {
         tally.total += 1;
       } else {
@@ -529,7 +569,7 @@ void twelvesHole(const HoleView& hole, int slot, Tally& tally) {
       tally.total += 5;
       return;
     }
-    LowNet second = lowestNetOf(hole, low.low);
+    const LowNet& second = hole.secondLowest();
     if (second.tied == 2) {
       tally.total += 1;
     } else {
@@ -546,7 +586,10 @@ void customHole(const HoleView& hole, int slot, Tally& tally) {
   tally.total += customPoints(hole.game.entry, hole.hole, slot);
 }
 
-void vegasHole(const HoleView& hole, int slot, Tally& tally) {
+namespace {
+
+// What the hole is worth to team 1 (team 2 loses as much).
+int64_t vegasValueOf(const HoleView& hole) {
   TeamValue a = teamValue(hole, 1);
   TeamValue b = teamValue(hole, 2);
   int option = extraWord(hole.game.entry);
@@ -569,7 +612,17 @@ void vegasHole(const HoleView& hole, int slot, Tally& tally) {
                         : int64_t{b.low} * 10 + b.high;
   int64_t value = numberB - numberA;
   if (option == 2 && birdieA != birdieB) value *= 2;
-  tally.total += side(hole, slot) * value;
+  return value;
+}
+
+}  // namespace
+
+void vegasHole(const HoleView& hole, int slot, Tally& tally) {
+  if (!hole.vegasKnown) {
+    hole.vegasValue = vegasValueOf(hole);
+    hole.vegasKnown = true;
+  }
+  tally.total += side(hole, slot) * hole.vegasValue;
 }
 
 void betterBallHole(const HoleView& hole, int slot, Tally& tally) {
@@ -594,25 +647,101 @@ void wolf3someHole(const HoleView& hole, int slot, Tally& tally) { wolf(hole, sl
 
 // --- Running totals ------------------------------------------------------------------------
 
-void runningTotals(const GameView& game, int throughHole, int64_t totals[5]) {
-  for (int s = 0; s < kSlotCount; ++s) totals[s] = 0;
-  if (!game.usable) return;
-  HoleRule rule = gameTypes[game.entry.type].holeRule;
-  bool resets = resetsAtTurn(game.entry.type);
-  Tally tally[kSlotCount];
-  int count = holesThrough(game, throughHole);
+namespace {
+
+// The walk over count holes from the game's first that adds up the rule's tallies; with front,
+// the totals after the ninth hole go there too.
+template <typename Rule>
+void walkHoles(const GameView& game, int count, bool resets, Tally* tally, int64_t* front,
+               Rule rule) {
   for (int i = 0; i < count; ++i) {
     int hole = (game.entry.firstHole + i) % kHoleCount;
     // A nine starts afresh even when its first hole is still missing a score.
     if (resets && (hole == game.roundFirst || hole == game.turn)) {
-      for (Tally& t : tally) t.total = 0;
+      for (int s = 0; s < kSlotCount; ++s) tally[s].total = 0;
     }
-    if (!allPlayersScored(game, hole)) continue;
     HoleView view(game, hole);
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (game.plays[s]) rule(view, s, tally[s]);
+    // A hole that not every player has scored is not played yet and decides nothing.
+    if (view.allScored) {
+      for (int s = 0; s < kSlotCount; ++s) {
+        if (game.plays[s]) rule(view, s, tally[s]);
+      }
+    }
+    if (front != nullptr && i == 8) {
+      for (int s = 0; s < kSlotCount; ++s) front[s] = tally[s].total;
     }
   }
+}
+
+// The walk with the rule known at compile time, so that it is inlined into the loop over the
+// slots rather than called through the table once per slot and hole: those calls were most of
+// what a simple game cost.
+template <HoleRule rule>
+void addHoles(const GameView& game, int count, bool resets, Tally* tally, int64_t* front) {
+  walkHoles(game, count, resets, tally, front,
+            [](const HoleView& view, int slot, Tally& t) { rule(view, slot, t); });
+}
+
+using HoleWalk = void (*)(const GameView& game, int count, bool resets, Tally* tally,
+                          int64_t* front);
+
+struct RuleWalk {
+  HoleRule rule;
+  HoleWalk walk;
+};
+
+constexpr RuleWalk kWalks[] = {
+    {skinsHole, addHoles<skinsHole>},
+    {skinsValidateHole, addHoles<skinsValidateHole>},
+    {teamLowTotalHole, addHoles<teamLowTotalHole>},
+    {teamLowBallHole, addHoles<teamLowBallHole>},
+    {netStrokesHole, addHoles<netStrokesHole>},
+    {nassauHole, addHoles<nassauHole>},
+    {nassauLowTotalHole, addHoles<nassauLowTotalHole>},
+    {nassauLowBallHole, addHoles<nassauLowBallHole>},
+    {nassauHighBallHole, addHoles<nassauHighBallHole>},
+    {nassauLowBallTotalHole, addHoles<nassauLowBallTotalHole>},
+    {nassauLowHighBallHole, addHoles<nassauLowHighBallHole>},
+    {greenieHole, addHoles<greenieHole>},
+    {teamGreenieHole, addHoles<teamGreenieHole>},
+    {nicklausHole, addHoles<nicklausHole>},
+    {bingoBangoBongoHole, addHoles<bingoBangoBongoHole>},
+    {stablefordHole, addHoles<stablefordHole>},
+    {britishStablefordHole, addHoles<britishStablefordHole>},
+    {teamBritishStablefordHole, addHoles<teamBritishStablefordHole>},
+    {sandyHole, addHoles<sandyHole>},
+    {birdieHole, addHoles<birdieHole>},
+    {eagleHole, addHoles<eagleHole>},
+    {chipInHole, addHoles<chipInHole>},
+    {teamSandyHole, addHoles<teamSandyHole>},
+    {teamBirdieHole, addHoles<teamBirdieHole>},
+    {teamEagleHole, addHoles<teamEagleHole>},
+    {teamChipInHole, addHoles<teamChipInHole>},
+    {ninesHole, addHoles<ninesHole>},
+    {twelvesHole, addHoles<twelvesHole>},
+    {customHole, addHoles<customHole>},
+    {vegasHole, addHoles<vegasHole>},
+    {betterBallHole, addHoles<betterBallHole>},
+    {outInHole, addHoles<outInHole>},
+    {wolfHole, addHoles<wolfHole>},
+    {wolf3someHole, addHoles<wolf3someHole>},
+};
+
+}  // namespace
+
+void walkTallies(const GameView& game, int count, bool resets, Tally tally[5], int64_t front[5]) {
+  const HoleRule rule = gameTypes[game.entry.type].holeRule;
+  for (const RuleWalk& w : kWalks) {
+    if (w.rule == rule) return w.walk(game, count, resets, tally, front);
+  }
+  walkHoles(game, count, resets, tally, front, rule);  // a rule the list misses, through the table
+}
+
+void runningTotals(const GameView& game, int throughHole, int64_t totals[5]) {
+  for (int s = 0; s < kSlotCount; ++s) totals[s] = 0;
+  if (!game.usable) return;
+  Tally tally[kSlotCount];
+  walkTallies(game, holesThrough(game, throughHole), resetsAtTurn(game.entry.type), tally, nullptr);
   for (int s = 0; s < kSlotCount; ++s) totals[s] = tally[s].total;
 }
 

@@ -121,32 +121,13 @@ void nassauBetsOf(const GameView& game, NassauBets out[5]) {
   for (int s = 0; s < kSlotCount; ++s) out[s] = NassauBets{};
   if (!game.usable) return;
   const GameEntry& entry = game.entry;
-  HoleRule rule = gameTypes[entry.type].holeRule;
   int span = (entry.lastHole - entry.firstHole + kHoleCount) % kHoleCount + 1;
   bool main = entry.firstHole == game.roundFirst;
   Tally tally[kSlotCount];
   int64_t front[kSlotCount] = {};
-  for (int i = 0; i < span; ++i) {
-    int hole = (entry.firstHole + i) % kHoleCount;
-    // Each nine is a bet of its own, even when its first hole lacks a score; a hole that not
-    // every player has scored is not played yet and decides nothing.
-    if (hole == game.roundFirst || hole == game.turn) {
-      for (Tally& t : tally) t.total = 0;
-    }
-    bool scored = true;
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (game.plays[s] && game.round.slots[s].gross[hole] == 0) scored = false;
-    }
-    if (scored) {
-      HoleView view(game, hole);
-      for (int s = 0; s < kSlotCount; ++s) {
-        if (game.plays[s]) rule(view, s, tally[s]);
-      }
-    }
-    if (main && i == 8) {
-      for (int s = 0; s < kSlotCount; ++s) front[s] = tally[s].total;
-    }
-  }
+  // Each nine is a bet of its own, even when its first hole lacks a score; a hole that not every
+  // player has scored is not played yet and decides nothing.
+  walkTallies(game, span, true, tally, main ? front : nullptr);
   for (int s = 0; s < kSlotCount; ++s) {
     if (!game.plays[s]) continue;
     if (!main) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cb {
 
@@ -15,12 +18,13 @@ constexpr int kLastField = 8;
 struct Field {
   const char* text;
   int length;
-
   // A non-digit where a digit belongs counts as 0, and so does a place past the field's end.
+  // Without branches: the places are fixed, the characters are not, and a mispredicted branch
+  // per digit costs more than the digit.
   int digitAt(int index) const {
-    if (index >= length) return 0;
-    char c = text[index];
-    return c >= '0' && c <= '9' ? c - '0' : 0;
+    const char* at = index < length ? text + index : "0";
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    return digit < 10 ? static_cast<int>(digit) : 0;
   }
   int digitsAt(int first, int count) const {
     int value = 0;
@@ -103,25 +107,85 @@ inline void endSentence(GgaParser* p, GgaPublish publish, void* context, int* re
   p->state = 0;
 }
 
-// The first comma or line feed in [at, end), or end. Eight bytes at a time: fields are short
-// and a byte loop spends its time on branches.
-inline const char* findSeparator(const char* at, const char* end) {
+// The bytes of an 8-byte word that are a comma or a line feed, as the high bit of each: exact
+// per byte (no borrow runs from one byte into the next), so every flag is a separator.
+inline uint64_t separatorBytes(const char* at) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  static_assert(std::endian::native == std::endian::little);
+  auto zeroBytes = [](uint64_t x) { return ~(((x & kLows) + kLows) | x | kLows); };
+  return zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '\n'));
+}
+
+// The first comma or line feed in [at, end), or end.
+inline const char* findSeparator(const char* at, const char* end) {
   while (end - at >= 8) {
-    uint64_t word;
-    std::memcpy(&word, at, 8);
-    const uint64_t comma = word ^ (kOnes * ',');
-    const uint64_t lineFeed = word ^ (kOnes * '\n');
-    // The lowest flagged byte is exactly the first zero byte of each.
-    const uint64_t found =
-        ((comma - kOnes) & ~comma & kHighs) | ((lineFeed - kOnes) & ~lineFeed & kHighs);
-    static_assert(std::endian::native == std::endian::little);
-    if (found != 0) return at + std::countr_zero(found) / 8;
+    if (const uint64_t found = separatorBytes(at); found != 0)
+      return at + std::countr_zero(found) / 8;
     at += 8;
   }
   while (at < end && *at != ',' && *at != '\n') ++at;
   return at;
+}
+
+// What one separator at sep does to a sentence whose current field starts at *fieldStart: a
+// comma closes the field, a line feed ends the sentence. True when the fields that matter are
+// over (the sentence ended, or its last field read), with the place to go on from in *next.
+inline bool separatorMet(GgaParser* p, const char* sep, const char** fieldStart, const char** next,
+                         GgaPublish publish, void* context, int* result) {
+  *next = sep + 1;
+  if (*sep == '\n') {
+    endSentence(p, publish, context, result);
+    return true;
+  }
+  closeField(p, Field{*fieldStart,
+                      static_cast<int>(std::min<ptrdiff_t>(sep - *fieldStart, kGgaFieldCapacity))});
+  *fieldStart = sep + 1;
+  return p->fieldIndex > kLastField;
+}
+
+// The separators of a block of bytes, one bit each from the lowest: sixteen bytes at a time
+// with SSE2, else the eight of a word.
+#if defined(__SSE2__)
+constexpr ptrdiff_t kBlock = 16;
+inline uint32_t separatorsOfBlock(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(found));
+}
+inline int placeOfBit(int bit) { return bit; }
+#else
+constexpr ptrdiff_t kBlock = 8;
+inline uint64_t separatorsOfBlock(const char* at) { return separatorBytes(at); }
+inline int placeOfBit(int bit) { return bit / 8; }
+#endif
+
+// The fields of a sentence from at, where a field starts with nothing gathered of it yet:
+// every separator of a block is handled from one look at the block, each field where it lies.
+// Returns where to go on; a field still open at the end is gathered into the buffer.
+const char* readFields(GgaParser* p, const char* at, const char* end, GgaPublish publish,
+                       void* context, int* result) {
+  const char* fieldStart = at;
+  const char* next = end;
+  for (; end - at >= kBlock; at += kBlock) {
+    for (auto found = separatorsOfBlock(at); found != 0; found &= found - 1) {
+      if (separatorMet(p, at + placeOfBit(std::countr_zero(found)), &fieldStart, &next, publish,
+                       context, result))
+        return next;
+    }
+  }
+  for (; at < end; ++at) {
+    if ((*at == ',' || *at == '\n') &&
+        separatorMet(p, at, &fieldStart, &next, publish, context, result))
+      return next;
+  }
+  const int count = static_cast<int>(std::min<ptrdiff_t>(end - fieldStart, kGgaFieldCapacity));
+  std::memcpy(p->field, fieldStart, static_cast<size_t>(count));
+  p->fieldLength = count;
+  return end;
 }
 
 // One step of the table.
@@ -183,8 +247,9 @@ int parseGgaPlain(GgaParser* p, const uint8_t* data, size_t size, GgaPublish pub
 }
 
 // The same steps without the byte-by-byte waits: memchr looks for the "G" that may start a
-// sentence and for the line feed once no field that matters is left, and a field that lies
-// whole within this read is handled where it lies.
+// sentence and for the line feed once no field that matters is left, the separators between are
+// found a block of bytes at a time, and a field that lies whole within this read is handled where
+// it lies.
 int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish, void* context) {
   int result = 0;
   const char* at = reinterpret_cast<const char*>(data);
@@ -195,7 +260,14 @@ int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish,
       if (at == nullptr) break;
       // The common cases in one look: the sentence wanted, or a sentence of another kind ("GP"
       // and a letter that ends the match). Anything else goes step by step.
-      if (end - at >= 5 && isTalker(at[1]) && at[2] == 'G' && at[3] == 'G' && at[4] == 'A') {
+      if (end - at >= 6 && isTalker(at[1]) && at[2] == 'G' && at[3] == 'G' && at[4] == 'A' &&
+          at[5] == ',') {
+        p->ggaSeen = true;
+        p->state = 6;
+        p->fieldIndex = 0;
+        p->fieldLength = 0;
+        at += 6;
+      } else if (end - at >= 5 && isTalker(at[1]) && at[2] == 'G' && at[3] == 'G' && at[4] == 'A') {
         p->state = 5;
         at += 5;
       } else if (end - at >= 3 && isTalker(at[1]) && at[2] != 'G') {
@@ -212,23 +284,16 @@ int parseGga(GgaParser* p, const uint8_t* data, size_t size, GgaPublish publish,
       if (at == nullptr) break;
       endSentence(p, publish, context, &result);
       ++at;
+    } else if (p->state == 6 && p->fieldLength == 0) {
+      at = readFields(p, at, end, publish, context, &result);
     } else if (p->state == 6) {
+      // The rest of a field begun in an earlier read: gather it in the buffer.
       const char* stop = findSeparator(at, end);
-      if (stop < end && p->fieldLength == 0) {
-        // The whole field is here.
-        if (*stop == ',')
-          closeField(
-              p, Field{at, static_cast<int>(std::min<ptrdiff_t>(stop - at, kGgaFieldCapacity))});
-        else
-          endSentence(p, publish, context, &result);
-      } else {
-        // Part of a field: gather it in the buffer.
-        int room = kGgaFieldCapacity - p->fieldLength;
-        int count = static_cast<int>(std::min<ptrdiff_t>(room, stop - at));
-        std::memcpy(p->field + p->fieldLength, at, static_cast<size_t>(count));
-        p->fieldLength += count;
-        if (stop < end) step(p, *stop, publish, context, &result);
-      }
+      int room = kGgaFieldCapacity - p->fieldLength;
+      int count = static_cast<int>(std::min<ptrdiff_t>(room, stop - at));
+      std::memcpy(p->field + p->fieldLength, at, static_cast<size_t>(count));
+      p->fieldLength += count;
+      if (stop < end) step(p, *stop, publish, context, &result);
       at = stop < end ? stop + 1 : end;
     } else {
       step(p, *at++, publish, context, &result);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +318,45 @@ TEST_F(CourseServerTest, SearchMatchesNameCityStateAndCountry) {
   }
   // GPS marks: what the course files carry.
   for (const CourseRow& row : search().rows) EXPECT_EQ(row.gps, row.name == "Lakeside, North");
+}
+
+// The name search looks through all names at once: a name is listed once however often it holds
+// the query, and no match runs from one name into the next.
+TEST(CourseIndexSearch, EachNameIsMatchedOnItsOwn) {
+  test::TempDir folder;
+  for (const char* name : {"Bcc", "Aab", "Abab"})
+    test::writeFile(folder.file(std::string(name) + ".gdx"),
+                    courseText({name, "Town", "Ohio", "us"}));
+  std::optional<std::vector<FolderFile>> files = listCourseFiles(folder.path());
+  ASSERT_TRUE(files);
+  const CourseIndex index = buildCourseIndex(folder.path(), *files, defaultCourseTextKey());
+  ASSERT_EQ(index.courses.size(), 3u);
+  struct Case {
+    const char* name;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"ab", {"Aab", "Abab"}},
+      {"B", {"Aab", "Abab", "Bcc"}},
+      {"bb", {}},
+      {"b\na", {}},
+      {"ab\n", {}},
+      {"bcc", {"Bcc"}},
+      {"aab\nabab", {}},
+      {"abab", {"Abab"}},
+      {"", {"Aab", "Abab", "Bcc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CourseQuery query;
+    query.name = c.name;
+    size_t rows = 0;
+    const std::string answer = searchAnswer(index, query, &rows);
+    SearchResponseParser parser;
+    parser.feed(answer.data(), answer.size());
+    parser.finish();
+    EXPECT_EQ(rows, c.found.size());
+    EXPECT_EQ(namesOf(parser.rows()), c.found);
+  }
 }
 
 TEST_F(CourseServerTest, DownloadStoresTheCourseAndRenamesATakenName) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "courses/course_download.h"
@@ -65,9 +66,8 @@ constexpr StateCode kStateCodes[] = {
     {"wisconsin", "wi"},      {"wyoming", "wy"},
 };
 
-bool stateMatches(const std::string& courseState, const std::string& wanted) {
-  const std::string have = folded(courseState);
-  const std::string want = folded(wanted);
+// Both folded already.
+bool stateMatches(const std::string& have, const std::string& want) {
   if (have == want) return true;
   for (const StateCode& state : kStateCodes)
     if (want == state.name && have == state.code) return true;
@@ -221,6 +221,10 @@ CourseIndex buildCourseIndex(const std::string& folder, const std::vector<Folder
     entry.state = std::string(fieldText(course.state, sizeof course.state));
     entry.country = std::string(fieldText(course.country, sizeof course.country));
     entry.gps = hasGps;
+    entry.foldedName = folded(entry.name);
+    entry.foldedCity = folded(entry.city);
+    entry.foldedState = folded(entry.state);
+    entry.countryCode = countryCode(entry.country);
     if (entry.name.empty()) {
       index.skipped.push_back(file.name + ": the course has no name");
       continue;
@@ -231,6 +235,20 @@ CourseIndex buildCourseIndex(const std::string& folder, const std::vector<Folder
     index.byId.emplace(id, index.courses.size());
     index.courses.push_back(std::move(entry));
   }
+  // Sorted once here rather than on every search.
+  index.byName.resize(index.courses.size());
+  for (size_t i = 0; i < index.byName.size(); ++i) index.byName[i] = i;
+  std::sort(index.byName.begin(), index.byName.end(), [&index](size_t a, size_t b) {
+    const IndexedCourse& ca = index.courses[a];
+    const IndexedCourse& cb = index.courses[b];
+    return ca.foldedName != cb.foldedName ? ca.foldedName < cb.foldedName : ca.id < cb.id;
+  });
+  for (size_t at : index.byName) {
+    index.nameStarts.push_back(index.foldedNames.size());
+    index.foldedNames += index.courses[at].foldedName;
+    index.foldedNames += '\n';
+  }
+  index.nameStarts.push_back(index.foldedNames.size());
   return index;
 }
 
@@ -259,36 +277,78 @@ CourseQuery queryOfForm(std::string_view body) {
   return query;
 }
 
-bool courseMatches(const IndexedCourse& course, const CourseQuery& query) {
-  if (!query.name.empty() && folded(course.name).find(folded(query.name)) == std::string::npos)
-    return false;
-  if (!query.city.empty() && folded(course.city).find(folded(query.city)) == std::string::npos)
-    return false;
-  if (!query.state.empty() && !stateMatches(course.state, query.state)) return false;
-  if (!query.country.empty() && countryCode(course.country) != countryCode(query.country))
-    return false;
+namespace {
+
+// A query with its fields folded once for all the courses it is matched against.
+struct FoldedQuery {
+  explicit FoldedQuery(const CourseQuery& query)
+      : name(folded(query.name)),
+        city(folded(query.city)),
+        state(folded(query.state)),
+        country(query.country.empty() ? std::string() : countryCode(query.country)),
+        hasCountry(!query.country.empty()) {}
+  std::string name;
+  std::string city;
+  std::string state;
+  std::string country;
+  bool hasCountry;
+};
+
+bool matchesFolded(const IndexedCourse& course, const FoldedQuery& query) {
+  if (!query.name.empty() && course.foldedName.find(query.name) == std::string::npos) return false;
+  if (!query.city.empty() && course.foldedCity.find(query.city) == std::string::npos) return false;
+  if (!query.state.empty() && !stateMatches(course.foldedState, query.state)) return false;
+  if (query.hasCountry && course.countryCode != query.country) return false;
   return true;
 }
 
+}  // namespace
+
+bool courseMatches(const IndexedCourse& course, const CourseQuery& query) {
+  return matchesFolded(course, FoldedQuery(query));
+}
+
 std::string searchAnswer(const CourseIndex& index, const CourseQuery& query, size_t* rows) {
-  std::vector<const IndexedCourse*> found;
-  for (const IndexedCourse& course : index.courses)
-    if (courseMatches(course, query)) found.push_back(&course);
-  std::sort(found.begin(), found.end(), [](const IndexedCourse* a, const IndexedCourse* b) {
-    const std::string fa = folded(a->name), fb = folded(b->name);
-    return fa != fb ? fa < fb : a->id < b->id;
-  });
-  const size_t matched = found.size();
-  if (found.size() > kMaxSearchRows) found.resize(kMaxSearchRows);
-  // The first line is the server's own: a cut answer says there how many matched.
-  std::string answer = "count=" + std::to_string(found.size());
-  if (matched > found.size()) answer += " of " + std::to_string(matched);
-  answer += "\n";
-  for (const IndexedCourse* course : found) {
-    answer += std::to_string(course->id) + "," + course->name + "," +
-              (query.gps && course->gps ? "y" : "n") + "\n";
+  const FoldedQuery wanted(query);
+  std::string lines;
+  size_t matched = 0;
+  auto consider = [&](size_t order) {
+    const IndexedCourse& course = index.courses[index.byName[order]];
+    if (!matchesFolded(course, wanted)) return;
+    if (++matched > kMaxSearchRows) return;  // counted for the first line, not listed
+    lines += std::to_string(course.id);
+    lines += ',';
+    lines += course.name;
+    lines += query.gps && course.gps ? ",y\n" : ",n\n";
+  };
+  const std::string& needle = wanted.name;
+  if (needle.empty() || needle.find('\n') != std::string::npos ||
+      index.nameStarts.size() != index.byName.size() + 1) {
+    for (size_t order = 0; order < index.byName.size(); ++order) consider(order);
+  } else {
+    // The names that hold the query's, found in one pass over all of them rather than one
+    // search per course; each is then checked in full. A name is looked at once however often
+    // it holds the query.
+    const std::string& names = index.foldedNames;
+    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+    for (auto from = names.begin(); from != names.end();) {
+      const auto found = std::search(from, names.end(), searcher);
+      if (found == names.end()) break;
+      const size_t offset = static_cast<size_t>(found - names.begin());
+      const size_t order = static_cast<size_t>(
+          std::upper_bound(index.nameStarts.begin(), index.nameStarts.end(), offset) -
+          index.nameStarts.begin() - 1);
+      consider(order);
+      from = names.begin() + static_cast<ptrdiff_t>(index.nameStarts[order + 1]);
+    }
   }
-  if (rows != nullptr) *rows = found.size();
+  const size_t listed = std::min(matched, kMaxSearchRows);
+  // The first line is the server's own: a cut answer says there how many matched.
+  std::string answer = "count=" + std::to_string(listed);
+  if (matched > listed) answer += " of " + std::to_string(matched);
+  answer += "\n";
+  answer += lines;
+  if (rows != nullptr) *rows = listed;
   return answer;
 }
 

@@ -40,12 +40,22 @@ struct IndexedCourse {
   std::string state;
   std::string country;
   bool gps = false;
+  // The same folded to lower case once, for the searches; the country as its two-letter code.
+  std::string foldedName;
+  std::string foldedCity;
+  std::string foldedState;
+  std::string countryCode;
 };
 
 struct CourseIndex {
   std::vector<IndexedCourse> courses;  // by file name
   std::vector<std::string> skipped;    // "file: why", for the log
   std::unordered_map<uint32_t, size_t> byId;
+  std::vector<size_t> byName;  // places in courses, in the order of the search answer
+  // The folded names in that order, each ended by a line feed, and where each begins (one more
+  // for the end): a name search looks through them all at once.
+  std::string foldedNames;
+  std::vector<size_t> nameStarts;
   const IndexedCourse* find(uint32_t id) const;
 };
 

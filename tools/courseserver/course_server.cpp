@@ -37,7 +37,7 @@ constexpr std::chrono::seconds kRequestTime{4};
 constexpr std::chrono::seconds kWriteTime{5};
 // How long a wait at most goes without looking whether the server stops.
 constexpr std::chrono::milliseconds kStopLook{100};
-constexpr size_t kKeptRequests = 20;
+constexpr size_t kKeptRequests = 1000;
 constexpr size_t kLoggedPathBytes = 120;
 
 using Clock = std::chrono::steady_clock;
@@ -117,10 +117,12 @@ class ConnectionStream : public httplib::Stream {
   ssize_t read(char* ptr, size_t size) override {
     if (used_ == have_) {
       used_ = have_ = 0;
-      for (;;) {
-        if (!wait(POLLIN, deadline_)) return -1;
-        const ssize_t n = ::recv(sock_, buffer_, sizeof buffer_, 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      // Bytes already there are taken without a poll first: on a kept connection the next
+      // request has mostly arrived by the time it is read.
+      for (bool waited = false;; waited = true) {
+        if (waited ? !wait(POLLIN, deadline_) : !inTime(deadline_)) return -1;
+        const ssize_t n = ::recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (n <= 0) return n;
         have_ = static_cast<size_t>(n);
         break;
@@ -134,10 +136,12 @@ class ConnectionStream : public httplib::Stream {
   ssize_t write(const char* ptr, size_t size) override {
     const Clock::time_point deadline = Clock::now() + kWriteTime;
     size_t sent = 0;
-    while (sent < size) {
-      if (!wait(POLLOUT, deadline)) return -1;
+    // As with reading, the poll comes only once the socket's buffer is full.
+    for (bool full = false; sent < size;) {
+      if (full ? !wait(POLLOUT, deadline) : !inTime(deadline)) return -1;
       const ssize_t n = ::send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+      if (n < 0 && (errno == EINTR || full)) continue;
       if (n < 0) return -1;
       sent += static_cast<size_t>(n);
     }
@@ -155,6 +159,10 @@ class ConnectionStream : public httplib::Stream {
   bool readyNow(short events) const {
     pollfd p{sock_, events, 0};
     return ::poll(&p, 1, 0) > 0;
+  }
+  // What a wait checks before it polls: the server goes on and the deadline is not past.
+  bool inTime(Clock::time_point deadline) const {
+    return !stopping_.load() && Clock::now() < deadline;
   }
   // Waits for events in short steps until the deadline, or until the server stops.
   bool wait(short events, Clock::time_point deadline) const {
@@ -302,11 +310,16 @@ std::string loggable(std::string_view text, bool spaces = false) {
 }
 
 std::string utcNow() {
+  // Written out once a second per thread: every request's log line asks for it.
+  thread_local std::time_t last = -1;
+  thread_local char text[32];
   const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  if (now != last) {
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    last = now;
+  }
   return text;
 }
 
@@ -521,10 +534,15 @@ int CourseServer::start(const std::string& folder, const CourseKey& key,
   });
   http.set_pre_routing_handler(
       [&s](const httplib::Request& req, httplib::Response& res) { return s.screen(req, res); });
-  http.Post(std::string("/?") + "coursesDb/findcoursesWinMob\\.asp",
-            [&s](const httplib::Request& req, httplib::Response& res) { s.search(req, res); });
-  http.Post(std::string("/?") + "coursesDb/dlcourse_WinMob\\.asp",
-            [&s](const httplib::Request& req, httplib::Response& res) { s.download(req, res); });
+  // One route for both: the screen lets through only POSTs to the two exchanges, so the path is
+  // told apart by comparing it rather than by a regular expression per route.
+  http.Post(".*", [&s](const httplib::Request& req, httplib::Response& res) {
+    if (isSearch(req)) {
+      s.search(req, res);
+    } else {
+      s.download(req, res);
+    }
+  });
   http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content("refused\n", "text/plain");
   });
