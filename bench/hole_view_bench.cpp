@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   const uint32_t round = makeRound();
   initWindowing(argc, argv);
   startUserInterface();
+  ShellSession session;  // the round in play, as the program's start-up holds it
   createMainWindow(mainWindowProc);
   setMessageBoxHook([](const MessageBoxCall& c) { return messageBoxDefault(c.flags); });
   if (round == 0 || !resumeRound(round)) {
