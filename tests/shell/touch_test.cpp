@@ -124,9 +124,11 @@ struct TapCheck {
         continue;
       }
       if (tooSmall(w->size())) report(name, w->size());
-      // A spinner's list, as it opens: its rows.
+      // A spinner's list, opened: its rows.
       if (auto* spinner = qobject_cast<QComboBox*>(w); spinner && spinner->count() > 0) {
+        spinner->showPopup();
         const QSize row(spinner->width(), spinner->view()->sizeHintForRow(0));
+        spinner->hidePopup();
         if (tooSmall(row)) report("a row of the list of " + name, row);
       }
     }

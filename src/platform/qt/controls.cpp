@@ -238,11 +238,25 @@ class TapTallRows : public QAbstractItemDelegate {
 
 // A spinner list. Its first tap opens the list; a second tap soon after, on the spinner or on
 // the list it opened, is a double tap: the list closes and the dialog hears NM_DBLCLK.
+// The list itself is made when it first opens: building Qt's list view for every spinner of a
+// screen is a good part of what opening that screen costs, and most lists are never opened.
 class SpinnerBox : public QComboBox {
  public:
-  SpinnerBox(Window* w, int id, QWidget* parent) : QComboBox(parent), w_(w), id_(id) {
-    view()->viewport()->installEventFilter(this);
-    setItemDelegate(new TapTallRows(itemDelegate(), this));
+  SpinnerBox(Window* w, int id, QWidget* parent) : QComboBox(parent), w_(w), id_(id) {}
+
+  // The list, ready as the golfer gets it: in the spinner's font, rows a finger can pick, double
+  // taps heard.
+  QAbstractItemView* list() {
+    if (!listReady_) {
+      listReady_ = true;
+      view()->viewport()->installEventFilter(this);
+      setItemDelegate(new TapTallRows(itemDelegate(), this));
+      if (fontPending_) {
+        QEvent fontChange(QEvent::FontChange);
+        QComboBox::changeEvent(&fontChange);
+      }
+    }
+    return view();
   }
 
  protected:
@@ -255,7 +269,22 @@ class SpinnerBox : public QComboBox {
     if (e->button() == Qt::LeftButton && secondTap()) return;
     QComboBox::mouseDoubleClickEvent(e);
   }
+  QSize sizeHint() const override {
+    hinted_ = true;
+    return QComboBox::sizeHint();
+  }
+  // Qt makes the list on every font change, to give it the font. Until the list is wanted and
+  // while no size worked out from the old font is kept, the font waits for it.
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::FontChange && !listReady_ && !hinted_) {
+      fontPending_ = true;
+      QWidget::changeEvent(e);
+      return;
+    }
+    QComboBox::changeEvent(e);
+  }
   void showPopup() override {
+    list();  // before Qt sizes the list by its rows
     QComboBox::showPopup();
     // Taps outside the list's rows land on its frame.
     if (QWidget* frame = view()->parentWidget(); frame && frame != watchedFrame_) {
@@ -264,7 +293,8 @@ class SpinnerBox : public QComboBox {
     }
   }
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if ((obj == view()->viewport() || obj == watchedFrame_) &&
+    // Only the list's own parts are watched, so a list not made yet is none of them.
+    if (listReady_ && (obj == view()->viewport() || obj == watchedFrame_) &&
         (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && secondTap())
       return true;
@@ -283,6 +313,9 @@ class SpinnerBox : public QComboBox {
   int id_;
   QElapsedTimer tapped_;
   QPointer<QWidget> watchedFrame_;
+  bool listReady_ = false;
+  bool fontPending_ = false;
+  mutable bool hinted_ = false;
 };
 
 // List rows a finger can pick out: at least kListRowHeight handheld pixels, whatever the font,
