@@ -278,7 +278,8 @@ class SpinnerBox : public QComboBox {
   void changeEvent(QEvent* e) override {
     if (e->type() == QEvent::FontChange && !listReady_ && !hinted_) {
       fontPending_ = true;
-      QWidget::changeEvent(e);
+      // Past QComboBox on purpose: its handler would make the list now, to hand it the font.
+      QWidget::changeEvent(e);  // NOLINT(bugprone-parent-virtual-call)
       return;
     }
     QComboBox::changeEvent(e);
