@@ -27,6 +27,10 @@ if(NOT unit_dir)
   set(unit_dir "${CMAKE_INSTALL_PREFIX}/lib/systemd/system")
 endif()
 
+# A folder of this run's own: several installs from one build folder at once (the tests run
+# them side by side) would otherwise write the same staged files under each other.
+string(RANDOM LENGTH 12 stage_run)
+set(CB_STAGE_DIR "${CB_STAGE_DIR}/${stage_run}")
 configure_file("${CB_DATA_DIR}/caddiebrain-courseserver.service.in"
                "${CB_STAGE_DIR}/caddiebrain-courseserver.service" @ONLY)
 configure_file("${CB_DATA_DIR}/caddiebrain-courseserver.default.in"
@@ -35,3 +39,4 @@ file(INSTALL DESTINATION "${unit_dir}" TYPE FILE
      FILES "${CB_STAGE_DIR}/caddiebrain-courseserver.service")
 file(INSTALL DESTINATION "${etc}/default" TYPE FILE
      PERMISSIONS OWNER_READ OWNER_WRITE FILES "${CB_STAGE_DIR}/caddiebrain-courseserver")
+file(REMOVE_RECURSE "${CB_STAGE_DIR}")
