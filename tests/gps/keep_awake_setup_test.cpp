@@ -20,6 +20,7 @@
 #include "support/fake_idle_inhibitor.h"
 #include "support/keys.h"
 #include "support/private_bus.h"
+#include "support/sample_records.h"
 
 namespace cb {
 namespace {
@@ -32,14 +33,10 @@ class KeepAwakeSetup : public test::UiTest {
     if (bus->address().empty()) GTEST_SKIP() << "dbus-daemon is not installed (dbus-daemon)";
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
     setenv("DBUS_SYSTEM_BUS_ADDRESS", bus->address().c_str(), 1);
-    CourseRecord c = blankCourse();
-    c.teeName[0][0] = 'B';
-    ASSERT_EQ(addCourse(c), WriteResult::saved);
-    RoundRecord r = newRoundRecord(c.id, 0, 0, 0);
-    r.startTime = 3900000000u;
-    ASSERT_EQ(addRound(r, 0), WriteResult::saved);
+    const uint32_t round = test::addStartedRound();
+    ASSERT_NE(round, 0u);
     ASSERT_EQ(writeDwordSetting(kGpsNoSuspendValue, 0), 1);
-    ASSERT_EQ(openRound(session(), r.id), 1);
+    ASSERT_EQ(openRound(session(), round), 1);
   }
   void TearDown() override {
     forgetOpenRound(session());

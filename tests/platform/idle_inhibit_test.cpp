@@ -21,6 +21,7 @@
 #include "store/settings.h"
 #include "support/fake_idle_inhibitor.h"
 #include "support/private_bus.h"
+#include "support/sample_records.h"
 #include "support/temp_store.h"
 
 namespace cb {
@@ -40,13 +41,8 @@ class KeepAwake : public test::WindowLayerTest {
     if (bus->address().empty()) GTEST_SKIP() << "dbus-daemon is not installed (dbus-daemon)";
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
     setenv("DBUS_SYSTEM_BUS_ADDRESS", bus->address().c_str(), 1);
-    CourseRecord c = blankCourse();
-    c.teeName[0][0] = 'B';
-    ASSERT_EQ(addCourse(c), WriteResult::saved);
-    RoundRecord r = newRoundRecord(c.id, 0, 0, 0);
-    r.startTime = 3900000000u;
-    ASSERT_EQ(addRound(r, 0), WriteResult::saved);
-    roundId = r.id;
+    roundId = test::addStartedRound();
+    ASSERT_NE(roundId, 0u);
   }
   void TearDown() override {
     forgetOpenRound(play);

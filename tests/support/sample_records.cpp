@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/locale.h"
+#include "records/course_record.h"
 #include "records/player_record.h"
 #include "store/store.h"
 
@@ -20,6 +21,16 @@ uint32_t addPlayer(const NewPlayer& player) {
   uint32_t id = 0;
   EXPECT_EQ(CbNewRecord(kPlayerDb, &p, sizeof p, &id, 1), 1);
   return id;
+}
+
+uint32_t addStartedRound() {
+  CourseRecord c = blankCourse();
+  c.teeName[0][0] = 'B';
+  EXPECT_EQ(addCourse(c), WriteResult::saved);
+  RoundRecord r = newRoundRecord(c.id, 0, 0, 0);
+  r.startTime = 3900000000u;
+  EXPECT_EQ(addRound(r, 0), WriteResult::saved);
+  return r.id;
 }
 
 RoundRecord storedRound(uint32_t id) {

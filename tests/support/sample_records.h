@@ -23,6 +23,10 @@ struct NewPlayer {
 // The new player's id; a failed write fails the test and gives 0.
 uint32_t addPlayer(const NewPlayer& player);
 
+// A round started on a new course of one tee ("B"), nobody in it yet: its id; a failed write
+// fails the test and gives 0.
+uint32_t addStartedRound();
+
 // Round id as the store holds it; one that cannot be read fails the test and gives zeros.
 RoundRecord storedRound(uint32_t id);
 // The round's game set as the store holds it, read as opening the round reads it; a set that
