@@ -105,8 +105,18 @@ std::u16string shotSummaryText(const PlayerSlot& slot, int hole);
 // The selected game's mark for a slot on a hole (greenies, wolf, custom points, ...).
 std::u16string gamePointsMark(const RoundRecord& round, const GameEntry& game, int slot, int hole);
 
-// The hole view's game list line: the game's name, two blanks and who plays.
-std::u16string gameListLine(const RoundRecord& round, const GameEntry& game);
+// Who plays, as the game list names them: the first letter of each slot's card name, the slot
+// number when the player record cannot be read (gamePlayersText's letters). Read once for all
+// the lines of a list: a line per game would read every player again for each.
+struct PlayerInitials {
+  std::u16string slot[5];
+};
+PlayerInitials playerInitials(const RoundRecord& round);
+
+// The hole view's game list line: the game's name, two blanks and who plays, as gamePlayersText
+// has them ("A B v C D" in team games).
+std::u16string gameListLine(const RoundRecord& round, const GameEntry& game,
+                            const PlayerInitials& initials);
 
 struct GameStatus {
   bool shown = false;  // false: not every player has scored the hole and there is no fallback

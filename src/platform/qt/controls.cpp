@@ -382,7 +382,7 @@ QWidget* createControlWidget(Window* w, const ControlTemplate& t, Control& c) {
         out = e;
       } else {
         auto* e = new LineEdit(w, id, parent);
-        e->setText(text);
+        if (!text.isEmpty()) e->setText(text);  // a new edit is empty: no layout for nothing
         e->setReadOnly(t.style & kReadOnly);
         e->setAlignment(alignOf(t.style) | Qt::AlignVCenter);
         if (t.kind == Ctl::field) e->setFrame(false);

@@ -237,10 +237,11 @@ void fillGameList(Window* w, int select) {
   listClear(w, id::gameList);
   const int count = gamesInUse(round(), games());
   bool plays[kSlotCount] = {};
+  const PlayerInitials initials = playerInitials(round());
   for (int i = 0; i < count; ++i) {
     const GameEntry& entry = games().entries[size_t(i)];
     if (!gameEntryUsable(entry)) continue;
-    listAdd(w, id::gameList, gameListLine(round(), entry), i);
+    listAdd(w, id::gameList, gameListLine(round(), entry, initials), i);
     for (int s = 0; s < kSlotCount; ++s) plays[s] = plays[s] || playsGame(entry, s);
   }
   const int lines = listCount(w, id::gameList);
