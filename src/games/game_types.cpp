@@ -87,33 +87,38 @@ std::vector<int> offeredGameTypes(int playerCount) {
   return types;
 }
 
-std::u16string gamePlayersText(const RoundRecord& round, const GameEntry& entry) {
-  auto initial = [&](int slot) {
+PlayerInitials playerInitials(const RoundRecord& round) {
+  PlayerInitials initials;
+  for (int s = 0; s < kSlotCount; ++s) {
     PlayerRecord player{};
-    uint32_t id = round.slots[slot].playerId;
-    if (id != 0 && loadPlayer(id, player) == 1) {
-      std::u16string card = toWide(player.cardName, sizeof player.cardName);
-      if (!card.empty()) return card.substr(0, 1);
-    }
-    return std::u16string(1, static_cast<char16_t>(u'1' + slot));
-  };
+    const uint32_t id = round.slots[s].playerId;
+    std::u16string card;
+    if (id != 0 && loadPlayer(id, player) == 1)
+      card = toWide(player.cardName, sizeof player.cardName);
+    initials.slot[s] = card.empty() ? std::u16string(1, char16_t(u'1' + s)) : card.substr(0, 1);
+  }
+  return initials;
+}
+
+std::u16string gamePlayersText(const GameEntry& entry, const PlayerInitials& initials) {
   std::u16string text;
-  bool team = gameTypeHas(entry.type, kTeamGame);
-  if (!team) {
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (entry.players[s] != 0) text += initial(s) + u" ";
-    }
+  auto add = [&](int s) { text += initials.slot[s] + u" "; };
+  if (!gameTypeHas(entry.type, kTeamGame)) {
+    for (int s = 0; s < kSlotCount; ++s)
+      if (entry.players[s] != 0) add(s);
   } else {
-    for (int s = 0; s < kSlotCount; ++s) {
-      if ((entry.players[s] & kSide1) != 0) text += initial(s) + u" ";
-    }
+    for (int s = 0; s < kSlotCount; ++s)
+      if ((entry.players[s] & kSide1) != 0) add(s);
     text += u"v ";
-    for (int s = 0; s < kSlotCount; ++s) {
-      if ((entry.players[s] & (kSide1 | kSide2)) == kSide2) text += initial(s) + u" ";
-    }
+    for (int s = 0; s < kSlotCount; ++s)
+      if ((entry.players[s] & (kSide1 | kSide2)) == kSide2) add(s);
   }
   if (!text.empty()) text.pop_back();
   return text;
+}
+
+std::u16string gamePlayersText(const RoundRecord& round, const GameEntry& entry) {
+  return gamePlayersText(entry, playerInitials(round));
 }
 
 }  // namespace cb

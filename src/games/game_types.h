@@ -61,8 +61,16 @@ std::u16string gameListName(int type);
 std::u16string gameDisplayName(const RoundRecord& round, const GameEntry& entry);
 // The types a round with this many players can play, in table order.
 std::vector<int> offeredGameTypes(int playerCount);
-// "A B v C D": the first letter of each player's card name (the slot number when the record
-// cannot be read), team 1 before team 2 in team games. Reads the player records.
+// Who plays, by the first letter of each slot's card name (the slot number when the player
+// record cannot be read or has no card name). Read once for a list of games: a line per game
+// would read every player again for each.
+struct PlayerInitials {
+  std::u16string slot[5];
+};
+PlayerInitials playerInitials(const RoundRecord& round);
+// "A B v C D": the initials of the game's players, team 1 before team 2 in team games.
+std::u16string gamePlayersText(const GameEntry& entry, const PlayerInitials& initials);
+// The same, reading the player records.
 std::u16string gamePlayersText(const RoundRecord& round, const GameEntry& entry);
 
 }  // namespace cb

@@ -171,10 +171,11 @@ std::vector<StandingsLine> standingsLines(const RoundRecord& round, const Course
   std::vector<StandingsLine> lines;
   if (!validSlotIndex(slot)) return lines;
   const int through = standingsHole(round, hole);
+  const PlayerInitials initials = playerInitials(round);
   for (int i = 0; i < gamesInUse(round, set); ++i) {
     const GameEntry* entry = usableGame(round, set, i);
     if (!entry || !playsGame(*entry, slot)) continue;
-    lines.push_back({i, gameDisplayName(round, *entry), gamePlayersText(round, *entry),
+    lines.push_back({i, gameDisplayName(round, *entry), gamePlayersText(*entry, initials),
                      standingText(standing(round, course, *entry, slot, through), u'e')});
   }
   return lines;

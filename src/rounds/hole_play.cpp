@@ -5,11 +5,9 @@
 #include "games/game_money.h"
 #include "games/game_standing.h"
 #include "games/game_types.h"
-#include "platform/locale.h"
 #include "players/handicap.h"
 #include "records/course_record.h"
 #include "records/game_record.h"
-#include "records/player_record.h"
 #include "records/round_record.h"
 #include "rules/hole_rules.h"
 #include "text/strings.h"
@@ -248,35 +246,9 @@ std::u16string gamePointsMark(const RoundRecord& round, const GameEntry& game, i
   }
 }
 
-PlayerInitials playerInitials(const RoundRecord& round) {
-  PlayerInitials initials;
-  for (int s = 0; s < kSlotCount; ++s) {
-    PlayerRecord player{};
-    const uint32_t id = round.slots[s].playerId;
-    std::u16string card;
-    if (id != 0 && loadPlayer(id, player) == 1)
-      card = toWide(player.cardName, sizeof player.cardName);
-    initials.slot[s] = card.empty() ? std::u16string(1, char16_t(u'1' + s)) : card.substr(0, 1);
-  }
-  return initials;
-}
-
 std::u16string gameListLine(const RoundRecord& round, const GameEntry& game,
                             const PlayerInitials& initials) {
-  std::u16string players;
-  auto add = [&](int s) { players += initials.slot[s] + u" "; };
-  if (!gameTypeHas(game.type, kTeamGame)) {
-    for (int s = 0; s < kSlotCount; ++s)
-      if (game.players[s] != 0) add(s);
-  } else {
-    for (int s = 0; s < kSlotCount; ++s)
-      if ((game.players[s] & kSide1) != 0) add(s);
-    players += u"v ";
-    for (int s = 0; s < kSlotCount; ++s)
-      if ((game.players[s] & (kSide1 | kSide2)) == kSide2) add(s);
-  }
-  if (!players.empty()) players.pop_back();
-  return gameDisplayName(round, game) + u"  " + players;
+  return gameDisplayName(round, game) + u"  " + gamePlayersText(game, initials);
 }
 
 GameStatus gameStatus(const RoundRecord& round, const CourseRecord& course, const GameSet& set,

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "games/game_types.h"
 #include "platform/ask.h"
 #include "store/write_result.h"
 
@@ -105,16 +106,7 @@ std::u16string shotSummaryText(const PlayerSlot& slot, int hole);
 // The selected game's mark for a slot on a hole (greenies, wolf, custom points, ...).
 std::u16string gamePointsMark(const RoundRecord& round, const GameEntry& game, int slot, int hole);
 
-// Who plays, as the game list names them: the first letter of each slot's card name, the slot
-// number when the player record cannot be read (gamePlayersText's letters). Read once for all
-// the lines of a list: a line per game would read every player again for each.
-struct PlayerInitials {
-  std::u16string slot[5];
-};
-PlayerInitials playerInitials(const RoundRecord& round);
-
-// The hole view's game list line: the game's name, two blanks and who plays, as gamePlayersText
-// has them ("A B v C D" in team games).
+// The hole view's game list line: the game's name, two blanks and who plays.
 std::u16string gameListLine(const RoundRecord& round, const GameEntry& game,
                             const PlayerInitials& initials);
 
