@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -186,6 +187,11 @@ inline uint32_t bytesEqual(const char* at, char c, char d) {
 // The first byte in [at, end) equal to c or d, or end; begin is where the read starts, so that
 // its last bytes can be looked at in one block that reaches back over bytes already looked at.
 inline const char* findEither(const char* begin, const char* at, const char* end, char c, char d) {
+  // Two blocks to a test: a sentence of another kind is skipped in a few of them.
+  for (; end - at >= 2 * kBlock; at += 2 * kBlock) {
+    const uint32_t found = bytesEqual(at, c, d) | bytesEqual(at + kBlock, c, d) << kBlock;
+    if (found != 0) return at + std::countr_zero(found);
+  }
   for (; end - at >= kBlock; at += kBlock) {
     if (const uint32_t found = bytesEqual(at, c, d); found != 0)
       return at + std::countr_zero(found);
@@ -235,37 +241,19 @@ inline Window markWindow(const char* at, const char* end) {
   return w;
 }
 
-// The working position as two words while a window's fields change it, stored back whole: a
-// 16-byte read of it (the publish) right after byte-sized stores would wait for them, as no
-// store forwards to a wider load.
 struct Working {
-  uint64_t low;
-  uint64_t high;
+  GpsPosition* position;
 };
-
-inline Working loadWorking(const GgaParser* p) {
-  Working w;
-  std::memcpy(&w, &p->working, sizeof w);
-  return w;
-}
-
-inline void storeWorking(GgaParser* p, Working w) {
-#if defined(__SSE2__) && defined(__x86_64__)
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&p->working),
-                   _mm_set_epi64x(static_cast<long long>(w.high), static_cast<long long>(w.low)));
-#else
-  std::memcpy(&p->working, &w, sizeof w);
-#endif
-}
-
-// Sets the member of bytes bytes at offset of the position.
+inline Working loadWorking(GgaParser* p) { return Working{&p->working}; }
+inline void storeWorking(GgaParser*, Working) {}
 template <size_t kOffset, int kBytes>
 inline void put(Working* w, unsigned value) {
-  static_assert(std::endian::native == std::endian::little);
-  uint64_t& word = kOffset < 8 ? w->low : w->high;
-  constexpr int shift = 8 * (kOffset % 8);
-  constexpr uint64_t mask = ((uint64_t{1} << (8 * kBytes)) - 1) << shift;
-  word = (word & ~mask) | ((uint64_t{value} << shift) & mask);
+  if constexpr (kBytes == 1) {
+    reinterpret_cast<uint8_t*>(w->position)[kOffset] = static_cast<uint8_t>(value);
+  } else {
+    const uint16_t v = static_cast<uint16_t>(value);
+    std::memcpy(reinterpret_cast<uint8_t*>(w->position) + kOffset, &v, 2);
+  }
 }
 #define CB_PUT(w, member, value) \
   put<offsetof(GpsPosition, member), static_cast<int>(sizeof(GpsPosition::member))>(w, value)
@@ -297,6 +285,22 @@ inline uint64_t digitsValue(uint64_t x) {
 }
 
 #if defined(__SSE2__) && defined(__x86_64__)
+// Row n: 0xFF in the places below n.
+alignas(16) constexpr char kPlacesBelow[kGgaFieldCapacity + 1][16] = {
+    {},
+    {-1},
+    {-1, -1},
+    {-1, -1, -1},
+    {-1, -1, -1, -1},
+    {-1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
 // A field's first 16 places as digit values, 0 for a non-digit or a place past the field's
 // end, as Field::digitAt reads them; and the places that hold digits, bit i for place i.
 struct FieldDigits {
@@ -306,9 +310,7 @@ struct FieldDigits {
   FieldDigits(const char* text, int length) {
     const __m128i bytes = _mm_sub_epi8(load16(text), _mm_set1_epi8('0'));
     const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(9)), bytes);
-    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i keep =
-        _mm_and_si128(isDigit, _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(length)), places));
+    const __m128i keep = _mm_and_si128(isDigit, load16(kPlacesBelow[length]));
     values = _mm_and_si128(bytes, keep);
     digits = static_cast<uint32_t>(_mm_movemask_epi8(keep));
   }
@@ -372,12 +374,10 @@ template <int kIndex>
 #endif
     // Too near the read's end for sixteen bytes at once: the table's own handling.
     (void)end;
-    storeWorking(p, *w);
     const int index = p->fieldIndex;
     p->fieldIndex = kIndex;
     handleField(p, Field{text, length});
     p->fieldIndex = index;
-    *w = loadWorking(p);
   }
 }
 
@@ -446,11 +446,52 @@ template <int kIndex>
   }
 }
 
+// The common case without the walk's tests at every separator: a window from the sentence's
+// first field that holds the nine fields that matter before any line feed. Returns where to
+// go on, or null when the window is not such a one.
+[[gnu::always_inline]] inline const char* readWholeSentence(GgaParser* p, const Window& w,
+                                                            const char* at, const char* end,
+                                                            GgaPublish publish, void* context,
+                                                            int* result) {
+  int sep[kLastField + 1];
+  uint64_t commas = w.commas;
+  for (int& place : sep) {
+    place = std::countr_zero(commas);  // 64 once they run out
+    commas &= commas - 1;
+  }
+  const int last = sep[kLastField];
+  if (last == 64 || (w.feeds & ((uint64_t{2} << last) - 1)) != 0) return nullptr;
+  Working working = loadWorking(p);
+  auto field = [&](auto index) {
+    constexpr int kIndex = decltype(index)::value;
+    const int start = sep[kIndex - 1] + 1;
+    const int length = sep[kIndex] - start;
+    if (length > 0)
+      handleWindowField<kIndex>(p, &working, at + start, std::min(length, kGgaFieldCapacity), end);
+  };
+  field(std::integral_constant<int, 1>{});
+  field(std::integral_constant<int, 2>{});
+  field(std::integral_constant<int, 3>{});
+  field(std::integral_constant<int, 4>{});
+  field(std::integral_constant<int, 5>{});
+  field(std::integral_constant<int, 6>{});
+  field(std::integral_constant<int, 8>{});
+  storeWorking(p, working);
+  p->fieldIndex = kLastField + 1;
+  // Only the line feed matters now: in this window, or for the caller to look for.
+  const uint64_t feeds = last < 63 ? w.feeds >> (last + 1) : 0;
+  if (feeds == 0) return at + w.size;
+  endSentence(p, publish, context, result);
+  return at + last + 1 + std::countr_zero(feeds) + 1;
+}
+
 // The fields of a sentence from at, where a field starts with nothing gathered of it yet, up to
 // the end of the sentence or of its last field read. Returns where to go on; a field still open
 // at the end of the read is gathered into the buffer.
-const char* readFields(GgaParser* p, const char* begin, const char* at, const char* end,
-                       GgaPublish publish, void* context, int* result) {
+[[gnu::always_inline]] inline const char* readFields(GgaParser* p, const char* begin,
+                                                     const char* at, const char* end,
+                                                     GgaPublish publish, void* context,
+                                                     int* result) {
   if (end - begin < kBlock) {
     // Too few bytes for a block: the table's own steps.
     for (; at < end; ++at) step(p, *at, publish, context, result);
@@ -458,6 +499,10 @@ const char* readFields(GgaParser* p, const char* begin, const char* at, const ch
   }
   for (;;) {
     const Window w = markWindow(at, end);
+    if (p->fieldIndex == 0) {
+      if (const char* next = readWholeSentence(p, w, at, end, publish, context, result))
+        return next;
+    }
     Working working = loadWorking(p);
     Walk walk{w.commas | w.feeds, 0, p->fieldIndex, -1};
     walkWindow(p, &working, w, at, end, &walk);
