@@ -163,7 +163,6 @@ constexpr ptrdiff_t kBlock = 16;
 constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
 
 #if defined(__SSE2__) && defined(__x86_64__)
-constexpr bool kWideFields = true;
 inline __m128i load16(const char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
@@ -176,7 +175,6 @@ inline uint32_t bytesEqual(const char* at, char c, char d) {
   return bytesEqual(bytes, c) | bytesEqual(bytes, d);
 }
 #else
-constexpr bool kWideFields = false;
 inline uint32_t bytesEqual(const char* at, char c, char d) {
   uint32_t found = 0;
   for (int i = 0; i < kBlock; ++i) found |= uint32_t{at[i] == c || at[i] == d} << i;
@@ -184,22 +182,25 @@ inline uint32_t bytesEqual(const char* at, char c, char d) {
 }
 #endif
 
+// The place of the lowest bit set; without the test for none that std::countr_zero adds where
+// the processor's own instruction leaves that case undefined.
+inline int lowestBit(uint64_t nonZero) { return __builtin_ctzll(nonZero); }
+
 // The first byte in [at, end) equal to c or d, or end; begin is where the read starts, so that
 // its last bytes can be looked at in one block that reaches back over bytes already looked at.
 inline const char* findEither(const char* begin, const char* at, const char* end, char c, char d) {
   // Two blocks to a test: a sentence of another kind is skipped in a few of them.
   for (; end - at >= 2 * kBlock; at += 2 * kBlock) {
     const uint32_t found = bytesEqual(at, c, d) | bytesEqual(at + kBlock, c, d) << kBlock;
-    if (found != 0) return at + std::countr_zero(found);
+    if (found != 0) return at + lowestBit(found);
   }
   for (; end - at >= kBlock; at += kBlock) {
-    if (const uint32_t found = bytesEqual(at, c, d); found != 0)
-      return at + std::countr_zero(found);
+    if (const uint32_t found = bytesEqual(at, c, d); found != 0) return at + lowestBit(found);
   }
   if (at == end) return end;
   if (end - begin >= kBlock) {
     const uint32_t found = bytesEqual(end - kBlock, c, d) >> (kBlock - (end - at));
-    return found != 0 ? at + std::countr_zero(found) : end;
+    return found != 0 ? at + lowestBit(found) : end;
   }
   while (at < end && *at != c && *at != d) ++at;
   return at;
@@ -239,35 +240,6 @@ inline Window markWindow(const char* at, const char* end) {
   // same bytes give the same marks), some perhaps before at.
   if (k < w.size) addMarks(&w, end - kBlock, w.size - static_cast<int>(kBlock));
   return w;
-}
-
-struct Working {
-  GpsPosition* position;
-};
-inline Working loadWorking(GgaParser* p) { return Working{&p->working}; }
-inline void storeWorking(GgaParser*, Working) {}
-template <size_t kOffset, int kBytes>
-inline void put(Working* w, unsigned value) {
-  if constexpr (kBytes == 1) {
-    reinterpret_cast<uint8_t*>(w->position)[kOffset] = static_cast<uint8_t>(value);
-  } else {
-    const uint16_t v = static_cast<uint16_t>(value);
-    std::memcpy(reinterpret_cast<uint8_t*>(w->position) + kOffset, &v, 2);
-  }
-}
-#define CB_PUT(w, member, value) \
-  put<offsetof(GpsPosition, member), static_cast<int>(sizeof(GpsPosition::member))>(w, value)
-
-inline void setFixQuality(GgaParser* p, Working* w, int quality) {
-  p->fixQuality = quality;
-  if (quality == 0) {
-    CB_PUT(w, latHemisphere, 0);
-    CB_PUT(w, lonHemisphere, 0);
-  } else if (quality == 1) {
-    CB_PUT(w, differential, 0);
-  } else if (quality == 2) {
-    CB_PUT(w, differential, 1);
-  }
 }
 
 // Each pair of digit bytes (0-1, 2-3, ...) as its two-digit number in the pair's first byte.
@@ -325,7 +297,7 @@ struct FieldDigits {
 inline long leadingNumber(const char* text, int length, long limit) {
   const int sign = text[0] == '-' || text[0] == '+' ? 1 : 0;
   const FieldDigits d(text, length);
-  const int count = std::countr_zero(~(d.digits >> sign));
+  const int count = lowestBit(~(d.digits >> sign));
   if (count == 0) return 0;
   if (count > 8) return Field{text, length}.leadingNumber(limit);
   const uint64_t run = sign != 0 ? d.word<1>() : d.word<0>();
@@ -337,15 +309,16 @@ inline long leadingNumber(const char* text, int length, long limit) {
 // handleField for a field of the window that is not empty, its index known: text is its first
 // character, length at most 13, end the read's end.
 template <int kIndex>
-[[gnu::always_inline]] inline void handleWindowField(GgaParser* p, Working* w, const char* text,
-                                                     int length, const char* end) {
+[[gnu::always_inline]] inline void handleWindowField(GgaParser* p, const char* text, int length,
+                                                     const char* end) {
+  GpsPosition& w = p->working;
   if constexpr (kIndex == 2) {
-    CB_PUT(w, latHemisphere, text[0] == 'N' ? kNorth : kSouth);
+    w.latHemisphere = text[0] == 'N' ? kNorth : kSouth;
   } else if constexpr (kIndex == 4) {
-    CB_PUT(w, lonHemisphere, text[0] == 'E' ? kEast : kWest);
+    w.lonHemisphere = text[0] == 'E' ? kEast : kWest;
   } else if constexpr (kIndex == 5) {
     const unsigned digit = static_cast<unsigned char>(text[0]) - unsigned{'0'};
-    setFixQuality(p, w, digit < 10 ? static_cast<int>(digit) : 0);
+    setFixQualityOf(p, digit < 10 ? static_cast<int>(digit) : 0);
   } else if constexpr (kIndex == 1 || kIndex == 3 || kIndex == 6 || kIndex == 8) {
 #if defined(__SSE2__) && defined(__x86_64__)
     if (end - text >= kBlock) {
@@ -353,21 +326,21 @@ template <int kIndex>
         const FieldDigits d(text, length);
         const uint64_t from0 = digitPairs(d.word<0>());
         const uint64_t from1 = digitPairs(d.word<1>());
-        CB_PUT(w, latDegrees, byteOf(from0, 0));
-        CB_PUT(w, latMinutes, byteOf(from0, 2));
-        CB_PUT(w, latMinuteFraction, byteOf(from1, 4) * 100 + byteOf(from1, 6));
+        w.latDegrees = static_cast<uint8_t>(byteOf(from0, 0));
+        w.latMinutes = static_cast<uint8_t>(byteOf(from0, 2));
+        w.latMinuteFraction = static_cast<uint16_t>(byteOf(from1, 4) * 100 + byteOf(from1, 6));
       } else if constexpr (kIndex == 3) {  // dddmm.mmmm
         const FieldDigits d(text, length);
         const uint64_t from1 = digitPairs(d.word<1>());
         const uint64_t from2 = digitPairs(d.word<2>());
-        CB_PUT(w, lonDegrees,
-               byteOrZero(static_cast<int>(byteOf(d.word<0>(), 0) * 100 + byteOf(from1, 0))));
-        CB_PUT(w, lonMinutes, byteOf(from1, 2));
-        CB_PUT(w, lonMinuteFraction, byteOf(from2, 4) * 100 + byteOf(from2, 6));
+        w.lonDegrees =
+            byteOrZero(static_cast<int>(byteOf(d.word<0>(), 0) * 100 + byteOf(from1, 0)));
+        w.lonMinutes = static_cast<uint8_t>(byteOf(from1, 2));
+        w.lonMinuteFraction = static_cast<uint16_t>(byteOf(from2, 4) * 100 + byteOf(from2, 6));
       } else if constexpr (kIndex == 6) {
-        CB_PUT(w, satellites, static_cast<unsigned>(leadingNumber(text, length, 255)));
+        w.satellites = static_cast<uint8_t>(leadingNumber(text, length, 255));
       } else {
-        CB_PUT(w, altitude, static_cast<unsigned>(leadingNumber(text, length, 65535)));
+        w.altitude = static_cast<uint16_t>(leadingNumber(text, length, 65535));
       }
       return;
     }
@@ -393,10 +366,10 @@ struct Walk {
 // The separator that closes field kIndex: false when the window has none left or it is the
 // line feed.
 template <int kIndex>
-[[gnu::always_inline]] inline bool closeWindowField(GgaParser* p, Working* working, const Window& w,
-                                                    const char* at, const char* end, Walk* walk) {
+[[gnu::always_inline]] inline bool closeWindowField(GgaParser* p, const Window& w, const char* at,
+                                                    const char* end, Walk* walk) {
   if (walk->separators == 0) return false;
-  const int sep = std::countr_zero(walk->separators);
+  const int sep = lowestBit(walk->separators);
   walk->separators &= walk->separators - 1;
   if ((w.feeds >> sep) & 1) {
     walk->lineFeed = sep;
@@ -404,8 +377,8 @@ template <int kIndex>
   }
   if constexpr (kIndex != 0 && kIndex != 7) {
     if (sep > walk->start)
-      handleWindowField<kIndex>(p, working, at + walk->start,
-                                std::min(sep - walk->start, kGgaFieldCapacity), end);
+      handleWindowField<kIndex>(p, at + walk->start, std::min(sep - walk->start, kGgaFieldCapacity),
+                                end);
   }
   walk->start = sep + 1;
   walk->fieldIndex = kIndex + 1;
@@ -413,35 +386,35 @@ template <int kIndex>
 }
 
 // The fields from the open one to the last that matters, straight through (one jump in).
-[[gnu::always_inline]] inline void walkWindow(GgaParser* p, Working* working, const Window& w,
-                                              const char* at, const char* end, Walk* walk) {
+[[gnu::always_inline]] inline void walkWindow(GgaParser* p, const Window& w, const char* at,
+                                              const char* end, Walk* walk) {
   switch (walk->fieldIndex) {
     case 0:
-      if (!closeWindowField<0>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<0>(p, w, at, end, walk)) return;
       [[fallthrough]];
     case 1:
-      if (!closeWindowField<1>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<1>(p, w, at, end, walk)) return;
       [[fallthrough]];
     case 2:
-      if (!closeWindowField<2>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<2>(p, w, at, end, walk)) return;
       [[fallthrough]];
     case 3:
-      if (!closeWindowField<3>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<3>(p, w, at, end, walk)) return;
       [[fallthrough]];
     case 4:
-      if (!closeWindowField<4>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<4>(p, w, at, end, walk)) return;
       [[fallthrough]];
     case 5:
-      if (!closeWindowField<5>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<5>(p, w, at, end, walk)) return;
       [[fallthrough]];
     case 6:
-      if (!closeWindowField<6>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<6>(p, w, at, end, walk)) return;
       [[fallthrough]];
     case 7:
-      if (!closeWindowField<7>(p, working, w, at, end, walk)) return;
+      if (!closeWindowField<7>(p, w, at, end, walk)) return;
       [[fallthrough]];
     default:
-      closeWindowField<8>(p, working, w, at, end, walk);
+      closeWindowField<8>(p, w, at, end, walk);
       return;
   }
 }
@@ -456,18 +429,18 @@ template <int kIndex>
   int sep[kLastField + 1];
   uint64_t commas = w.commas;
   for (int& place : sep) {
-    place = std::countr_zero(commas);  // 64 once they run out
+    if (commas == 0) return nullptr;
+    place = lowestBit(commas);
     commas &= commas - 1;
   }
   const int last = sep[kLastField];
-  if (last == 64 || (w.feeds & ((uint64_t{2} << last) - 1)) != 0) return nullptr;
-  Working working = loadWorking(p);
+  if ((w.feeds & ((uint64_t{2} << last) - 1)) != 0) return nullptr;
   auto field = [&](auto index) {
     constexpr int kIndex = decltype(index)::value;
     const int start = sep[kIndex - 1] + 1;
     const int length = sep[kIndex] - start;
     if (length > 0)
-      handleWindowField<kIndex>(p, &working, at + start, std::min(length, kGgaFieldCapacity), end);
+      handleWindowField<kIndex>(p, at + start, std::min(length, kGgaFieldCapacity), end);
   };
   field(std::integral_constant<int, 1>{});
   field(std::integral_constant<int, 2>{});
@@ -476,13 +449,12 @@ template <int kIndex>
   field(std::integral_constant<int, 5>{});
   field(std::integral_constant<int, 6>{});
   field(std::integral_constant<int, 8>{});
-  storeWorking(p, working);
   p->fieldIndex = kLastField + 1;
   // Only the line feed matters now: in this window, or for the caller to look for.
   const uint64_t feeds = last < 63 ? w.feeds >> (last + 1) : 0;
   if (feeds == 0) return at + w.size;
   endSentence(p, publish, context, result);
-  return at + last + 1 + std::countr_zero(feeds) + 1;
+  return at + last + 1 + lowestBit(feeds) + 1;
 }
 
 // The fields of a sentence from at, where a field starts with nothing gathered of it yet, up to
@@ -503,10 +475,8 @@ template <int kIndex>
       if (const char* next = readWholeSentence(p, w, at, end, publish, context, result))
         return next;
     }
-    Working working = loadWorking(p);
     Walk walk{w.commas | w.feeds, 0, p->fieldIndex, -1};
-    walkWindow(p, &working, w, at, end, &walk);
-    storeWorking(p, working);
+    walkWindow(p, w, at, end, &walk);
     p->fieldIndex = walk.fieldIndex;
     const int start = walk.start;
     if (walk.lineFeed >= 0) {
@@ -518,7 +488,7 @@ template <int kIndex>
       const uint64_t feeds = start < 64 ? w.feeds >> start : 0;
       if (feeds == 0) return at + w.size;
       endSentence(p, publish, context, result);
-      return at + start + std::countr_zero(feeds) + 1;
+      return at + start + lowestBit(feeds) + 1;
     }
     if (at + w.size == end) {
       // The open field goes on in the next read: keep what fits of it.
