@@ -189,11 +189,6 @@ inline int lowestBit(uint64_t nonZero) { return __builtin_ctzll(nonZero); }
 // The first byte in [at, end) equal to c or d, or end; begin is where the read starts, so that
 // its last bytes can be looked at in one block that reaches back over bytes already looked at.
 inline const char* findEither(const char* begin, const char* at, const char* end, char c, char d) {
-  // Two blocks to a test: a sentence of another kind is skipped in a few of them.
-  for (; end - at >= 2 * kBlock; at += 2 * kBlock) {
-    const uint32_t found = bytesEqual(at, c, d) | bytesEqual(at + kBlock, c, d) << kBlock;
-    if (found != 0) return at + lowestBit(found);
-  }
   for (; end - at >= kBlock; at += kBlock) {
     if (const uint32_t found = bytesEqual(at, c, d); found != 0) return at + lowestBit(found);
   }
