@@ -268,6 +268,7 @@ alignas(16) constexpr char kPlacesBelow[kGgaFieldCapacity + 1][16] = {
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
+
 // A field's first 16 places as digit values, 0 for a non-digit or a place past the field's
 // end, as Field::digitAt reads them; and the places that hold digits, bit i for place i.
 struct FieldDigits {
