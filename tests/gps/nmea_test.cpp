@@ -206,6 +206,65 @@ TEST(GgaParser, FastFormMatchesTheTable) {
   }
 }
 
+// Feeds the same reads to the fast reader and to the table and expects the same results, the
+// same positions published and the same state after each read.
+void expectSameAsTable(const std::vector<std::string>& reads, const std::string& what) {
+  Feed fast, plain;
+  auto keep = [](const GpsPosition& p, void* self) {
+    static_cast<Feed*>(self)->published.push_back(p);
+  };
+  for (size_t i = 0; i < reads.size(); ++i) {
+    auto* data = reinterpret_cast<const uint8_t*>(reads[i].data());
+    int a = parseGga(&fast.parser, data, reads[i].size(), keep, &fast);
+    int b = parseGgaPlain(&plain.parser, data, reads[i].size(), keep, &plain);
+    ASSERT_EQ(a, b) << what << ", read " << i;
+    ASSERT_EQ(fast.parser.state, plain.parser.state) << what << ", read " << i;
+    ASSERT_EQ(fast.parser.fieldIndex, plain.parser.fieldIndex) << what << ", read " << i;
+    ASSERT_EQ(fast.parser.fixQuality, plain.parser.fixQuality) << what << ", read " << i;
+    ASSERT_EQ(std::memcmp(&fast.parser.working, &plain.parser.working, sizeof(GpsPosition)), 0)
+        << what << ", read " << i;
+  }
+  ASSERT_EQ(fast.published.size(), plain.published.size()) << what;
+  for (size_t i = 0; i < fast.published.size(); ++i)
+    ASSERT_EQ(std::memcmp(&fast.published[i], &plain.published[i], sizeof(GpsPosition)), 0)
+        << what << ", sentence " << i;
+}
+
+// The fast reader looks at 16 and 64 bytes at a time and reads a field 16 bytes at once when the
+// read holds them: sentences of every shape, at every place of a read and cut at every place.
+TEST(GgaParser, FastFormMatchesTheTableAtEveryCut) {
+  const std::string sentences[] = {
+      kSentence,
+      "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\n",  // LF alone
+      "$GPGGA,1,4807.0381234,S,01131.0001234,W,2,12,0.9,-545.4,M,46.9,M,,*00\r\n",
+      "$GPGGA,,,,,,0,,,,M,,M,,*00\r\n",
+      "$GPGGA,123519,4807.038,N,01131.000,E,1,000000000000000000008,0.9,+00000000000099999,M\n",
+      "$GPGGA,123519,48x7.0:8,N,0113/.000,E,9,8a,0.9,5.4\r\n",  // non-digits in digits' places
+      "$GPGGA,1,4807.03,N,01131.5,E\n",                         // ends before the fix
+      "$GPGGA,1,2,3,4,5,6,00000255,0.9,000065535,M\n",          // eight and nine digits
+      "$GPGGA,1,2,3,4,5,6,000000000001234567890123456789012345678901234567890123456789012345"
+      "67890,0.9,5,M\n",                                     // a field longer than 64
+      "$GPGGA,1,4807.038,N," + std::string(70, '7') + "\n",  // ends inside one
+      "$GPGGA,1,2,3,4,5,6,7,8,9,10\n",
+      "$GPGGA,12345678901234567890123456789012345678901234567890123456789012\n",
+  };
+  const std::string other = "$GPGSV,2,1,08,04,40,000,42,05,40,030,42,09,40,060,42*7A\r\n";
+  for (const std::string& sentence : sentences) {
+    for (size_t lead : {size_t{0}, size_t{3}, size_t{17}, other.size()}) {
+      const std::string bytes = other.substr(other.size() - lead) + sentence + kSentence;
+      for (size_t cut = 0; cut <= bytes.size(); ++cut)
+        expectSameAsTable(
+            {bytes.substr(0, cut), bytes.substr(cut)},
+            sentence + " after " + std::to_string(lead) + ", cut at " + std::to_string(cut));
+      // Reads too short for a block, and one read for all.
+      std::vector<std::string> small;
+      for (size_t at = 0; at < bytes.size(); at += 7) small.push_back(bytes.substr(at, 7));
+      expectSameAsTable(small, sentence + " in reads of 7");
+      expectSameAsTable({bytes + bytes}, sentence + " twice in one read");
+    }
+  }
+}
+
 TEST(GgaParser, EndlessLineStaysInsideTheParser) {
   Feed f;
   f.read("GPGGA,");
