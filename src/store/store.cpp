@@ -28,6 +28,15 @@ constexpr int64_t kFirstPageRows = 16;
 constexpr int64_t kLargestPageRows = 512;
 constexpr size_t kPageBytes = 512 << 10;
 
+// The page's two ways of reading (see fillPage): ?3 is the number of rows by the index, the last
+// position to look at in table order. NOT INDEXED keeps the second on the table's own order,
+// where the planner would take the index for the handle.
+constexpr const char* kRowsByIndex =
+    "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3";
+constexpr const char* kRowsInTableOrder =
+    "SELECT seq, key, body FROM cb_records NOT INDEXED WHERE handle = ?1 AND seq > ?2 AND "
+    "seq <= ?3 ORDER BY seq";
+
 // The caller has checked that id fits the 16-bit key: a larger one would land on another id.
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
   CachedStatement q(conn, "INSERT INTO cb_records(handle, key, flag, body) VALUES(?1, ?2, 1, ?3)");
@@ -136,29 +145,66 @@ void restartPage(StorePage& page) {
   page.bytes.clear();
   page.next = 0;
   page.want = 0;
+  page.inOrder = false;
 }
 
 }  // namespace
 
 // Reads the rows after the enumeration's position into its page; false on a read error.
+//
+// The eight databases share one table, so the index of each one's insertion order finds its
+// rows wherever they lie; but a database that fills the stretch of the table it spans (the rounds
+// of a store, say) is read for less straight from the table: a page of the next `want` positions,
+// taking this database's rows among them. Each page picks the way for the next one from how
+// densely it found this database's rows, so a database scattered among others' rows (the players
+// among a season of rounds) never walks their rows and only the first page, by the index, is
+// spent finding out.
 bool Store::fillPage(sqlite3* conn, Database& d) {
   Page& page = d.page;
   const bool usedUp = page.next >= page.rows.size();
   if (page.want == 0) {
     page.want = kFirstPageRows;
+    page.inOrder = false;
   } else {
     page.want = usedUp ? std::min(page.want * 2, kLargestPageRows) : 1;
   }
-  page.rows.clear();
-  page.bytes.clear();
-  page.next = 0;
   page.handle = d.handle;
   page.generation = storeChangeGeneration();
   page.after = d.cursor;
-  CachedStatement q(conn,
-                    "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
-                    "ORDER BY seq LIMIT ?3");
-  q->bind(1, page.handle).bind(2, page.after).bind(3, page.want);
+  for (;;) {
+    page.rows.clear();
+    page.next = 0;
+    const bool inOrder = page.inOrder && page.after <= INT64_MAX - page.want;
+    const int rc = inOrder ? readRows(conn, kRowsInTableOrder, page, page.after + page.want)
+                           : readRows(conn, kRowsByIndex, page, page.want);
+    // An error leaves nothing.
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+      page.rows.clear();
+      return false;
+    }
+    if (inOrder && page.rows.empty()) {
+      // None of ours among these positions: only the index can tell the end from a gap.
+      page.inOrder = false;
+      continue;
+    }
+    if (!page.rows.empty()) {
+      // The positions the page looked at: all it was given, unless its byte budget cut it short.
+      const int64_t span =
+          inOrder && rc == SQLITE_DONE ? page.want : page.rows.back().seq - page.after;
+      page.inOrder = static_cast<int64_t>(page.rows.size()) * 2 >= span;
+    }
+    return true;
+  }
+}
+
+// Runs one of the page's statements (bound ?1 handle, ?2 after, ?3 its limit) and copies its
+// rows in, up to the page's byte budget (a page cut short by it is whole as far as it goes).
+// SQLite's answer to the last step: SQLITE_ROW when the budget cut it short.
+int Store::readRows(sqlite3* conn, const char* sql, Page& page, int64_t limit) {
+  CachedStatement q(conn, sql);
+  if (!q.ok()) return SQLITE_MISUSE;
+  q->bind(1, page.handle).bind(2, page.after).bind(3, limit);
+  page.bytes.clear();
   int rc = SQLITE_DONE;
   while (page.bytes.size() < kPageBytes && (rc = q->step()) == SQLITE_ROW) {
     const uint32_t size = static_cast<uint32_t>(q->columnBytes(2));
@@ -173,12 +219,7 @@ bool Store::fillPage(sqlite3* conn, Database& d) {
     }
     if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
   }
-  // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    page.rows.clear();
-    return false;
-  }
-  return true;
+  return rc;
 }
 
 // Whether the page holds the enumeration's next row as the store holds it now.
