@@ -89,7 +89,8 @@ class Store {
   std::optional<int64_t> findSeq(sqlite3* conn, int db, uint32_t id);
   bool initialiseStore(sqlite3* conn);
   bool fillPage(sqlite3* conn, Database& d);
-  static int readRows(sqlite3* conn, const char* sql, Page& page, int64_t limit);
+  static int readByIndex(sqlite3* conn, Page& page, int64_t rows);
+  static int readInTableOrder(sqlite3* conn, Page& page, int64_t last, bool* inOrder);
   static bool pageCurrent(const Database& d);
   int readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                uint32_t* storedSize);

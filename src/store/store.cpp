@@ -28,14 +28,18 @@ constexpr int64_t kFirstPageRows = 16;
 constexpr int64_t kLargestPageRows = 512;
 constexpr size_t kPageBytes = 512 << 10;
 
-// The page's two ways of reading (see fillPage): ?3 is the number of rows by the index, the last
-// position to look at in table order. NOT INDEXED keeps the second on the table's own order,
-// where the planner would take the index for the handle.
+// The page's two ways of reading (see fillPage). By the index, ?3 rows, each taken from the
+// statement. In table order the positions up to ?3, NOT INDEXED keeping it on the table's own
+// order where the planner would take the index for the handle; each row is handed to
+// takePageRow inside the one step of the statement, which saves three column calls per row and
+// a step (half of what a row costs beyond plain SQLite). ?4 is the page.
 constexpr const char* kRowsByIndex =
     "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3";
+constexpr const char* kPageRowFunction = "cb_page_row";
 constexpr const char* kRowsInTableOrder =
-    "SELECT seq, key, body FROM cb_records NOT INDEXED WHERE handle = ?1 AND seq > ?2 AND "
-    "seq <= ?3 ORDER BY seq";
+    "SELECT 1 FROM cb_records NOT INDEXED WHERE seq > ?2 AND seq <= ?3 AND handle = ?1 AND "
+    "cb_page_row(?4, handle, seq, key, body) LIMIT 1";
+constexpr const char* kPagePointer = "cb_store_page";
 
 // The caller has checked that id fits the 16-bit key: a larger one would land on another id.
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
@@ -166,21 +170,26 @@ bool Store::fillPage(sqlite3* conn, Database& d) {
     page.want = kFirstPageRows;
     page.inOrder = false;
   } else {
-    page.want = usedUp ? std::min(page.want * 2, kLargestPageRows) : 1;
+    page.want = usedUp ? std::min(page.want * 4, kLargestPageRows) : 1;
   }
   page.handle = d.handle;
   page.generation = storeChangeGeneration();
   page.after = d.cursor;
   for (;;) {
     page.rows.clear();
+    page.bytes.clear();
     page.next = 0;
-    const bool inOrder = page.inOrder && page.after <= INT64_MAX - page.want;
-    const int rc = inOrder ? readRows(conn, kRowsInTableOrder, page, page.after + page.want)
-                           : readRows(conn, kRowsByIndex, page, page.want);
+    bool inOrder = page.inOrder && page.after <= INT64_MAX - page.want;
+    const int rc = inOrder ? readInTableOrder(conn, page, page.after + page.want, &inOrder)
+                           : readByIndex(conn, page, page.want);
     // An error leaves nothing.
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
       page.rows.clear();
       return false;
+    }
+    if (page.inOrder && !inOrder) {
+      page.inOrder = false;  // it could not be read so: the index reads it
+      continue;
     }
     if (inOrder && page.rows.empty()) {
       // None of ours among these positions: only the index can tell the end from a gap.
@@ -197,28 +206,87 @@ bool Store::fillPage(sqlite3* conn, Database& d) {
   }
 }
 
-// Runs one of the page's statements (bound ?1 handle, ?2 after, ?3 its limit) and copies its
-// rows in, up to the page's byte budget (a page cut short by it is whole as far as it goes).
-// SQLite's answer to the last step: SQLITE_ROW when the budget cut it short.
-int Store::readRows(sqlite3* conn, const char* sql, Page& page, int64_t limit) {
-  CachedStatement q(conn, sql);
+namespace {
+
+// Adds a row to the page. The buffer is kept between enumerations: it grows by doubling, but never
+// much past what one page holds.
+void addRow(StorePage& page, int64_t seq, uint32_t key, const void* body, uint32_t size) {
+  page.rows.push_back({seq, key, size, page.bytes.size()});
+  const size_t need = page.bytes.size() + size;
+  if (need > page.bytes.capacity()) {
+    page.bytes.reserve(std::max(need, std::min(2 * page.bytes.capacity(), kPageBytes + size)));
+  }
+  const auto* b = static_cast<const uint8_t*>(body);
+  if (size != 0) page.bytes.insert(page.bytes.end(), b, b + size);
+}
+
+// A page being read in table order, as takePageRow gets it.
+struct OrderedFill {
+  StorePage* page;
+  bool outOfOrder = false;
+};
+
+// cb_page_row(fill, handle, seq, key, body): takes one row into the page being read in table
+// order. True, which ends the statement, once the page's byte budget is spent (a page cut short
+// is whole as far as it goes) or should a row come out of order, which no plan of the statement
+// gives (the page is then read again by the index). noexcept: a failed allocation ends the
+// program here, as anywhere else, rather than unwinding through SQLite.
+void takePageRow(sqlite3_context* context, int, sqlite3_value** args) noexcept {
+  auto* fill = static_cast<OrderedFill*>(sqlite3_value_pointer(args[0], kPagePointer));
+  if (fill == nullptr) {
+    sqlite3_result_error(context, "cb_page_row: not reading a page", -1);
+    return;
+  }
+  StorePage& page = *fill->page;
+  if (sqlite3_value_int64(args[1]) != page.handle) {
+    sqlite3_result_int(context, 0);
+    return;
+  }
+  const int64_t seq = sqlite3_value_int64(args[2]);
+  if (seq <= (page.rows.empty() ? page.after : page.rows.back().seq)) {
+    fill->outOfOrder = true;
+    sqlite3_result_int(context, 1);
+    return;
+  }
+  const void* body = sqlite3_value_blob(args[4]);
+  const auto size = static_cast<uint32_t>(sqlite3_value_bytes(args[4]));
+  addRow(page, seq, static_cast<uint32_t>(sqlite3_value_int64(args[3])), body, size);
+  sqlite3_result_int(context, page.bytes.size() >= kPageBytes ? 1 : 0);
+}
+
+}  // namespace
+
+// The next `rows` rows by the index into the page, up to its byte budget (a page cut short by it
+// is whole as far as it goes). SQLite's answer to the last step: SQLITE_ROW when the budget cut
+// it short.
+int Store::readByIndex(sqlite3* conn, Page& page, int64_t rows) {
+  CachedStatement q(conn, kRowsByIndex);
   if (!q.ok()) return SQLITE_MISUSE;
-  q->bind(1, page.handle).bind(2, page.after).bind(3, limit);
-  page.bytes.clear();
+  q->bind(1, page.handle).bind(2, page.after).bind(3, rows);
   int rc = SQLITE_DONE;
   while (page.bytes.size() < kPageBytes && (rc = q->step()) == SQLITE_ROW) {
     const uint32_t size = static_cast<uint32_t>(q->columnBytes(2));
-    const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
-    page.rows.push_back(
-        {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
-    // The buffer is kept between enumerations: it grows by doubling, but never much past what
-    // one page holds.
-    const size_t need = page.bytes.size() + size;
-    if (need > page.bytes.capacity()) {
-      page.bytes.reserve(std::max(need, std::min(2 * page.bytes.capacity(), kPageBytes + size)));
-    }
-    if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
+    addRow(page, q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), q->columnBlob(2), size);
   }
+  return rc;
+}
+
+// The rows at the positions after the page's up to last into the page, as readByIndex; *inOrder
+// false (and nothing read) when they must be read by the index after all.
+int Store::readInTableOrder(sqlite3* conn, Page& page, int64_t last, bool* inOrder) {
+  *inOrder = false;
+  if (!defineStoreFunction(conn, kPageRowFunction, 5, takePageRow)) return SQLITE_DONE;
+  CachedStatement q(conn, kRowsInTableOrder);
+  if (!q.ok()) return SQLITE_DONE;
+  OrderedFill fill{&page};
+  q->bind(1, page.handle).bind(2, page.after).bind(3, last).bindPointer(4, &fill, kPagePointer);
+  const int rc = q->step();
+  if (fill.outOfOrder) {
+    page.rows.clear();
+    page.bytes.clear();
+    return SQLITE_DONE;
+  }
+  *inOrder = true;
   return rc;
 }
 

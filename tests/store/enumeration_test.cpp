@@ -176,6 +176,20 @@ TEST_F(EnumerationTest, ABatchRolledBackTakesItsChangesOutOfTheRest) {
   EXPECT_EQ(n, ids.size());
 }
 
+// SQLite made to hand out rows of unordered statements backwards (a pragma any connection may
+// set) changes nothing an enumeration gives.
+TEST_F(EnumerationTest, ReversedUnorderedSelectsChangeNothing) {
+  ASSERT_TRUE(execSql(storeConnection(), "PRAGMA reverse_unordered_selects = 1"));
+  size_t n = 0;
+  for (auto r = step(true); r; r = step(), ++n) {
+    ASSERT_LT(n, ids.size());
+    ASSERT_EQ(r->id, ids[n]);
+    EXPECT_EQ(r->body, expected[r->id]) << "record " << n;
+  }
+  EXPECT_EQ(n, ids.size());
+  ASSERT_TRUE(execSql(storeConnection(), "PRAGMA reverse_unordered_selects = 0"));
+}
+
 // A pass over the whole database: the same records, order and bodies as an enumeration, and it
 // stops where its visitor says.
 TEST_F(EnumerationTest, APassSeesWhatAnEnumerationSeesAndStopsWhenAsked) {
