@@ -200,7 +200,10 @@ bool Store::fillPage(sqlite3* conn, Database& d) {
       // The positions the page looked at: all it was given, unless its byte budget cut it short.
       const int64_t span =
           inOrder && rc == SQLITE_DONE ? page.want : page.rows.back().seq - page.after;
-      page.inOrder = static_cast<int64_t>(page.rows.size()) * 2 >= span;
+      // Two in three positions ours: the walk then costs less than the index whatever the size
+      // of the others' rows. At one in two, others' rows that fill a leaf page each (2.5 to 4
+      // KB) made it read twice the pages, and cost a third more.
+      page.inOrder = static_cast<int64_t>(page.rows.size()) * 3 >= span * 2;
     }
     return true;
   }

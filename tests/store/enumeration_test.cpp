@@ -282,7 +282,7 @@ TEST_F(EnumerationLayoutTest, EveryLayoutWithChangesBetweenSteps) {
   };
   const Layout layouts[] = {
       {"alone", [](int) { return true; }},
-      {"alternating", [](int i) { return i % 2 == 0; }},
+      {"two in three", [](int i) { return i % 3 != 0; }},
       {"runs", [](int i) { return i % 190 < 150; }},
       {"scattered", [](int i) { return i % 53 == 0; }},
       {"after a long run of the other's", [](int i) { return i >= 1200; }},
