@@ -31,8 +31,8 @@ constexpr size_t kPageBytes = 512 << 10;
 // The page's two ways of reading (see fillPage). By the index, ?3 rows, each taken from the
 // statement. In table order the positions up to ?3, NOT INDEXED keeping it on the table's own
 // order where the planner would take the index for the handle; each row is handed to
-// takePageRow inside the one step of the statement, which saves three column calls per row and
-// a step (half of what a row costs beyond plain SQLite). ?4 is the page.
+// takePageRow (?4 is the page) inside the one step of the statement: a step and four column
+// calls per row were, by a profile, as much again as the walk of the index cost.
 constexpr const char* kRowsByIndex =
     "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3";
 constexpr const char* kPageRowFunction = "cb_page_row";
@@ -170,7 +170,7 @@ bool Store::fillPage(sqlite3* conn, Database& d) {
     page.want = kFirstPageRows;
     page.inOrder = false;
   } else {
-    page.want = usedUp ? std::min(page.want * 4, kLargestPageRows) : 1;
+    page.want = usedUp ? std::min(page.want * 2, kLargestPageRows) : 1;
   }
   page.handle = d.handle;
   page.generation = storeChangeGeneration();
