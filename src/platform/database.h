@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cb {
 
@@ -58,6 +59,9 @@ class Statement {
   Statement& bind(int index, int64_t value);
   Statement& bind(int index, std::string_view text);
   Statement& bindBlob(int index, const void* data, size_t size);
+  // A pointer for an SQL function of ours to take back by its type (SQLite's pointer passing:
+  // SQL text can neither make nor read one).
+  Statement& bindPointer(int index, void* pointer, const char* type);
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step();
   // Runs the statement to its end; true when it finished without error.
@@ -126,6 +130,9 @@ StoreProblem storeProblem();
 // The problem as a sentence that names the file; empty when there is none.
 std::string storeProblemText();
 
+// An SQL function of the store's own (see defineStoreFunction).
+using StoreFunction = void (*)(sqlite3_context* context, int count, sqlite3_value** args);
+
 // One open connection to the store file, and what hangs on it: the statements prepared on it,
 // the open batch and whether the file still wants our mark. Closing is destroying: the
 // destructor rolls back a batch left open, merges the write-ahead log when it wrote, and
@@ -169,6 +176,8 @@ class StoreConnection {
   void changed() { ++*generation_; }
   // How many ReadPasses are open on the connection (see ReadPass).
   int& readPasses() { return readPasses_; }
+  // See defineStoreFunction.
+  bool defineFunction(const char* name, int args, StoreFunction function);
 
  private:
   sqlite3* open(const std::string& folder, StoreAccess access);
@@ -182,6 +191,7 @@ class StoreConnection {
   bool needsMark_ = false;  // a store of ours from before the mark
   int batchDepth_ = 0;
   int readPasses_ = 0;
+  std::vector<const char*> functions_;  // the names defineFunction has defined
   bool batchFailed_ = false;
   int64_t batchChangesAtStart_ = 0;
 };
@@ -261,6 +271,12 @@ void abortBatch(sqlite3* db);
 int batchDepth();
 
 bool execSql(sqlite3* db, const char* sql);
+
+// Defines an SQL function of the store's own on the store's connection, once for the
+// connection's life (defining it again would throw away every prepared statement); name is the
+// key, so it must be fixed text. Only SQL run by our code can call it (not a trigger or a view of
+// the file). False when db is not the store's connection or SQLite refused.
+bool defineStoreFunction(sqlite3* db, const char* name, int args, StoreFunction function);
 
 // The SQLite error that ended this thread's last call of the store, SQLITE_OK when SQLite
 // reported none (the call refused the request itself, or never got the store); each outermost

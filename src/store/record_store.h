@@ -34,7 +34,8 @@ struct StorePage {
   std::vector<Row> rows;
   std::vector<uint8_t> bytes;
   size_t next = 0;
-  int64_t want = 0;  // rows to read next time; grows while the enumeration goes on
+  int64_t want = 0;      // rows to read next time; grows while the enumeration goes on
+  bool inOrder = false;  // the next page is read in table order rather than by the index
 };
 
 // One open database: its handle (its row of cb_databases) and its enumeration.
@@ -88,6 +89,8 @@ class Store {
   std::optional<int64_t> findSeq(sqlite3* conn, int db, uint32_t id);
   bool initialiseStore(sqlite3* conn);
   bool fillPage(sqlite3* conn, Database& d);
+  static int readByIndex(sqlite3* conn, Page& page, int64_t rows);
+  static int readInTableOrder(sqlite3* conn, Page& page, int64_t last, bool* inOrder);
   static bool pageCurrent(const Database& d);
   int readNext(int db, void* buffer, uint32_t capacity, uint32_t* id, uint32_t* position,
                uint32_t* storedSize);

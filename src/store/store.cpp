@@ -28,6 +28,19 @@ constexpr int64_t kFirstPageRows = 16;
 constexpr int64_t kLargestPageRows = 512;
 constexpr size_t kPageBytes = 512 << 10;
 
+// The page's two ways of reading (see fillPage). By the index, ?3 rows, each taken from the
+// statement. In table order the positions up to ?3, NOT INDEXED keeping it on the table's own
+// order where the planner would take the index for the handle; each row is handed to
+// takePageRow (?4 is the page) inside the one step of the statement: a step and four column
+// calls per row were, by a profile, as much again as the walk of the index cost.
+constexpr const char* kRowsByIndex =
+    "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3";
+constexpr const char* kPageRowFunction = "cb_page_row";
+constexpr const char* kRowsInTableOrder =
+    "SELECT 1 FROM cb_records NOT INDEXED WHERE seq > ?2 AND seq <= ?3 AND handle = ?1 AND "
+    "cb_page_row(?4, handle, seq, key, body) LIMIT 1";
+constexpr const char* kPagePointer = "cb_store_page";
+
 // The caller has checked that id fits the 16-bit key: a larger one would land on another id.
 bool insertRecord(sqlite3* conn, int64_t handle, uint32_t id, const void* body, uint32_t size) {
   CachedStatement q(conn, "INSERT INTO cb_records(handle, key, flag, body) VALUES(?1, ?2, 1, ?3)");
@@ -136,49 +149,148 @@ void restartPage(StorePage& page) {
   page.bytes.clear();
   page.next = 0;
   page.want = 0;
+  page.inOrder = false;
 }
 
 }  // namespace
 
 // Reads the rows after the enumeration's position into its page; false on a read error.
+//
+// The eight databases share one table, so the index of each one's insertion order finds its
+// rows wherever they lie; but a database that fills the stretch of the table it spans (the rounds
+// of a store, say) is read for less straight from the table: a page of the next `want` positions,
+// taking this database's rows among them. Each page picks the way for the next one from how
+// densely it found this database's rows, so a database scattered among others' rows (the players
+// among a season of rounds) never walks their rows and only the first page, by the index, is
+// spent finding out.
 bool Store::fillPage(sqlite3* conn, Database& d) {
   Page& page = d.page;
   const bool usedUp = page.next >= page.rows.size();
   if (page.want == 0) {
     page.want = kFirstPageRows;
+    page.inOrder = false;
   } else {
     page.want = usedUp ? std::min(page.want * 2, kLargestPageRows) : 1;
   }
-  page.rows.clear();
-  page.bytes.clear();
-  page.next = 0;
   page.handle = d.handle;
   page.generation = storeChangeGeneration();
   page.after = d.cursor;
-  CachedStatement q(conn,
-                    "SELECT seq, key, body FROM cb_records WHERE handle = ?1 AND seq > ?2 "
-                    "ORDER BY seq LIMIT ?3");
-  q->bind(1, page.handle).bind(2, page.after).bind(3, page.want);
+  for (;;) {
+    page.rows.clear();
+    page.bytes.clear();
+    page.next = 0;
+    bool inOrder = page.inOrder && page.after <= INT64_MAX - page.want;
+    const int rc = inOrder ? readInTableOrder(conn, page, page.after + page.want, &inOrder)
+                           : readByIndex(conn, page, page.want);
+    // An error leaves nothing.
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+      page.rows.clear();
+      return false;
+    }
+    if (page.inOrder && !inOrder) {
+      page.inOrder = false;  // it could not be read so: the index reads it
+      continue;
+    }
+    if (inOrder && page.rows.empty()) {
+      // None of ours among these positions: only the index can tell the end from a gap.
+      page.inOrder = false;
+      continue;
+    }
+    if (!page.rows.empty()) {
+      // The positions the page looked at: all it was given, unless its byte budget cut it short.
+      const int64_t span =
+          inOrder && rc == SQLITE_DONE ? page.want : page.rows.back().seq - page.after;
+      // Two in three positions ours: the walk then costs less than the index whatever the size
+      // of the others' rows. At one in two, others' rows that fill a leaf page each (2.5 to 4
+      // KB) made it read twice the pages, and cost a third more.
+      page.inOrder = static_cast<int64_t>(page.rows.size()) * 3 >= span * 2;
+    }
+    return true;
+  }
+}
+
+namespace {
+
+// Adds a row to the page. The buffer is kept between enumerations: it grows by doubling, but never
+// much past what one page holds.
+void addRow(StorePage& page, int64_t seq, uint32_t key, const void* body, uint32_t size) {
+  page.rows.push_back({seq, key, size, page.bytes.size()});
+  const size_t need = page.bytes.size() + size;
+  if (need > page.bytes.capacity()) {
+    page.bytes.reserve(std::max(need, std::min(2 * page.bytes.capacity(), kPageBytes + size)));
+  }
+  const auto* b = static_cast<const uint8_t*>(body);
+  if (size != 0) page.bytes.insert(page.bytes.end(), b, b + size);
+}
+
+// A page being read in table order, as takePageRow gets it.
+struct OrderedFill {
+  StorePage* page;
+  bool outOfOrder = false;
+};
+
+// cb_page_row(fill, handle, seq, key, body): takes one row into the page being read in table
+// order. True, which ends the statement, once the page's byte budget is spent (a page cut short
+// is whole as far as it goes) or should a row come out of order, which no plan of the statement
+// gives (the page is then read again by the index). noexcept: a failed allocation ends the
+// program here, as anywhere else, rather than unwinding through SQLite.
+void takePageRow(sqlite3_context* context, int, sqlite3_value** args) noexcept {
+  auto* fill = static_cast<OrderedFill*>(sqlite3_value_pointer(args[0], kPagePointer));
+  if (fill == nullptr) {
+    sqlite3_result_error(context, "cb_page_row: not reading a page", -1);
+    return;
+  }
+  StorePage& page = *fill->page;
+  if (sqlite3_value_int64(args[1]) != page.handle) {
+    sqlite3_result_int(context, 0);
+    return;
+  }
+  const int64_t seq = sqlite3_value_int64(args[2]);
+  if (seq <= (page.rows.empty() ? page.after : page.rows.back().seq)) {
+    fill->outOfOrder = true;
+    sqlite3_result_int(context, 1);
+    return;
+  }
+  const void* body = sqlite3_value_blob(args[4]);
+  const auto size = static_cast<uint32_t>(sqlite3_value_bytes(args[4]));
+  addRow(page, seq, static_cast<uint32_t>(sqlite3_value_int64(args[3])), body, size);
+  sqlite3_result_int(context, page.bytes.size() >= kPageBytes ? 1 : 0);
+}
+
+}  // namespace
+
+// The next `rows` rows by the index into the page, up to its byte budget (a page cut short by it
+// is whole as far as it goes). SQLite's answer to the last step: SQLITE_ROW when the budget cut
+// it short.
+int Store::readByIndex(sqlite3* conn, Page& page, int64_t rows) {
+  CachedStatement q(conn, kRowsByIndex);
+  if (!q.ok()) return SQLITE_MISUSE;
+  q->bind(1, page.handle).bind(2, page.after).bind(3, rows);
   int rc = SQLITE_DONE;
   while (page.bytes.size() < kPageBytes && (rc = q->step()) == SQLITE_ROW) {
     const uint32_t size = static_cast<uint32_t>(q->columnBytes(2));
-    const auto* body = static_cast<const uint8_t*>(q->columnBlob(2));
-    page.rows.push_back(
-        {q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), size, page.bytes.size()});
-    // The buffer is kept between enumerations: it grows by doubling, but never much past what
-    // one page holds.
-    const size_t need = page.bytes.size() + size;
-    if (need > page.bytes.capacity()) {
-      page.bytes.reserve(std::max(need, std::min(2 * page.bytes.capacity(), kPageBytes + size)));
-    }
-    if (size != 0) page.bytes.insert(page.bytes.end(), body, body + size);
+    addRow(page, q->columnInt(0), static_cast<uint32_t>(q->columnInt(1)), q->columnBlob(2), size);
   }
-  // A page cut short by its byte budget is whole as far as it goes; an error leaves nothing.
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+  return rc;
+}
+
+// The rows at the positions after the page's up to last into the page, as readByIndex; *inOrder
+// false (and nothing read) when they must be read by the index after all.
+int Store::readInTableOrder(sqlite3* conn, Page& page, int64_t last, bool* inOrder) {
+  *inOrder = false;
+  if (!defineStoreFunction(conn, kPageRowFunction, 5, takePageRow)) return SQLITE_DONE;
+  CachedStatement q(conn, kRowsInTableOrder);
+  if (!q.ok()) return SQLITE_DONE;
+  OrderedFill fill{&page};
+  q->bind(1, page.handle).bind(2, page.after).bind(3, last).bindPointer(4, &fill, kPagePointer);
+  const int rc = q->step();
+  if (fill.outOfOrder) {
     page.rows.clear();
-    return false;
+    page.bytes.clear();
+    return SQLITE_DONE;
   }
-  return true;
+  *inOrder = true;
+  return rc;
 }
 
 // Whether the page holds the enumeration's next row as the store holds it now.

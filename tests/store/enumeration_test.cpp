@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "platform/database.h"
@@ -175,6 +176,20 @@ TEST_F(EnumerationTest, ABatchRolledBackTakesItsChangesOutOfTheRest) {
   EXPECT_EQ(n, ids.size());
 }
 
+// SQLite made to hand out rows of unordered statements backwards (a pragma any connection may
+// set) changes nothing an enumeration gives.
+TEST_F(EnumerationTest, ReversedUnorderedSelectsChangeNothing) {
+  ASSERT_TRUE(execSql(storeConnection(), "PRAGMA reverse_unordered_selects = 1"));
+  size_t n = 0;
+  for (auto r = step(true); r; r = step(), ++n) {
+    ASSERT_LT(n, ids.size());
+    ASSERT_EQ(r->id, ids[n]);
+    EXPECT_EQ(r->body, expected[r->id]) << "record " << n;
+  }
+  EXPECT_EQ(n, ids.size());
+  ASSERT_TRUE(execSql(storeConnection(), "PRAGMA reverse_unordered_selects = 0"));
+}
+
 // A pass over the whole database: the same records, order and bodies as an enumeration, and it
 // stops where its visitor says.
 TEST_F(EnumerationTest, APassSeesWhatAnEnumerationSeesAndStopsWhenAsked) {
@@ -251,6 +266,112 @@ TEST_F(EnumerationTest, APassReadsButNothingIsWrittenUnderIt) {
   EXPECT_EQ(n, ids.size());
   std::vector<uint8_t> b = bodyOf(1, 9);
   EXPECT_EQ(CbUpdateRecord(kGpsDb, b.data(), static_cast<uint32_t>(b.size()), ids[1]), 1);
+}
+
+// The databases share the store, so a database's records may lie in one stretch, alternate with
+// another's, come in runs, be scattered thinly or start after a long run of another's; and the
+// golfer's changes between two steps leave gaps (deletions), move records on (rewrites) and add
+// to either database. Whatever the layout, each step gives the next record the store holds now,
+// as a plain list of every record in insertion order says.
+class EnumerationLayoutTest : public test::TempStoreTest {};
+
+TEST_F(EnumerationLayoutTest, EveryLayoutWithChangesBetweenSteps) {
+  struct Layout {
+    const char* name;
+    bool (*ours)(int i);  // record i goes to the enumerated database, else to the other
+  };
+  const Layout layouts[] = {
+      {"alone", [](int) { return true; }},
+      {"two in three", [](int i) { return i % 3 != 0; }},
+      {"runs", [](int i) { return i % 190 < 150; }},
+      {"scattered", [](int i) { return i % 53 == 0; }},
+      {"after a long run of the other's", [](int i) { return i >= 1200; }},
+  };
+  constexpr int kOurs = kRoundDb, kOther = kGameDb, kCount = 1600;
+  struct Entry {
+    int db;
+    uint32_t id;
+    std::vector<uint8_t> body;
+    bool alive = true;
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    ASSERT_EQ(CbEmptyGolfDatabases(), 1);
+    std::vector<Entry> all;  // every record in insertion order, the model of the store
+    auto add = [&](int db, int index, uint8_t version) {
+      std::vector<uint8_t> b = bodyOf(index, version);
+      uint32_t id = 0;
+      ASSERT_EQ(CbNewRecord(db, b.data(), static_cast<uint32_t>(b.size()), &id, 1), 1);
+      std::memcpy(b.data(), &id, 4);  // the store writes the id into the body
+      all.push_back({db, id, b});
+    };
+    ASSERT_EQ(CbBeginBatch(), 1);
+    for (int i = 0; i < kCount; ++i) add(layout.ours(i) ? kOurs : kOther, i, 0);
+    ASSERT_EQ(CbCommitBatch(), 1);
+
+    // The model positions of db's records from position from on, up to n of them.
+    auto ahead = [&](size_t from, int db, size_t n) {
+      std::vector<size_t> found;
+      for (size_t k = from; k < all.size() && found.size() < n; ++k) {
+        if (all[k].alive && all[k].db == db) found.push_back(k);
+      }
+      return found;
+    };
+    std::mt19937 rng(7);
+    size_t at = 0;  // the model position of the record seen last
+    bool started = false;
+    for (int steps = 0;; ++steps) {
+      std::vector<uint8_t> buffer(6000, 0xEE);
+      uint32_t id = 0, size = 0;
+      const int more = !started ? CbFirstRecord(kOurs, buffer.data(), 6000, &id, nullptr, &size)
+                                : CbNextRecord(kOurs, buffer.data(), 6000, &id, nullptr, &size);
+      const std::vector<size_t> next = ahead(started ? at + 1 : 0, kOurs, 1);
+      started = true;
+      if (next.empty()) {
+        EXPECT_EQ(more, 0) << "step " << steps << " gave id " << id;
+        break;
+      }
+      ASSERT_EQ(more, 1) << "step " << steps;
+      at = next[0];
+      ASSERT_EQ(id, all[at].id) << "step " << steps;
+      buffer.resize(size);
+      ASSERT_EQ(buffer, all[at].body) << "step " << steps;
+      if (steps % 29 != 11) continue;
+      // A change between two steps, now to this database, now to the other.
+      const int db = rng() % 3 == 0 ? kOther : kOurs;
+      switch (rng() % 5) {
+        case 0:  // a few deleted just ahead, leaving a gap
+          for (size_t k : ahead(at + 1, db, 1 + rng() % 40)) {
+            ASSERT_EQ(CbDeleteRecord(db, all[k].id), 1);
+            all[k].alive = false;
+          }
+          break;
+        case 1:  // a few ahead rewritten
+          for (size_t k : ahead(at + 1, db, 1 + rng() % 30)) {
+            std::vector<uint8_t> b = bodyOf(static_cast<int>(k), 9);
+            std::memcpy(b.data(), &all[k].id, 4);
+            ASSERT_EQ(CbUpdateRecord(db, b.data(), static_cast<uint32_t>(b.size()), all[k].id), 1);
+            all[k].body = b;
+          }
+          break;
+        case 2:  // added: it comes at the end
+          add(db, static_cast<int>(all.size()), 3);
+          break;
+        case 3: {  // added and deleted inside a batch that is rolled back: nothing changes
+          ASSERT_EQ(CbBeginBatch(), 1);
+          std::vector<uint8_t> b = bodyOf(1, 5);
+          uint32_t fresh = 0;
+          ASSERT_EQ(CbNewRecord(db, b.data(), static_cast<uint32_t>(b.size()), &fresh, 1), 1);
+          for (size_t k : ahead(at + 1, db, 5)) ASSERT_EQ(CbDeleteRecord(db, all[k].id), 1);
+          CbAbortBatch();
+          break;
+        }
+        default:  // only a lookup
+          for (size_t k : ahead(at + 1, db, 3)) EXPECT_TRUE(CbFindRecord(db, all[k].id));
+          break;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -359,6 +359,7 @@ StoreConnection::~StoreConnection() { close(); }
 bool StoreConnection::close() {
   changed();
   cache_.clear();  // statements must be finalised before their connection closes
+  functions_.clear();
   bool whole = true;
   if (db_ != nullptr) {
     if (batchDepth_ > 0 && sqlite3_get_autocommit(db_) == 0) execSql(db_, "ROLLBACK");
@@ -378,6 +379,18 @@ Statement* StoreConnection::cached(const char* sql) {
   auto& slot = cache_[sql];
   if (!slot || !slot->ok()) slot.reset(new Statement(db_, sql, Statement::Kept{}));
   return slot.get();
+}
+
+bool StoreConnection::defineFunction(const char* name, int args, StoreFunction function) {
+  if (db_ == nullptr) return false;
+  for (const char* defined : functions_) {
+    if (defined == name) return true;
+  }
+  const int rc = sqlite3_create_function_v2(db_, name, args, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                            nullptr, function, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return false;
+  functions_.push_back(name);
+  return true;
 }
 
 bool StoreConnection::control(const char* sql) {
@@ -511,6 +524,12 @@ CachedStatement::~CachedStatement() {
   if (stmt_ != nullptr) stmt_->reset();
 }
 
+bool defineStoreFunction(sqlite3* db, const char* name, int args, StoreFunction function) {
+  StoreUse use;
+  StoreConnection* connection = use && db != nullptr ? connectionOf(db) : nullptr;
+  return connection != nullptr && connection->defineFunction(name, args, function);
+}
+
 bool execSql(sqlite3* db, const char* sql) {
   const bool store = isStoreConnection(db);
   if (store && !enterStore()) return false;
@@ -574,6 +593,11 @@ Statement& Statement::bind(int index, std::string_view text) {
   if (stmt_ != nullptr) {
     sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
+  return *this;
+}
+
+Statement& Statement::bindPointer(int index, void* pointer, const char* type) {
+  if (stmt_ != nullptr) sqlite3_bind_pointer(stmt_, index, pointer, type, nullptr);
   return *this;
 }
 
