@@ -30,11 +30,11 @@ int gScreenW = 240;
 int gScreenH = 320;
 int gBeeps = 0;
 bool gClosing = false;
-// fontconfig's configuration and font list (a third of a start, reading and parsing its XML)
-// are read on a second core while the application starts, and joined before the first window:
-// the fonts are Qt's first question to fontconfig, which would otherwise be asked on this thread.
-// fontconfig comes with Qt's font database; where Qt was built without it there is nothing to
-// prime. A start that makes no window joins it at exit.
+// fontconfig's configuration and font list (a fifth of a start, expat parsing its files) are
+// read on another core while the application starts, and joined before the first window: Qt
+// asks fontconfig first for that window's fonts, and would read them on this thread. fontconfig
+// comes with Qt's font database; where Qt was built without it there is nothing to read ahead.
+// A start that makes no window joins it at exit.
 struct FontPriming {
   std::thread thread;
   void start() {
