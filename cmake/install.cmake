@@ -15,6 +15,11 @@ foreach(program IN LISTS CB_INSTALLED_PROGRAMS)
   endif()
 endforeach()
 
+# The program's location module, where it looks for it (CB_LOCATION_FROM_BIN).
+if(TARGET caddiebrain_location)
+  install(TARGETS caddiebrain_location LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/caddiebrain)
+endif()
+
 install(FILES ${PROJECT_SOURCE_DIR}/help/cbrain.htm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/caddiebrain)
 install(FILES ${CB_DATA_DIR}/caddiebrain.desktop

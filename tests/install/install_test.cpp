@@ -81,6 +81,10 @@ TEST_F(Installed, FilesLandWhereTheyAreLookedFor) {
     const fs::perms p = fs::status(usr(std::string("bin/") + program)).permissions();
     EXPECT_NE(p & fs::perms::others_exec, fs::perms::none) << program;
   }
+  // The location module is where the installed program opens it from, relative to itself.
+  EXPECT_TRUE(
+      fs::is_regular_file((fs::path(usr("bin")) / CB_LOCATION_FROM_BIN / "caddiebrain-location.so")
+                              .lexically_normal()));
 
   // The desktop entry starts the installed program with the course hand-over form, shows the
   // installed icon and claims the MIME type the package defines.

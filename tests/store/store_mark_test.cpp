@@ -12,6 +12,7 @@
 
 #include "platform/database.h"
 #include "platform/locale.h"
+#include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_store.h"
 
@@ -203,6 +204,37 @@ TEST_F(StoreMarkTest, AStoreFromBeforeTheMarkIsStillOurs) {
     EXPECT_EQ(markOf(path), std::make_pair(int64_t{kStoreApplicationId}, int64_t{kStoreFormat}));
     ASSERT_EQ(openAsProgram(folder.path()), 1);
     EXPECT_TRUE(CbFindRecord(kNoteDb, id));
+  }
+}
+
+// A store of ours that lost a table or an index (a tool, a hand at the sqlite3 prompt) gets it
+// back at the next open, and what it still holds is kept.
+TEST_F(StoreMarkTest, AStoreThatLostPartOfItsSchemaGetsItBack) {
+  for (const char* lost : {"DROP TABLE cb_registry", "DROP INDEX cb_records_by_key"}) {
+    SCOPED_TRACE(lost);
+    TempDir folder;
+    const std::string path = folder.file("caddiebrain.db");
+    ASSERT_EQ(openAsProgram(folder.path()), 1);
+    uint8_t note[8] = {1, 2, 3};
+    uint32_t id = 0;
+    ASSERT_EQ(CbNewRecord(kNoteDb, note, sizeof note, &id, 1), 1);
+    CbCloseGolfDatabases();
+    closeStoreConnection();
+    makeDatabase(path, lost);
+
+    ASSERT_EQ(openAsProgram(folder.path()), 1) << storeProblemText();
+    EXPECT_TRUE(CbFindRecord(kNoteDb, id));
+    EXPECT_EQ(writeDwordSetting("StartupRound", 7), 1);
+    EXPECT_EQ(dwordSetting("StartupRound"), 7u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    Statement objects(db,
+                      "SELECT count(*) FROM sqlite_master WHERE name IN ('cb_registry', "
+                      "'cb_records_by_key')");
+    EXPECT_EQ(objects.step(), SQLITE_ROW);
+    EXPECT_EQ(objects.columnInt(0), 2);
+    objects = Statement();
+    sqlite3_close(db);
   }
 }
 

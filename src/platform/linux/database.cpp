@@ -179,6 +179,11 @@ bool isOurObject(const std::string& name) {
   return false;
 }
 
+// The objects kSchema makes: a store holding them all needs no pass over it at open.
+constexpr const char* kSchemaObjects[] = {
+    "cb_databases", "cb_records", "cb_records_by_key", "cb_records_in_order", "cb_registry",
+};
+
 // What a file holds, judged without changing a byte of it.
 enum class FileKind { empty, ours, oursUnmarked, foreign, newer, unreadable };
 
@@ -207,7 +212,8 @@ std::string fileUri(const std::string& path, const char* query) {
 // copy of the program closing while a second process starts): the look takes the usual locks
 // and reads the log, which holds the latest of it. A file without one is looked at immutable:
 // no locks and no side files, so another program's file is left exactly as it was.
-FileKind inspectFile(const std::string& path, off_t size) {
+FileKind inspectFile(const std::string& path, off_t size, bool* complete) {
+  *complete = false;
   if (size == 0) return FileKind::empty;
   struct stat log {};
   const bool withLog = stat((path + "-wal").c_str(), &log) == 0;
@@ -220,10 +226,14 @@ FileKind inspectFile(const std::string& path, off_t size) {
     Statement objects(db, "SELECT name FROM sqlite_master");
     int rc = objects.ok() ? SQLITE_ROW : sqlite3_errcode(db);
     bool any = false, allOurs = true;
+    size_t schemaObjects = 0;
     while (objects.ok() && (rc = objects.step()) == SQLITE_ROW) {
       any = true;
-      allOurs = allOurs && isOurObject(objects.columnText(0));
+      const std::string name = objects.columnText(0);
+      allOurs = allOurs && isOurObject(name);
+      for (const char* made : kSchemaObjects) schemaObjects += name == made;
     }
+    *complete = schemaObjects == std::size(kSchemaObjects);
     if (rc == SQLITE_DONE) {
       int64_t application = pragmaValue(db, "PRAGMA application_id");
       int64_t format = pragmaValue(db, "PRAGMA user_version");
@@ -287,7 +297,8 @@ sqlite3* StoreConnection::open(const std::string& folder, StoreAccess access) {
   ::close(fd);
   if (!regular) return fail(StoreProblem::notOurs, nullptr);
 
-  FileKind kind = inspectFile(path, st.st_size);
+  bool complete = false;
+  FileKind kind = inspectFile(path, st.st_size, &complete);
   switch (kind) {
     case FileKind::foreign:
       return fail(StoreProblem::notOurs, nullptr);
@@ -338,8 +349,9 @@ sqlite3* StoreConnection::open(const std::string& folder, StoreAccess access) {
     }
     ok = ok && execSql(db, kSchema) && setMark(db) && execSql(db, "COMMIT");
     if (!ok && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
-  } else if (ok) {
-    // A store of ours that lost a table gets it back, as it always did.
+  } else if (ok && !complete) {
+    // A store of ours that lost a table gets it back, as it always did; one that has them all
+    // is not parsed again for it (the open's dearest statement).
     ok = execSql(db, kSchema);
   }
   if (!ok) return fail(StoreProblem::unusable, db);

@@ -1,5 +1,7 @@
 // The application, the main window, the screen and its rotation, keys, timers and the rest of
 // what is not a control.
+#include <dlfcn.h>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/help.h"
 #include "platform/qt/internal.h"
@@ -27,6 +30,24 @@ int gScreenW = 240;
 int gScreenH = 320;
 int gBeeps = 0;
 bool gClosing = false;
+// fontconfig's configuration and font list (a fifth of a start, expat parsing its files) are
+// read on another core while the application starts, and joined before the first window: Qt
+// asks fontconfig first for that window's fonts, and would read them on this thread. fontconfig
+// comes with Qt's font database; where Qt was built without it there is nothing to read ahead.
+// A start that makes no window joins it at exit.
+struct FontPriming {
+  std::thread thread;
+  void start() {
+    using Init = int (*)();
+    if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+      thread = std::thread([init] { init(); });
+  }
+  void join() {
+    if (thread.joinable()) thread.join();
+  }
+  ~FontPriming() { join(); }
+};
+FontPriming gFontPriming;
 Window* gMain = nullptr;
 Window* gMainView = nullptr;
 std::map<int, std::unique_ptr<QSocketNotifier>> gWatches;
@@ -190,6 +211,8 @@ int initWindowing(int& argc, char** argv) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!platform || !*platform) && (!display || !*display) && (!wayland || !*wayland))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // After the environment is settled: fontconfig reads it.
+  gFontPriming.start();
   new QApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Caddiebrain"));
   QApplication::setFont(baseFont());
@@ -292,6 +315,7 @@ Window* createMainWindow(DialogProc proc) {
     gMain->proc = proc;
     return gMain;
   }
+  gFontPriming.join();
   gClosing = false;
   gScale = baseScale();
   gScaleX = gScaleY = 0;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "courses/course_import.h"
 #include "gps/gps_receiver.h"
@@ -165,20 +166,40 @@ void stopOnSignals() {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &stop, nullptr);
 }
 
+// Without a display the window layer runs offscreen; chosen here, before the start-up's second
+// thread runs, since the environment must not change under a thread that reads it.
+void chooseWindowPlatform() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!platform || !*platform) && (!display || !*display) && (!wayland || !*wayland))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
 int normalStart(int& argc, char** argv, bool withHelp) {
   ShellSession programSession;  // the open round and the run's choices, until the program ends
-  InstanceClaim claim = claimInstance(&gInstance);
+  chooseWindowPlatform();
+  // The running copy is claimed and the store opened on a second core while the window system
+  // starts; the store is free again when the thread ends, and taken up by this one. A copy
+  // already running is told only then, which costs a second start the window system's start.
+  InstanceClaim claim = InstanceClaim::failed;
+  bool opened = false;
+  std::thread storeOpening([&claim, &opened] {
+    claim = claimInstance(&gInstance);
+    int created = 0;
+    opened = claim == InstanceClaim::claimed && CbOpenGolfDatabases(&created);
+  });
+  initWindowing(argc, argv);
+  storeOpening.join();
   if (claim == InstanceClaim::otherRunning &&
       sendToRunningInstance("front") != InstanceAnswer::unreachable)
     return 0;
-  initWindowing(argc, argv);
   startUserInterface();
   if (claim == InstanceClaim::otherRunning) {  // never a second copy on one store
     messageBoxText(nullptr, MB_ICONSTOP, kCopyNotAnswering, u"Caddiebrain");
     return 1;
   }
-  int created = 0;
-  if (claim == InstanceClaim::failed || !CbOpenGolfDatabases(&created)) {
+  if (claim == InstanceClaim::failed || !opened) {
     // A file that is not ours, or is too new, is named; anything else is the usual message.
     StoreProblem problem = storeProblem();
     if (problem == StoreProblem::notOurs || problem == StoreProblem::newerVersion ||
