@@ -81,15 +81,24 @@ void nassauMoney(const GameView& game, int, int64_t out[5]) {
   }
 }
 
+namespace {
+
+// The money rule of a usable game; 0 for the slots outside it.
+void moneyOf(const GameView& game, int throughHole, int64_t out[5]) {
+  gameTypes[game.entry.type].moneyRule(game, throughHole, out);
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (!game.plays[s]) out[s] = 0;
+  }
+}
+
+}  // namespace
+
 void gameMoneyAll(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                   int throughHole, int64_t out[5]) {
   for (int s = 0; s < kSlotCount; ++s) out[s] = 0;
   if (!gameEntryUsable(entry)) return;
   GameView game(round, course, entry);
-  gameTypes[entry.type].moneyRule(game, throughHole, out);
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (!game.plays[s]) out[s] = 0;
-  }
+  moneyOf(game, throughHole, out);
 }
 
 int64_t gameMoney(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
@@ -104,9 +113,14 @@ void allWinnings(const RoundRecord& round, const CourseRecord& course, const Gam
                  int throughHole, int64_t out[5]) {
   for (int s = 0; s < kSlotCount; ++s) out[s] = 0;
   int count = gamesInUse(round, set);
+  if (count == 0) return;
+  // Every game reads the same scores, pars and marks: gathered once for all of them.
+  const RoundHoles holes(round, course);
   for (int i = 0; i < count; ++i) {
+    const GameEntry& entry = set.entries[static_cast<size_t>(i)];
+    if (!gameEntryUsable(entry)) continue;
     int64_t money[kSlotCount];
-    gameMoneyAll(round, course, set.entries[static_cast<size_t>(i)], throughHole, money);
+    moneyOf(GameView(holes, entry), throughHole, money);
     for (int s = 0; s < kSlotCount; ++s) out[s] = addMoney(out[s], money[s]);
   }
 }

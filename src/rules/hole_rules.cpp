@@ -11,12 +11,6 @@ int slotPar(const RoundRecord& round, const CourseRecord& course, int slot, int 
   return coursePar(course, slotTee(round, slot), hole);
 }
 
-int strokesOnHole(int handicap, int strokeIndex) {
-  if (strokeIndex == 0) return 0;
-  if (handicap < 0) return handicap + 18 < strokeIndex ? -1 : 0;
-  return handicap / 18 + (handicap % 18 >= strokeIndex ? 1 : 0);
-}
-
 int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int slot, int hole,
                     int handicap) {
   return strokesOnHole(handicap, strokeIndex(course, slotTee(round, slot), hole));
