@@ -57,6 +57,12 @@ int64_t addMoney(int64_t a, int64_t b) { return clampMoney(__int128{a} + b); }
 
 int64_t standingHundredths(Standing standing, int64_t stake) {
   if (standing.divisor <= 0) return 0;
+  // In 64 bits when the product fits (every standing of a real game): a 128-bit division is a
+  // call into the runtime library.
+  int64_t product;
+  if (!__builtin_mul_overflow(standing.units, stake, &product)) {
+    return clampMoney(product / standing.divisor);
+  }
   return clampMoney(__int128{standing.units} * stake / standing.divisor);
 }
 

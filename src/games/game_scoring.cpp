@@ -81,11 +81,13 @@ void GameView::setUp() {
   if (!handicaps) return;
   for (int s = 0; s < kSlotCount; ++s) {
     const int handicap = entry.handicaps[s];
+    const int* gross = holes.gross[s];
+    const uint8_t* index = holes.strokeIndex[s];
+    int* nets = ownNet[s];
+    // Without branches, so that the compiler does a row at once.
     for (int h = 0; h < kHoleCount; ++h) {
-      const int gross = holes.gross[s][h];
-      ownNet[s][h] = gross == 0 || handicap == 0
-                         ? gross
-                         : gross - strokesOnHole(handicap, holes.strokeIndex[s][h]);
+      const int strokes = strokesOnHole(handicap, index[h]);
+      nets[h] = gross[h] == 0 ? 0 : gross[h] - strokes;
     }
   }
   net = ownNet;
