@@ -71,6 +71,7 @@ struct GameView {
   int tee[5];      // the slot's tee, in range
   int playerCount;
   uint8_t playsMask;  // bit s: plays[s]
+  uint16_t extra;     // extraWord of the entry
   // Each slot's net on each hole, by slot then hole (the gross where the slot has no game
   // handicap or no score).
   const int (*net)[18];

@@ -77,6 +77,7 @@ void GameView::setUp() {
     if (entry.handicaps[s] != 0) handicaps = true;
   }
   playsMask = static_cast<uint8_t>(mask);
+  extra = extraWord(entry);
   net = holes.gross;
   if (!handicaps) return;
   for (int s = 0; s < kSlotCount; ++s) {
@@ -511,7 +512,7 @@ int64_t vegasValueOf(const HoleView& hole) {
   const Teams teams = teamsOf(hole);
   const TeamValue& a = teams.one;
   const TeamValue& b = teams.two;
-  int option = extraWord(hole.game.entry);
+  const int option = hole.game.extra;
   bool birdieA = false;
   bool birdieB = false;
   if (option != 0) {
@@ -542,28 +543,37 @@ void vegasStep(const HoleView& hole, unsigned mask, Tally* tally) {
 WolfSides wolfSidesOf(const HoleView& hole, bool threesome) {
   WolfSides sides;
   const GameEntry& entry = hole.game.entry;
-  std::optional<int> wolfAt = wolfSlot(entry, hole.hole);
-  std::optional<int> partnerCode = wolfPartner(entry, hole.hole);
-  // A hole whose wolf was never set (or is out of range) is not scored.
-  if (!wolfAt || !partnerCode) return sides;
+  // A hole whose wolf was never set (or is out of range) is not scored; wolfPartner has no
+  // partner for it either, so it alone is asked (each call returns through memory).
+  const std::optional<int> partnerCode = wolfPartner(entry, hole.hole);
+  if (!partnerCode) return sides;
+  const int wolf = entry.holeData[hole.hole] & 0xFF;  // as wolfSlot reads it
   sides.scored = true;
-  sides.mustWin = extraWord(entry) != 0;
-  sides.wolf = *wolfAt;
+  sides.mustWin = hole.game.extra != 0;
+  sides.wolf = wolf;
   sides.lone = *partnerCode == kLoneWolf;
   sides.bogey = threesome && *partnerCode == kWolfBogeyPartner;
   sides.partner = *partnerCode <= 4 ? *partnerCode : -1;
-  int& w = sides.wolfLow;
-  int& o = sides.othersLow;
+  // The sides' lows in locals: through references into sides, each slot waited for the last
+  // one's store.
+  int w = 100;
+  int o = 100;
   if (threesome) {
     // The bogey player joins the wolf when chosen as partner, else the other side.
-    int bogeyScore = hole.par[*wolfAt] + 1;
+    const int bogeyScore = hole.par[wolf] + 1;
     (sides.bogey ? w : o) = bogeyScore;
   }
   for (int s = 0; s < kSlotCount; ++s) {
     if (!hole.game.plays[s]) continue;
-    int& low = s == sides.wolf || s == sides.partner ? w : o;
-    low = std::min(low, hole.net[s]);
+    const int net = hole.net[s];
+    if (s == sides.wolf || s == sides.partner) {
+      w = std::min(w, net);
+    } else {
+      o = std::min(o, net);
+    }
   }
+  sides.wolfLow = w;
+  sides.othersLow = o;
   return sides;
 }
 
