@@ -1,8 +1,6 @@
 #include "games/game_scoring.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -26,11 +24,10 @@ RoundHoles::RoundHoles(const RoundRecord& round, const CourseRecord& course)
     const PlayerSlot& slot = round.slots[s];
     const int t = slotTee(round, s);
     tee[s] = t;
+    // Loops rather than std::copy or memcpy, which called the library for these few bytes.
     for (int h = 0; h < kHoleCount; ++h) gross[s][h] = slot.gross[h];
     for (int h = 0; h < kHoleCount; ++h) par[s][h] = course.par[t][h];
-    std::copy(course.holeHandicap[t], course.holeHandicap[t] + kHoleCount, strokeIndex[s]);
-    std::memcpy(marks[s], reinterpret_cast<const char*>(&slot) + offsetof(PlayerSlot, holeMarks),
-                sizeof marks[s]);
+    for (int h = 0; h < kHoleCount; ++h) marks[s][h] = slot.holeMarks[h];
     for (int h = 0; h < kHoleCount; ++h) {
       scored[h] = static_cast<uint8_t>(scored[h] | (slot.gross[h] != 0 ? 1u << s : 0u));
     }
@@ -83,7 +80,7 @@ void GameView::setUp() {
   for (int s = 0; s < kSlotCount; ++s) {
     const int handicap = entry.handicaps[s];
     const int* gross = holes.gross[s];
-    const uint8_t* index = holes.strokeIndex[s];
+    const uint8_t* index = course.holeHandicap[tee[s]];
     int* nets = ownNet[s];
     // Without branches, so that the compiler does a row at once.
     for (int h = 0; h < kHoleCount; ++h) {

@@ -1,7 +1,5 @@
 #include "rules/hole_rules.h"
 
-#include <algorithm>
-
 #include "records/course_record.h"
 #include "records/round_record.h"
 
@@ -17,8 +15,6 @@ int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int sl
 }
 
 int netDoubleBogey(int par, int strokesReceived) { return par > 0 ? par + 2 + strokesReceived : 0; }
-
-int stablefordPoints(int par, int net) { return std::max(0, par - net + 2); }
 
 int stablefordPoints(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
   if (slot < 0 || slot >= kSlotCount || round.slots[slot].playerId == 0) return 0;

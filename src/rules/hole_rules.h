@@ -28,8 +28,11 @@ int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int sl
 int netDoubleBogey(int par, int strokesReceived);
 
 // Stableford points for a net score on a hole of this par: two for net par, one more for each
-// stroke under, one fewer for each over, never below none.
-int stablefordPoints(int par, int net);
+// stroke under, one fewer for each over, never below none. Inline, as strokesOnHole.
+inline int stablefordPoints(int par, int net) {
+  const int points = par - net + 2;
+  return points > 0 ? points : 0;
+}
 // A slot's Stableford points on a hole of the round, with its course handicap's strokes: none
 // when the hole is not scored or was picked up (ringed).
 int stablefordPoints(const RoundRecord& round, const CourseRecord& course, int slot, int hole);
