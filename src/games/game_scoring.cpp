@@ -221,17 +221,30 @@ void oneSlot(const HoleView& hole, int slot, Tally& tally) {
   tally = tallies[slot];
 }
 
+// The one player at the hole's lowest net, or -1 when none is below 100 or several tie there:
+// what lowestOf(hole, 0) finds with tied 1, in one pass and without branches. Only a player's net
+// above 0 and below 100 can be lowest, and no other slot can stand at such a net.
+int singleLowest(const HoleView& hole) {
+  const GameView& game = hole.game;
+  int low = 100;
+  int count = 0;
+  int at = -1;
+  for (int s = 0; s < kSlotCount; ++s) {
+    const int net = hole.net[s];
+    const int value = game.plays[s] && net > 0 && net < 100 ? net : 100;
+    const bool below = value < low;
+    count = below ? 1 : count + (value == low);
+    at = below ? s : at;
+    low = below ? value : low;
+  }
+  return low < 100 && count == 1 ? at : -1;
+}
+
 // The slot that wins the hole's skin, or -1: the single lowest net (par or better with "par to
 // win"), which with validation must also be the lowest net of the next hole.
 int skinWinnerOf(const HoleView& hole, bool validate, bool final) {
   const GameView& game = hole.game;
-  const LowNet low = lowestOf(hole, 0);
-  int winner = -1;
-  if (low.tied == 1 && low.found) {
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (game.plays[s] && hole.net[s] == low.low) winner = s;
-    }
-  }
+  int winner = singleLowest(hole);
   if (winner >= 0 && (game.entry.options & kParToWin) != 0 && hole.gross[winner] > hole.par[winner])
     winner = -1;
   if (winner >= 0 && validate && !final) {
