@@ -61,7 +61,8 @@ int64_t standingHundredths(Standing standing, int64_t stake) {
   // call into the runtime library.
   int64_t product;
   if (!__builtin_mul_overflow(standing.units, stake, &product)) {
-    return clampMoney(product / standing.divisor);
+    // Most standings are whole units: no division at all.
+    return clampMoney(standing.divisor == 1 ? product : product / standing.divisor);
   }
   return clampMoney(__int128{standing.units} * stake / standing.divisor);
 }

@@ -341,12 +341,11 @@ void teamNassauStep(const HoleView& hole, unsigned mask, Tally* tally) {
 
 void nassauStep(const HoleView& hole, unsigned mask, Tally* tally) {
   const bool start = isRoundNineStart(hole);
-  const LowNet low = lowestOf(hole, 0);
   // A hole is won only by a player of the game; slots outside it stand at 100 and never win.
-  const bool decided = low.tied == 1 && low.found;
+  const int winner = singleLowest(hole);
   forSlots(mask, tally, [&](int s, Tally& t) {
     if (start) t.total = 0;
-    if (decided) t.total += hole.net[s] == low.low ? 1 : -1;
+    if (winner >= 0) t.total += s == winner ? 1 : -1;
   });
 }
 
