@@ -25,7 +25,7 @@ struct Standing {
 };
 
 // What every game of a round reads of its holes, gathered once for all the games of one
-// recomputation: each slot's gross, par and marks by hole (with the slot's tee),
+// recomputation: each slot's gross and par by hole (with the slot's tee),
 // which slots have scored each hole and which hole ends the round. It reads the round and the
 // course as they are when it is made, so it lives no longer than one recomputation.
 struct RoundHoles {
@@ -39,7 +39,6 @@ struct RoundHoles {
   // By slot, then hole.
   int gross[5][18];
   int par[5][18];
-  uint16_t marks[5][18];
   uint8_t scored[18];  // bit s: slot s has a gross score on the hole
   bool final[18];      // isFinalHole
 };
@@ -125,7 +124,12 @@ struct HoleView {
   SlotValues<int> gross;
   SlotValues<int> net;
   SlotValues<int> par;
-  SlotValues<uint16_t> marks;
+  // The marks, which few rules read, straight from the round record.
+  struct Marks {
+    const RoundRecord& round;
+    int hole;
+    uint16_t operator[](int slot) const;
+  } marks;
   bool allScored;  // every player of the game has a gross score here
 };
 

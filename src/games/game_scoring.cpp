@@ -27,7 +27,6 @@ RoundHoles::RoundHoles(const RoundRecord& round, const CourseRecord& course)
     // Loops rather than std::copy or memcpy, which called the library for these few bytes.
     for (int h = 0; h < kHoleCount; ++h) gross[s][h] = slot.gross[h];
     for (int h = 0; h < kHoleCount; ++h) par[s][h] = course.par[t][h];
-    for (int h = 0; h < kHoleCount; ++h) marks[s][h] = slot.holeMarks[h];
     for (int h = 0; h < kHoleCount; ++h) {
       scored[h] = static_cast<uint8_t>(scored[h] | (slot.gross[h] != 0 ? 1u << s : 0u));
     }
@@ -97,8 +96,10 @@ HoleView::HoleView(const GameView& game, int hole)
       gross{&game.holes.gross[0][hole]},
       net{&game.net[0][hole]},
       par{&game.holes.par[0][hole]},
-      marks{&game.holes.marks[0][hole]},
+      marks{game.round, hole},
       allScored((game.holes.scored[hole] & game.playsMask) == game.playsMask) {}
+
+uint16_t HoleView::Marks::operator[](int slot) const { return round.slots[slot].holeMarks[hole]; }
 
 namespace {
 
