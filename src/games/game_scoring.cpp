@@ -18,18 +18,20 @@ RoundHoles::RoundHoles(const RoundRecord& round, const CourseRecord& course)
     : round(round), course(course) {
   roundFirst = firstHole(round);
   turn = (roundFirst + 9) % kHoleCount;
-  std::fill(std::begin(scored), std::end(scored), uint8_t{0});
-  // Row by row, so that each copy is one pass over a row of the record.
+  // Row by row, so that each copy is one pass over a row of the record; loops rather than
+  // std::copy or memcpy, which called the library for these few bytes.
   for (int s = 0; s < kSlotCount; ++s) {
     const PlayerSlot& slot = round.slots[s];
     const int t = slotTee(round, s);
     tee[s] = t;
-    // Loops rather than std::copy or memcpy, which called the library for these few bytes.
     for (int h = 0; h < kHoleCount; ++h) gross[s][h] = slot.gross[h];
     for (int h = 0; h < kHoleCount; ++h) par[s][h] = course.par[t][h];
-    for (int h = 0; h < kHoleCount; ++h) {
-      scored[h] = static_cast<uint8_t>(scored[h] | (slot.gross[h] != 0 ? 1u << s : 0u));
-    }
+  }
+  // Hole by hole: built up slot by slot, each row's bytes waited for the last row's stores.
+  for (int h = 0; h < kHoleCount; ++h) {
+    unsigned bits = 0;
+    for (int s = 0; s < kSlotCount; ++s) bits |= (gross[s][h] != 0 ? 1u : 0u) << s;
+    scored[h] = static_cast<uint8_t>(bits);
   }
   // isFinalHole for every hole at once.
   std::fill(std::begin(final), std::end(final), false);
@@ -458,9 +460,46 @@ void nicklausStep(const HoleView& hole, unsigned mask, Tally* tally) {
   });
 }
 
+// The three lowest nets of a hole: lowestOf(hole, 0), then lowestOf above each, in one pass
+// over the slots. They are the three lowest different nets of the players between 0 and 100
+// (100 where there are fewer), and each counts the slots standing at it as lowestOf does.
+struct ThreeLowest {
+  LowNet first;
+  LowNet second;
+  LowNet third;
+};
+
+[[gnu::always_inline]] inline ThreeLowest threeLowest(const HoleView& hole) {
+  const GameView& game = hole.game;
+  int m1 = 100;
+  int m2 = 100;
+  int m3 = 100;
+  for (int s = 0; s < kSlotCount; ++s) {
+    const int net = hole.net[s];
+    const int x = game.plays[s] && net > 0 && net < 100 ? net : 100;
+    const bool c1 = x < m1;
+    const bool c2 = x > m1 && x < m2;
+    const bool c3 = x > m2 && x < m3;
+    m3 = c1 || c2 ? m2 : c3 ? x : m3;
+    m2 = c1 ? m1 : c2 ? x : m2;
+    m1 = c1 ? x : m1;
+  }
+  int t1 = 0;
+  int t2 = 0;
+  int t3 = 0;
+  for (int s = 0; s < kSlotCount; ++s) {
+    const int value = game.plays[s] ? hole.net[s] : 100;
+    t1 += value == m1;
+    t2 += value == m2;
+    t3 += value == m3;
+  }
+  return {{m1, t1, m1 < 100}, {m2, t2, m2 < 100}, {m3, t3, m3 < 100}};
+}
+
 void ninesStep(const HoleView& hole, unsigned mask, Tally* tally) {
-  const LowNet low = lowestOf(hole, 0);
-  const LowNet second = low.tied == 1 ? lowestOf(hole, low.low) : LowNet{};
+  const ThreeLowest lowest = threeLowest(hole);
+  const LowNet& low = lowest.first;
+  const LowNet& second = lowest.second;
   forSlots(mask, tally, [&](int s, Tally& t) {
     const int net = hole.net[s];
     if (low.tied == 1) {
@@ -480,9 +519,10 @@ void ninesStep(const HoleView& hole, unsigned mask, Tally* tally) {
 }
 
 void twelvesStep(const HoleView& hole, unsigned mask, Tally* tally) {
-  const LowNet low = lowestOf(hole, 0);
-  const LowNet second = low.tied == 1 || low.tied == 2 ? lowestOf(hole, low.low) : LowNet{};
-  const LowNet third = low.tied == 1 && second.tied == 1 ? lowestOf(hole, second.low) : LowNet{};
+  const ThreeLowest lowest = threeLowest(hole);
+  const LowNet& low = lowest.first;
+  const LowNet& second = lowest.second;
+  const LowNet& third = lowest.third;
   forSlots(mask, tally, [&](int s, Tally& t) {
     const int net = hole.net[s];
     if (low.tied == 1) {
