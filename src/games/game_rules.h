@@ -37,8 +37,8 @@ struct RoundHoles {
   int turn;        // the first hole of the round's second nine
   int tee[5];      // the slot's tee, in range
   // By slot, then hole.
-  int gross[5][18];
-  int par[5][18];
+  int16_t gross[5][18];
+  int16_t par[5][18];
   uint8_t scored[18];  // bit s: slot s has a gross score on the hole
   bool final[18];      // isFinalHole
 };
@@ -72,18 +72,18 @@ struct GameView {
   uint16_t extra;     // extraWord of the entry
   // Each slot's net on each hole, by slot then hole (the gross where the slot has no game
   // handicap or no score).
-  const int (*net)[18];
+  const int16_t (*net)[18];
 
  private:
   void setUp();
-  int ownNet[5][18];  // the nets when some slot has a game handicap
+  int16_t ownNet[5][18];  // the nets when some slot has a game handicap
 };
 
 // The five slots' values on one hole, read from a table by slot and hole.
 template <typename T>
 struct SlotValues {
   const T* slot0;  // slot 0's value; each further slot's is a row of 18 holes on
-  T operator[](int slot) const { return slot0[slot * 18]; }
+  int operator[](int slot) const { return slot0[slot * 18]; }
 };
 
 // Lowest net on a hole above a level: low is 100 when no player of the game is above it; tied
@@ -121,9 +121,9 @@ struct HoleView {
 
   const GameView& game;
   int hole;
-  SlotValues<int> gross;
-  SlotValues<int> net;
-  SlotValues<int> par;
+  SlotValues<int16_t> gross;
+  SlotValues<int16_t> net;
+  SlotValues<int16_t> par;
   // The marks, which few rules read, straight from the round record.
   struct Marks {
     const RoundRecord& round;

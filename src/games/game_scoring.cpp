@@ -80,13 +80,17 @@ void GameView::setUp() {
   if (!handicaps) return;
   for (int s = 0; s < kSlotCount; ++s) {
     const int handicap = entry.handicaps[s];
-    const int* gross = holes.gross[s];
+    const int16_t* gross = holes.gross[s];
     const uint8_t* index = course.holeHandicap[tee[s]];
-    int* nets = ownNet[s];
+    int16_t* nets = ownNet[s];
+    if (handicap == 0) {
+      for (int h = 0; h < kHoleCount; ++h) nets[h] = gross[h];
+      continue;
+    }
     // Without branches, so that the compiler does a row at once.
     for (int h = 0; h < kHoleCount; ++h) {
       const int strokes = strokesOnHole(handicap, index[h]);
-      nets[h] = gross[h] == 0 ? 0 : gross[h] - strokes;
+      nets[h] = static_cast<int16_t>(gross[h] == 0 ? 0 : gross[h] - strokes);
     }
   }
   net = ownNet;
