@@ -248,8 +248,9 @@ int singleLowest(const HoleView& hole) {
 }
 
 // The slot that wins the hole's skin, or -1: the single lowest net (par or better with "par to
-// win"), which with validation must also be the lowest net of the next hole.
-int skinWinnerOf(const HoleView& hole, bool validate, bool final) {
+// win"), which with validation must also be the lowest net of the next hole. Inlined into the
+// skins step, where the hole's figures are already in registers.
+[[gnu::always_inline]] inline int skinWinnerOf(const HoleView& hole, bool validate, bool final) {
   const GameView& game = hole.game;
   int winner = singleLowest(hole);
   if (winner >= 0 && (game.entry.options & kParToWin) != 0 && hole.gross[winner] > hole.par[winner])
