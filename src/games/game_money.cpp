@@ -103,9 +103,8 @@ void moneyOf(const GameView& game, int throughHole, int64_t out[5]) {
 void gameMoneyAll(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                   int throughHole, int64_t out[5]) {
   for (int s = 0; s < kSlotCount; ++s) out[s] = 0;
-  if (!gameEntryUsable(entry)) return;
   GameView game(round, course, entry);
-  moneyOf(game, throughHole, out);
+  if (game.usable) moneyOf(game, throughHole, out);
 }
 
 int64_t gameMoney(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
@@ -121,13 +120,13 @@ void allWinnings(const RoundRecord& round, const CourseRecord& course, const Gam
   for (int s = 0; s < kSlotCount; ++s) out[s] = 0;
   int count = gamesInUse(round, set);
   if (count == 0) return;
-  // Every game reads the same scores, pars and marks: gathered once for all of them.
+  // Every game reads the same scores and pars: gathered once for all of them.
   const RoundHoles holes(round, course);
   for (int i = 0; i < count; ++i) {
-    const GameEntry& entry = set.entries[static_cast<size_t>(i)];
-    if (!gameEntryUsable(entry)) continue;
+    const GameView game(holes, set.entries[static_cast<size_t>(i)]);
+    if (!game.usable) continue;
     int64_t money[kSlotCount];
-    moneyOf(GameView(holes, entry), throughHole, money);
+    moneyOf(game, throughHole, money);
     for (int s = 0; s < kSlotCount; ++s) out[s] = addMoney(out[s], money[s]);
   }
 }
