@@ -25,9 +25,9 @@ struct Standing {
 };
 
 // What every game of a round reads of its holes, gathered once for all the games of one
-// recomputation: each slot's gross and par by hole (with the slot's tee),
-// which slots have scored each hole and which hole ends the round. It reads the round and the
-// course as they are when it is made, so it lives no longer than one recomputation.
+// recomputation: each slot's gross and par by hole (with the slot's tee), which slots have scored
+// each hole and which hole ends the round. It reads the round and the course as they are when it
+// is made, so it lives no longer than one recomputation.
 struct RoundHoles {
   RoundHoles(const RoundRecord& round, const CourseRecord& course);
 
