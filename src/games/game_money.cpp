@@ -57,6 +57,13 @@ int64_t addMoney(int64_t a, int64_t b) { return clampMoney(__int128{a} + b); }
 
 int64_t standingHundredths(Standing standing, int64_t stake) {
   if (standing.divisor <= 0) return 0;
+  // In 64 bits when the product fits (every standing of a real game): a 128-bit division is a
+  // call into the runtime library.
+  int64_t product;
+  if (!__builtin_mul_overflow(standing.units, stake, &product)) {
+    // Most standings are whole units: no division at all.
+    return clampMoney(standing.divisor == 1 ? product : product / standing.divisor);
+  }
   return clampMoney(__int128{standing.units} * stake / standing.divisor);
 }
 
@@ -81,15 +88,23 @@ void nassauMoney(const GameView& game, int, int64_t out[5]) {
   }
 }
 
-void gameMoneyAll(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
-                  int throughHole, int64_t out[5]) {
-  for (int s = 0; s < kSlotCount; ++s) out[s] = 0;
-  if (!gameEntryUsable(entry)) return;
-  GameView game(round, course, entry);
-  gameTypes[entry.type].moneyRule(game, throughHole, out);
+namespace {
+
+// The money rule of a usable game; 0 for the slots outside it.
+void moneyOf(const GameView& game, int throughHole, int64_t out[5]) {
+  gameTypes[game.entry.type].moneyRule(game, throughHole, out);
   for (int s = 0; s < kSlotCount; ++s) {
     if (!game.plays[s]) out[s] = 0;
   }
+}
+
+}  // namespace
+
+void gameMoneyAll(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
+                  int throughHole, int64_t out[5]) {
+  for (int s = 0; s < kSlotCount; ++s) out[s] = 0;
+  GameView game(round, course, entry);
+  if (game.usable) moneyOf(game, throughHole, out);
 }
 
 int64_t gameMoney(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
@@ -104,9 +119,14 @@ void allWinnings(const RoundRecord& round, const CourseRecord& course, const Gam
                  int throughHole, int64_t out[5]) {
   for (int s = 0; s < kSlotCount; ++s) out[s] = 0;
   int count = gamesInUse(round, set);
+  if (count == 0) return;
+  // Every game reads the same scores and pars: gathered once for all of them.
+  const RoundHoles holes(round, course);
   for (int i = 0; i < count; ++i) {
+    const GameView game(holes, set.entries[static_cast<size_t>(i)]);
+    if (!game.usable) continue;
     int64_t money[kSlotCount];
-    gameMoneyAll(round, course, set.entries[static_cast<size_t>(i)], throughHole, money);
+    moneyOf(game, throughHole, money);
     for (int s = 0; s < kSlotCount; ++s) out[s] = addMoney(out[s], money[s]);
   }
 }

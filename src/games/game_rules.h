@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/ask.h"
 
@@ -23,10 +24,40 @@ struct Standing {
   friend bool operator==(const Standing&, const Standing&) = default;
 };
 
-// A game of a round with the per-game facts every rule needs worked out once.
+// What every game of a round reads of its holes, gathered once for all the games of one
+// recomputation: each slot's gross and par by hole (with the slot's tee), which slots have scored
+// each hole and which hole ends the round. It reads the round and the course as they are when it
+// is made, so it lives no longer than one recomputation.
+struct RoundHoles {
+  RoundHoles(const RoundRecord& round, const CourseRecord& course);
+
+  const RoundRecord& round;
+  const CourseRecord& course;
+  int roundFirst;  // the round's first hole
+  int turn;        // the first hole of the round's second nine
+  int tee[5];      // the slot's tee, in range
+  // By slot, then hole.
+  int16_t gross[5][18];
+  int16_t par[5][18];
+  uint8_t scored[18];  // bit s: slot s has a gross score on the hole
+  bool final[18];      // isFinalHole
+};
+
+// A game of a round with the per-game facts every rule needs worked out once: its players and
+// teams, and every slot's net score on every hole with its game handicap.
 struct GameView {
   GameView(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry);
+  // Over holes gathered for several games; holes must outlive the view.
+  GameView(const RoundHoles& holes, const GameEntry& entry);
+  // The nets may point into the view itself.
+  GameView(const GameView&) = delete;
+  GameView& operator=(const GameView&) = delete;
 
+ private:
+  std::optional<RoundHoles> ownHoles;  // when made for this game alone
+
+ public:
+  const RoundHoles& holes;
   const RoundRecord& round;
   const CourseRecord& course;
   const GameEntry& entry;
@@ -37,6 +68,22 @@ struct GameView {
   int team[5];     // 1 (side1), 2 (side2 only) or 0
   int tee[5];      // the slot's tee, in range
   int playerCount;
+  uint8_t playsMask;  // bit s: plays[s]
+  uint16_t extra;     // extraWord of the entry
+  // Each slot's net on each hole, by slot then hole (the gross where the slot has no game
+  // handicap or no score).
+  const int16_t (*net)[18];
+
+ private:
+  void setUp();
+  int16_t ownNet[5][18];  // the nets when some slot has a game handicap
+};
+
+// The five slots' values on one hole, read from a table by slot and hole.
+template <typename T>
+struct SlotValues {
+  const T* slot0;  // slot 0's value; each further slot's is a row of 18 holes on
+  int operator[](int slot) const { return slot0[slot * 18]; }
 };
 
 // Lowest net on a hole above a level: low is 100 when no player of the game is above it; tied
@@ -74,38 +121,16 @@ struct HoleView {
 
   const GameView& game;
   int hole;
-  int gross[5];
-  int net[5];
-  int par[5];
-  uint16_t marks[5];
+  SlotValues<int16_t> gross;
+  SlotValues<int16_t> net;
+  SlotValues<int16_t> par;
+  // The marks, which few rules read, straight from the round record.
+  struct Marks {
+    const RoundRecord& round;
+    int hole;
+    uint16_t operator[](int slot) const;
+  } marks;
   bool allScored;  // every player of the game has a gross score here
-  // Skins validate: the lowest net of the next hole, worked out once for all slots (-1: not yet).
-  mutable int nextLow = -1;
-  mutable int nextNet[5];
-
-  // lowestNetOf(*this, 0), worked out once for all slots; and the lowest above that, and above
-  // that again.
-  const LowNet& lowest() const;
-  const LowNet& secondLowest() const;
-  const LowNet& thirdLowest() const;
-  // The value of team 1 or 2, both worked out once for all slots.
-  const TeamValue& teamValue(int team) const;
-  // Skins: the slot that wins the hole's skin, or -1 (worked out once for all slots by the
-  // skins rule; -2: not yet).
-  mutable int skinWinner = -2;
-  mutable bool skinFinal = false;  // the round's final hole, set with skinWinner
-  // Vegas: the hole's value for team 1, worked out once for all slots by the Vegas rule.
-  mutable bool vegasKnown = false;
-  mutable int64_t vegasValue = 0;
-  // Wolf and Wolf 3some: the sides, worked out once for all slots by the wolf rule.
-  mutable bool wolfKnown = false;
-  mutable WolfSides wolf;
-
- private:
-  mutable int lowestKnown = 0;  // how many of lowestNets hold
-  mutable LowNet lowestNets[3]{};
-  mutable bool teamsKnown = false;
-  mutable TeamValue teams[2];
 };
 
 // What a per-hole rule carries from hole to hole for one slot.

@@ -280,11 +280,11 @@ bool wolfLastHoles(const RoundRecord& round, const CourseRecord& course, GameSet
 
 void gameStandings(const RoundRecord& round, const CourseRecord& course, const GameEntry& entry,
                    int throughHole, Standing out[5]) {
-  if (!gameEntryUsable(entry)) {
+  GameView game(round, course, entry);
+  if (!game.usable) {
     clear(out);
     return;
   }
-  GameView game(round, course, entry);
   gameTypes[entry.type].standingRule(game, throughHole, out);
 }
 

@@ -1,7 +1,5 @@
 #include "rules/hole_rules.h"
 
-#include <algorithm>
-
 #include "records/course_record.h"
 #include "records/round_record.h"
 
@@ -11,20 +9,12 @@ int slotPar(const RoundRecord& round, const CourseRecord& course, int slot, int 
   return coursePar(course, slotTee(round, slot), hole);
 }
 
-int strokesOnHole(int handicap, int strokeIndex) {
-  if (strokeIndex == 0) return 0;
-  if (handicap < 0) return handicap + 18 < strokeIndex ? -1 : 0;
-  return handicap / 18 + (handicap % 18 >= strokeIndex ? 1 : 0);
-}
-
 int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int slot, int hole,
                     int handicap) {
   return strokesOnHole(handicap, strokeIndex(course, slotTee(round, slot), hole));
 }
 
 int netDoubleBogey(int par, int strokesReceived) { return par > 0 ? par + 2 + strokesReceived : 0; }
-
-int stablefordPoints(int par, int net) { return std::max(0, par - net + 2); }
 
 int stablefordPoints(const RoundRecord& round, const CourseRecord& course, int slot, int hole) {
   if (slot < 0 || slot >= kSlotCount || round.slots[slot].playerId == 0) return 0;

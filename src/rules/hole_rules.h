@@ -12,8 +12,13 @@ struct RoundRecord;
 int slotPar(const RoundRecord& round, const CourseRecord& course, int slot, int hole);
 
 // Strokes on a hole of stroke index strokeIndex (1..18, 0 = not entered) for a handicap:
-// -1 a stroke given, 0 none, else the strokes received.
-int strokesOnHole(int handicap, int strokeIndex);
+// -1 a stroke given, 0 none, else the strokes received. Inline: the games work it out for every
+// slot and hole of each game they score.
+inline int strokesOnHole(int handicap, int strokeIndex) {
+  if (strokeIndex == 0) return 0;
+  if (handicap < 0) return handicap + 18 < strokeIndex ? -1 : 0;
+  return handicap / 18 + (handicap % 18 >= strokeIndex ? 1 : 0);
+}
 // The same for a slot of the round on a hole, with its tee's stroke index.
 int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int slot, int hole,
                     int handicap);
@@ -23,8 +28,11 @@ int handicapStrokes(const RoundRecord& round, const CourseRecord& course, int sl
 int netDoubleBogey(int par, int strokesReceived);
 
 // Stableford points for a net score on a hole of this par: two for net par, one more for each
-// stroke under, one fewer for each over, never below none.
-int stablefordPoints(int par, int net);
+// stroke under, one fewer for each over, never below none. Inline, as strokesOnHole.
+inline int stablefordPoints(int par, int net) {
+  const int points = par - net + 2;
+  return points > 0 ? points : 0;
+}
 // A slot's Stableford points on a hole of the round, with its course handicap's strokes: none
 // when the hole is not scored or was picked up (ringed).
 int stablefordPoints(const RoundRecord& round, const CourseRecord& course, int slot, int hole);

@@ -310,5 +310,45 @@ TEST(TotalWinningsTest, SumsTheGamesTheSlotPlays) {
   EXPECT_EQ(totalWinnings(t.round, t.course, set, 2, -1), -100 - 500);
 }
 
+// The winnings of a whole set read the round once for all its games: each game must still
+// score with its own handicaps, each slot with its own tee, and a damaged entry with nothing.
+TEST(TotalWinningsTest, EveryGameOfASetScoresAsItDoesAlone) {
+  TestRound t(4);
+  for (int h = 0; h < kHoleCount; ++h) {
+    t.score(h, {4 + h % 2, 3 + h % 3, 5 - h % 2, 4 + (h * 7) % 3});
+    t.course.par[1][h] = static_cast<uint8_t>(h % 3 == 0 ? 3 : 5);
+    t.course.holeHandicap[1][h] = static_cast<uint8_t>(18 - h);
+  }
+  t.round.slots[2].tee = 1;
+  t.round.slots[0].gross[7] = 0;  // a hole not every player has finished
+  GameEntry net = makeGame(t.round, 3, {1, 1, 1, 1}, kUseHandicaps);
+  net.handicaps[1] = 12;
+  net.handicaps[3] = -2;
+  GameEntry skins = makeGame(t.round, 0, {1, 1, 1, 1}, kCarryovers);
+  GameEntry nassau = makeGame(t.round, 5, {1, 0, 1, 0}, kUseHandicaps);
+  nassau.handicaps[2] = 20;
+  GameEntry press = nassau;
+  press.firstHole = 3;
+  press.lastHole = 8;
+  GameEntry stableford = makeGame(t.round, 14, {1, 1, 1, 1});
+  GameEntry damaged = skins;
+  damaged.firstHole = 30;
+  GameSet set;
+  set.id = 1;
+  set.entries = {net, skins, nassau, press, stableford, damaged, skins};
+  t.round.gameCount = 7;
+
+  int64_t expected[kSlotCount] = {};
+  for (const GameEntry& entry : set.entries) {
+    int64_t money[kSlotCount];
+    gameMoneyAll(t.round, t.course, entry, -1, money);
+    for (int s = 0; s < kSlotCount; ++s) expected[s] = addMoney(expected[s], money[s]);
+  }
+  int64_t total[kSlotCount];
+  allWinnings(t.round, t.course, set, -1, total);
+  for (int s = 0; s < kSlotCount; ++s) EXPECT_EQ(total[s], expected[s]) << "slot " << s;
+  EXPECT_NE(expected[1], 0);
+}
+
 }  // namespace
 }  // namespace cb
