@@ -16,6 +16,7 @@ namespace cb::test {
 namespace {
 
 constexpr const char* kGpsfake = "/usr/bin/gpsfake";
+constexpr const char* kEndedEarly = "gpsfake ended before gpsd was up";
 
 int freePort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -36,6 +37,19 @@ int freePort() {
 bool FakeGpsd::available() { return access(kGpsfake, X_OK) == 0; }
 
 bool FakeGpsd::start(const std::string& capture) {
+  // gpsfake starts gpsd on the port given and connects to it as soon as gpsd's control socket
+  // is there, which can be before gpsd listens on the port, or the port can be taken by another
+  // test between our look and gpsd's bind: gpsfake then ends at once ("socket error ...
+  // Connection refused"). Its start is tried again on another port; the receiver under test is
+  // not involved yet.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (startOnce(capture)) return true;
+    if (error_ != kEndedEarly) return false;
+  }
+  return false;
+}
+
+bool FakeGpsd::startOnce(const std::string& capture) {
   stop();
   const int port = freePort();
   if (port == 0) {
@@ -73,7 +87,7 @@ bool FakeGpsd::start(const std::string& capture) {
   // gpsfake's own watcher (-p) prints once gpsd is up.
   char line[512];
   if (fgets(line, sizeof line, output_) == nullptr) {
-    error_ = "gpsfake ended before gpsd was up";
+    error_ = kEndedEarly;
     return false;
   }
   drain_ = std::thread([in = output_] {

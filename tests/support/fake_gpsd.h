@@ -25,6 +25,8 @@ class FakeGpsd {
   const std::string& error() const { return error_; }
 
  private:
+  bool startOnce(const std::string& capture);
+
   pid_t child_ = 0;
   FILE* output_ = nullptr;
   std::thread drain_;  // reads the watcher's output, so that gpsfake never blocks on it
