@@ -208,6 +208,13 @@ struct ScreenDef {
 // Starts the toolkit. Without a display (no DISPLAY and no WAYLAND_DISPLAY) the offscreen
 // platform is used. Returns 1 when windows can be made.
 int initWindowing(int& argc, char** argv);
+// Reads the font configuration ahead on another thread while the toolkit starts; joined before
+// the first window is made, or at exit. fontconfig reads the environment as it goes: the caller
+// makes sure nothing writes the environment until then.
+void primeFonts();
+// True when the toolkit takes a launcher's startup notice out of the environment as it starts
+// (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN): no other thread may read the environment then.
+bool startWritesEnvironment();
 bool windowingStarted();
 // True when a person can see the windows (not offscreen, not headless).
 bool hasDisplay();

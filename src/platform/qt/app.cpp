@@ -31,13 +31,15 @@ int gScreenH = 320;
 int gBeeps = 0;
 bool gClosing = false;
 // fontconfig's configuration and font list (a fifth of a start, expat parsing its files) are
-// read on another core while the application starts, and joined before the first window: Qt
-// asks fontconfig first for that window's fonts, and would read them on this thread. fontconfig
-// comes with Qt's font database; where Qt was built without it there is nothing to read ahead.
-// A start that makes no window joins it at exit.
+// read on another core while the application starts (primeFonts, which the program calls and
+// the tests do not), and joined before the first window: Qt asks fontconfig first for that
+// window's fonts, and would read them on this thread. fontconfig comes with Qt's font database;
+// where Qt was built without it there is nothing to read ahead. A start that makes no window
+// joins it at exit.
 struct FontPriming {
   std::thread thread;
   void start() {
+    if (thread.joinable()) return;
     using Init = int (*)();
     if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
       thread = std::thread([init] { init(); });
@@ -211,8 +213,6 @@ int initWindowing(int& argc, char** argv) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!platform || !*platform) && (!display || !*display) && (!wayland || !*wayland))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // After the environment is settled: fontconfig reads it.
-  gFontPriming.start();
   new QApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Caddiebrain"));
   QApplication::setFont(baseFont());
@@ -221,6 +221,13 @@ int initWindowing(int& argc, char** argv) {
   qApp->installEventFilter(gKeyFilter);
   watchLongPresses();
   return 1;
+}
+
+void primeFonts() { gFontPriming.start(); }
+
+bool startWritesEnvironment() {
+  return std::getenv("DESKTOP_STARTUP_ID") != nullptr ||
+         std::getenv("XDG_ACTIVATION_TOKEN") != nullptr;
 }
 
 bool windowingStarted() { return qApp != nullptr; }

@@ -179,17 +179,27 @@ void chooseWindowPlatform() {
 int normalStart(int& argc, char** argv, bool withHelp) {
   ShellSession programSession;  // the open round and the run's choices, until the program ends
   chooseWindowPlatform();
-  // The running copy is claimed and the store opened on a second core while the window system
-  // starts; the store is free again when the thread ends, and taken up by this one. A copy
-  // already running is told only then, which costs a second start the window system's start.
+  // The running copy is claimed and the store opened on a second core, and the font
+  // configuration read on a third, while the window system starts; the store is free again when
+  // its thread ends, and taken up by this one. A copy already running is told only then, which
+  // costs a second start the window system's start. Started by a launcher that asked for a
+  // startup notice, the window system takes the notice out of the environment as it starts, and
+  // no other thread may read the environment during that write: the helpers then start after it.
   InstanceClaim claim = InstanceClaim::failed;
   bool opened = false;
-  std::thread storeOpening([&claim, &opened] {
-    claim = claimInstance(&gInstance);
-    int created = 0;
-    opened = claim == InstanceClaim::claimed && CbOpenGolfDatabases(&created);
-  });
+  std::thread storeOpening;
+  auto startHelpers = [&] {
+    storeOpening = std::thread([&claim, &opened] {
+      claim = claimInstance(&gInstance);
+      int created = 0;
+      opened = claim == InstanceClaim::claimed && CbOpenGolfDatabases(&created);
+    });
+    primeFonts();
+  };
+  const bool besideWindowStart = !startWritesEnvironment();
+  if (besideWindowStart) startHelpers();
   initWindowing(argc, argv);
+  if (!besideWindowStart) startHelpers();
   storeOpening.join();
   if (claim == InstanceClaim::otherRunning &&
       sendToRunningInstance("front") != InstanceAnswer::unreachable)
