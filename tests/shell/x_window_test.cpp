@@ -4,6 +4,7 @@
 // from outside); this one can. It skips, saying why, where those programs are not installed.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "support/run_program.h"
@@ -72,6 +73,45 @@ wait 2>/dev/null
   EXPECT_NE(run.out.find("size=1024x768"), std::string::npos) << "not maximised";
   // Closed by -exit, not killed by a key.
   EXPECT_NE(run.out.find("status=0"), std::string::npos);
+}
+
+// A launcher that asks for a startup notice sets DESKTOP_STARTUP_ID, and Qt takes it out of the
+// environment as it starts on X11. The program's start-up helpers (the running copy's claim, the
+// store, the font configuration) read the environment, so none may run beside that write.
+TEST(XWindowTest, ALaunchersStartupNoticeIsTakenOutBeforeAnyHelperRuns) {
+  if (!installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+  const test::TempDir dir;
+  const std::string bin = CB_BIN_DIR;
+  const std::string script = R"SH(
+set -u
+dir=)SH" + test::shellQuoted(dir.path()) +
+                             R"SH(
+exec 5>"$dir/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+exec 5>&-
+for i in $(seq 100); do [ -s "$dir/display" ] && break; timeout 0.1 tail -f /dev/null; done
+program=)SH" + test::shellQuoted(bin + "/caddiebrain") +
+                             R"SH(
+# Where the program has the address sanitizer's runtime, the probe comes before it (the runtime
+# takes thread starts past a probe after it) and the runtime is told not to mind.
+runtime=$(ldd "$program" | awk '/libasan/ {print $3}')
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+DISPLAY=:$(cat "$dir/display") QT_QPA_PLATFORM=xcb DESKTOP_STARTUP_ID=caddiebrain-test_TIME0 \
+  CADDIEBRAIN_EXIT_AT_FIRST_SCREEN=1 XDG_RUNTIME_DIR="$dir" LD_PRELOAD=")SH" +
+                             ENV_WRITE_PROBE + R"SH( $runtime" \
+  timeout 60 "$program" --data "$dir/data" 2>&1 | grep '^env-write-probe:'
+kill $xvfb 2>/dev/null
+wait 2>/dev/null
+)SH";
+  const test::ProgramRun run = test::runShell("bash -c " + test::shellQuoted(script));
+  SCOPED_TRACE(run.out + run.err);
+  // Qt did take the notice out (else this test shows nothing) ...
+  EXPECT_NE(run.out.find("unsetenv DESKTOP_STARTUP_ID"), std::string::npos);
+  // ... and no write to the environment had a helper of ours beside it.
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_NE(line.find("beside 0 threads"), std::string::npos) << line;
 }
 
 }  // namespace
