@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,13 +36,28 @@ std::string nmeaStream() {
   return s;
 }
 
-const std::string& stream() {
-  static const std::string s = nmeaStream();
+// The stream in a buffer that starts a page, as a port's read buffer would: where a heap
+// string happened to land moved the scan between builds (16 against 19 GB/s here).
+struct Stream {
+  const char* bytes;
+  size_t length;
+  const char* data() const { return bytes; }
+  size_t size() const { return length; }
+};
+
+const Stream& stream() {
+  static const Stream s = [] {
+    const std::string text = nmeaStream();
+    const size_t page = 4096;
+    char* buffer = static_cast<char*>(std::aligned_alloc(page, (text.size() + page) / page * page));
+    std::memcpy(buffer, text.data(), text.size());
+    return Stream{buffer, text.size()};  // kept until the end
+  }();
   return s;
 }
 
 void BM_GgaParse(benchmark::State& state) {
-  const std::string& s = stream();
+  const Stream& s = stream();
   const auto* data = reinterpret_cast<const uint8_t*>(s.data());
   GgaParser parser;
   GpsPosition latest{};
@@ -57,7 +73,7 @@ void BM_GgaParse(benchmark::State& state) {
 BENCHMARK(BM_GgaParse);
 
 void BM_LineFeedScan(benchmark::State& state) {
-  const std::string& s = stream();
+  const Stream& s = stream();
   for (auto _ : state) {
     size_t lines = 0;
     for (size_t at = 0; at < s.size(); at += kRead) {
