@@ -351,7 +351,7 @@ sqlite3* StoreConnection::open(const std::string& folder, StoreAccess access) {
     if (!ok && sqlite3_get_autocommit(db) == 0) execSql(db, "ROLLBACK");
   } else if (ok && !complete) {
     // A store of ours that lost a table gets it back, as it always did; one that has them all
-    // is not parsed again for it (the open's dearest statement).
+    // is not parsed again for it (the costliest statement of an open).
     ok = execSql(db, kSchema);
   }
   if (!ok) return fail(StoreProblem::unusable, db);
@@ -396,7 +396,7 @@ Statement* StoreConnection::cached(const char* sql) {
 bool StoreConnection::defineFunction(const char* name, int args, StoreFunction function) {
   if (db_ == nullptr) return false;
   for (const char* defined : functions_) {
-    if (defined == name) return true;
+    if (std::strcmp(defined, name) == 0) return true;
   }
   const int rc = sqlite3_create_function_v2(db_, name, args, SQLITE_UTF8 | SQLITE_DIRECTONLY,
                                             nullptr, function, nullptr, nullptr, nullptr);
