@@ -17,6 +17,18 @@ bool installed(const char* program) {
   return test::runShell(std::string("command -v ") + program).status == 0;
 }
 
+// The start of a script: an X server on a display of its own, its number in $dir/display and
+// its process in $xvfb, once it is up.
+std::string xServerStarted(const test::TempDir& dir) {
+  return "set -u\ndir=" + test::shellQuoted(dir.path()) + R"SH(
+exec 5>"$dir/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+exec 5>&-
+for i in $(seq 100); do [ -s "$dir/display" ] && break; timeout 0.1 tail -f /dev/null; done
+)SH";
+}
+
 TEST(XWindowTest, AMaximisedWindowTakesEveryMenuKeyAndClosesCleanly) {
   for (const char* program : {"Xvfb", "matchbox-window-manager", "xdotool"})
     if (!installed(program))
@@ -26,15 +38,7 @@ TEST(XWindowTest, AMaximisedWindowTakesEveryMenuKeyAndClosesCleanly) {
   ASSERT_EQ(test::runCli({"--data", data, "demo"}).status, 0);
   const std::string bin = CB_BIN_DIR;
   // Every wait is bounded; each step prints what it saw, for the assertions below.
-  const std::string script = R"SH(
-set -u
-dir=)SH" + test::shellQuoted(dir.path()) +
-                             R"SH(
-exec 5>"$dir/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-exec 5>&-
-for i in $(seq 100); do [ -s "$dir/display" ] && break; timeout 0.1 tail -f /dev/null; done
+  const std::string script = xServerStarted(dir) + R"SH(
 export DISPLAY=:$(cat "$dir/display")
 export QT_QPA_PLATFORM=xcb
 matchbox-window-manager -use_titlebar no >"$dir/wm.log" 2>&1 &
@@ -82,15 +86,7 @@ TEST(XWindowTest, ALaunchersStartupNoticeIsTakenOutBeforeAnyHelperRuns) {
   if (!installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   const test::TempDir dir;
   const std::string bin = CB_BIN_DIR;
-  const std::string script = R"SH(
-set -u
-dir=)SH" + test::shellQuoted(dir.path()) +
-                             R"SH(
-exec 5>"$dir/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-exec 5>&-
-for i in $(seq 100); do [ -s "$dir/display" ] && break; timeout 0.1 tail -f /dev/null; done
+  const std::string script = xServerStarted(dir) + R"SH(
 program=)SH" + test::shellQuoted(bin + "/caddiebrain") +
                              R"SH(
 # Where the program has the address sanitizer's runtime, the probe comes before it (the runtime
